@@ -1,0 +1,249 @@
+// The pairwise crossing scan of drawn lines, arcs and circles (parallel for large tables), and the creation-mode
+// check that reports what it found.
+#include "laser/contours/line_intersection_check.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <string>
+
+#include "cadlib/circle_intersections.h"
+#include "cadlib/line_intersections.h"
+#include "cadlib/messages.h"
+#include "cadlib/point_equality.h"
+#include "cadlib/segment_box.h"
+#include "host/db/database.h"
+#include "host/ui/message_box.h"
+#include "laser/job/drawing_slot.h"
+#include "laser/job/job_life_cycle.h"
+#include "laser/settings/laser_settings.h"
+
+using host::ge::Point3d;
+
+namespace {
+
+const TwoLanguageText kLinesIntersect = {
+    "\nERROR!!!\nTHE LINES INTERSECT! \nCONTOURS NOT CREATED!",
+    "\nОШИБКА!!!\nЛИНИИ ПЕРЕСЕКАЮТСЯ! \nКОНТУРЫ НЕ СОЗДАНЫ!",
+};
+const TwoLanguageText kCorrectIntersections = {
+    "\n\nCorrect the intersections and repeat the contour creation command.",
+    "\n\nИсправьте пересечения и повторите команду создания контуров.",
+};
+const TwoLanguageText kUseCheckCommand = {
+    "\nTo speed up the correction of intersection lines, use the command - Check Intersect contours",
+    "\nДля быстрого исправления пересечений используйте команду - Проверка пересечений контуров",
+};
+const TwoLanguageText kCheckedCount = {
+    "\r\nChecked contours = %i, intersections = %i  ",
+    "\r\nПроверено контуров = %i, пересечений = %i  ",
+};
+const TwoLanguageText kNoIntersections = {
+    "\n\rIntersected contours are not present.\n\r",
+    "\n\rПересекающихся контуров нет.\n\r",
+};
+const TwoLanguageText kTooManyPairs = {
+    "\n\rMore than %i intersections were found; the first %i are listed.",
+    "\n\rНайдено больше %i пересечений; в списке первые %i.",
+};
+
+struct Box {
+    double minX, minY, maxX, maxY;
+};
+
+// A line's box is that of its ends; an arc's and a circle's that of the full circle.
+Box BoxOf(const ContourEntity& e) {
+    if (e.type == kEntityLine) {
+        return {std::min(e.startPoint.x, e.endPoint.x), std::min(e.startPoint.y, e.endPoint.y),
+                std::max(e.startPoint.x, e.endPoint.x), std::max(e.startPoint.y, e.endPoint.y)};
+    }
+    return {e.center.x - e.radius, e.center.y - e.radius, e.center.x + e.radius, e.center.y + e.radius};
+}
+
+// The crossing points of two pieces in first/second order: 0, 1 or 2 of them.
+int CrossingPoints(const ContourEntity& first, const ContourEntity& second, Point3d& p1, Point3d& p2) {
+    auto oneOrTwo = [](int result) {
+        if (result == kIntersectOne || result == kIntersectTouch) return 1;
+        if (result == kIntersectTwo) return 2;
+        return 0;
+    };
+    Point3d a2 = first.endPoint;  // the segment routines may snap a nearly vertical segment's second end
+    if (first.type == kEntityLine && second.type == kEntityLine) {
+        Point3d b2 = second.endPoint;
+        return IntersectSegments(first.startPoint, a2, second.startPoint, b2, p1) == kIntersectOne ? 1 : 0;
+    }
+    if (first.type == kEntityLine && second.type == kEntityArc) {
+        return oneOrTwo(IntersectSegmentArc(first.startPoint, a2, second.center, second.radius, second.startPoint,
+                                            second.endPoint, p1, p2));
+    }
+    if (first.type == kEntityLine) {
+        return oneOrTwo(IntersectSegmentCircle(first.startPoint, a2, second.center, second.radius, p1, p2));
+    }
+    if (first.type == kEntityArc && second.type == kEntityArc) {
+        return oneOrTwo(IntersectArcs(first.center, first.radius, first.startAngle, first.endAngle, second.center,
+                                      second.radius, second.startAngle, second.endAngle, p1, p2));
+    }
+    if (first.type == kEntityArc) {
+        return oneOrTwo(IntersectArcCircle(first.center, first.radius, first.startAngle, first.endAngle,
+                                           second.center, second.radius, p1, p2));
+    }
+    return oneOrTwo(IntersectCircles(first.center, first.radius, second.center, second.radius, p1, p2));
+}
+
+// Which of two pieces is first: a line before an arc before a circle; of two lines the later one, of two arcs or
+// two circles the earlier one.
+bool IsFirst(const ContourEntity& a, int ia, const ContourEntity& b, int ib) {
+    auto rank = [](std::uint8_t type) { return type == kEntityLine ? 0 : type == kEntityArc ? 1 : 2; };
+    if (rank(a.type) != rank(b.type)) return rank(a.type) < rank(b.type);
+    return a.type == kEntityLine ? ia > ib : ia < ib;
+}
+
+// Appends the crossings of i and j (i < j) to `out`, up to `limit`. Answers false when one was left out.
+bool AppendCrossings(const ContourEntityStage& stage, int i, int j, std::vector<IntersectionPair>& out,
+                     std::size_t limit) {
+    const ContourEntity& pi = stage.ContourEntityTable[static_cast<std::size_t>(i)];
+    const ContourEntity& pj = stage.ContourEntityTable[static_cast<std::size_t>(j)];
+    const bool iFirst = IsFirst(pi, i, pj, j);
+    const ContourEntity& first = iFirst ? pi : pj;
+    const ContourEntity& second = iFirst ? pj : pi;
+    Point3d points[2];
+    const int n = CrossingPoints(first, second, points[0], points[1]);
+    bool complete = true;
+    for (int k = 0; k < n; ++k) {
+        const Point3d& p = points[k];
+        const Point3d ends[4] = {first.startPoint, first.endPoint, second.startPoint, second.endPoint};
+        bool atAnEnd = false;
+        double nearest = 0.0;
+        for (int e = 0; e < 4; ++e) {
+            if (PointsDifferAtPrecision(p, ends[e], kCrossingEndPrecision) == 0) atAnEnd = true;
+            const double d = p.distanceTo(ends[e]);
+            if (e == 0 || d < nearest) nearest = d;
+        }
+        if (atAnEnd) continue;
+        if (out.size() >= limit) {
+            complete = false;
+            continue;
+        }
+        IntersectionPair pair;
+        pair.firstIndex = static_cast<std::uint32_t>(iFirst ? i : j);
+        pair.secondIndex = static_cast<std::uint32_t>(iFirst ? j : i);
+        pair.firstName = first.entityName;
+        pair.secondName = second.entityName;
+        pair.crossingX = p.x;
+        pair.crossingY = p.y;
+        pair.nearestEndDistance = nearest;
+        out.push_back(pair);
+    }
+    return complete;
+}
+
+// Keeps the thread settings of the calling thread and gives them back when the scan ends.
+class ThreadSettingsGuard {
+public:
+    ThreadSettingsGuard() : dynamic_(omp_get_dynamic()) { omp_set_dynamic(0); }
+    ~ThreadSettingsGuard() { omp_set_dynamic(dynamic_); }
+    ThreadSettingsGuard(const ThreadSettingsGuard&) = delete;
+    ThreadSettingsGuard& operator=(const ThreadSettingsGuard&) = delete;
+
+private:
+    int dynamic_;
+};
+
+}  // namespace
+
+IntersectionPairTable& IntersectionPairs() {
+    static IntersectionPairTable table;
+    return table;
+}
+
+bool TakesPartInCrossingScan(const ContourEntity& piece) {
+    if (piece.type != kEntityLine && piece.type != kEntityArc && piece.type != kEntityCircle) return false;
+    const int kind = static_cast<int>(piece.kind);
+    if (kind == 1 || kind == 2 || kind == 26 || kind == 27) return false;
+    return kind < 5 || kind > 21;
+}
+
+bool FindEntityCrossings(const ContourEntityStage& stage, int i, double minX, double minY, double maxX, double maxY,
+                         std::vector<IntersectionPair>& out, std::size_t limit) {
+    bool complete = true;
+    for (int j = i + 1; j < stage.ContourEntityCount; ++j) {
+        const ContourEntity& pj = stage.ContourEntityTable[static_cast<std::size_t>(j)];
+        if (!TakesPartInCrossingScan(pj)) continue;
+        const Box b = BoxOf(pj);
+        if (!BoxesOverlap(minX, minY, maxX, maxY, b.minX, b.minY, b.maxX, b.maxY)) continue;
+        if (!AppendCrossings(stage, i, j, out, limit)) complete = false;
+    }
+    return complete;
+}
+
+void ScanEntityCrossings(const ContourEntityStage& stage, IntersectionPairTable& table) {
+    table.pairs.clear();
+    table.overflowed = false;
+    const host::db::Database* db = host::db::workingDatabase();
+    table.drawingSerial = db ? db->serial() : 0;
+    const int count = stage.ContourEntityCount;
+
+    auto scanRange = [&stage](int from, int to, std::vector<IntersectionPair>& out) {
+        bool complete = true;
+        for (int i = from; i < to; ++i) {
+            const ContourEntity& pi = stage.ContourEntityTable[static_cast<std::size_t>(i)];
+            if (!TakesPartInCrossingScan(pi)) continue;
+            const Box b = BoxOf(pi);
+            if (!FindEntityCrossings(stage, i, b.minX, b.minY, b.maxX, b.maxY, out, kIntersectionPairCapacity)) {
+                complete = false;
+            }
+        }
+        return complete;
+    };
+
+    if (count < kParallelScanThreshold) {
+        table.overflowed = !scanRange(0, count, table.pairs);
+    } else {
+        // Each thread scans one contiguous block of pieces into its own list; the lists joined in block order
+        // give exactly the order of a single-threaded scan. A block's list needs no more than the table holds:
+        // whatever lies beyond that could never be among the first pairs of the whole scan.
+        ThreadSettingsGuard guard;
+        const int threads = omp_get_max_threads();
+        std::vector<std::vector<IntersectionPair>> found(static_cast<std::size_t>(threads));
+        std::vector<char> complete(static_cast<std::size_t>(threads), 1);
+#pragma omp parallel num_threads(threads)
+        {
+            const int t = omp_get_thread_num();
+            const int n = omp_get_num_threads();
+            const int from = static_cast<int>(static_cast<long long>(count) * t / n);
+            const int to = static_cast<int>(static_cast<long long>(count) * (t + 1) / n);
+            complete[static_cast<std::size_t>(t)] = scanRange(from, to, found[static_cast<std::size_t>(t)]) ? 1 : 0;
+        }
+        for (std::size_t t = 0; t < found.size(); ++t) {
+            for (const IntersectionPair& pair : found[t]) {
+                if (table.pairs.size() < kIntersectionPairCapacity) {
+                    table.pairs.push_back(pair);
+                } else {
+                    table.overflowed = true;
+                }
+            }
+            if (!complete[t]) table.overflowed = true;
+        }
+    }
+    if (table.overflowed) {
+        const int capacity = static_cast<int>(kIntersectionPairCapacity);
+        PrintLocalized(kTooManyPairs, capacity, capacity);
+    }
+}
+
+int CheckLineIntersectionsOnCreation(ContourEntityStage& stage, IntersectionPairTable& table) {
+    ScanEntityCrossings(stage, table);
+    const int found = static_cast<int>(table.pairs.size());
+    if (found > 0) {
+        host::ui::messageBox(std::string(Localized(kLinesIntersect)) + Localized(kCorrectIntersections) +
+                                 Localized(kUseCheckCommand),
+                             "", host::ui::MB_OK | host::ui::MB_ICONERROR);
+    }
+    PrintLocalized(kCheckedCount, stage.ContourEntityCount, found);
+    if (found > 0) return found;
+    PrintLocalized(kNoIntersections);
+    CLaserSettings& settings = LaserSettings();
+    if (DrawingSlot* slot = CurrentSlot(settings)) ++slot->changeCounter;
+    WriteJobData(settings);
+    return 0;
+}
