@@ -21,6 +21,7 @@
 #include "laser/contours/block_explode.h"
 #include "laser/contours/clamps_trim_lines.h"
 #include "laser/contours/contour_classification.h"
+#include "laser/contours/contour_duplicates.h"
 #include "laser/contours/contour_entity_table.h"
 #include "laser/contours/contour_joining.h"
 #include "laser/contours/contour_pair_intersections.h"
@@ -69,6 +70,10 @@ const TwoLanguageText kUnclosedLine = {
 const TwoLanguageText kRoundDuplicatesLine = {
     "\n\rCircles and arcs drawn twice over each other: %i removed",
     "\n\rОкружностей и дуг, начерченных дважды друг на друге: удалено %i",
+};
+const TwoLanguageText kContourDuplicatesLine = {
+    "\n\rContours drawn twice over each other: %i removed",
+    "\n\rКонтуров, начерченных дважды друг на друге: удалено %i",
 };
 const TwoLanguageText kWaitPlease = {
     "Wait please ...",
@@ -179,7 +184,12 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
         StageClock clock("duplicates");
         int roundRemoved = 0;
         RemoveDuplicateEntities(stage, &roundRemoved);
-        if (roundRemoved > 0) PrintLocalized(kRoundDuplicatesLine, roundRemoved);
+        // Copies of one contour drawn with other pieces (a circle over a polyline, a converted spline, a second
+        // layer) or a few microns apart: before, both were kept and the hole was cut twice, or taken for a part
+        // inside a hole and not cut at all, or the copies were refused as crossing lines.
+        const ContourDuplicateCount copies = RemoveContoursDrawnTwice(stage, ContourCopyTolerance());
+        if (roundRemoved + copies.round > 0) PrintLocalized(kRoundDuplicatesLine, roundRemoved + copies.round);
+        if (copies.other > 0) PrintLocalized(kContourDuplicatesLine, copies.other);
     }
     {
         StageClock clock("triple nodes");

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <numbers>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/db/database.h"
 #include "host/db/entities.h"
@@ -188,6 +192,276 @@ TEST(HoleDrawnTwice, ArcsDrawnOverACircleAreRemovedAndTheHoleIsCutOnce) {
             turned += a.sweepDegrees();
         }
         EXPECT_NEAR(turned, c.turnedAbout, 0.01) << program;
+    }
+}
+
+// One hole drawn more than once, each copy as a writer or a user leaves it: how it is drawn and where.
+enum class Drawn {
+    Circle,          // a CIRCLE
+    Polygon64,       // a closed polyline of 64 lines with its vertices on the circle
+    Polygon64Half,   // the same turned by half a step: its sides' middles lie 0.0096 inside a circle of radius 8
+    TwoBulges,       // a closed polyline of two half arcs
+    FourArcs,        // four ARC entities of a quarter each
+    RationalSpline,  // a closed rational SPLINE that is the circle exactly, converted to arcs
+    FitSpline,       // a closed SPLINE through 16 points of the circle, converted to lines
+    Square,          // a square hole whose side is twice the radius
+};
+
+struct Copy {
+    Drawn drawn;
+    double radius;
+    const char* layer = "0";
+    double shiftX = 0.0;  // of the centre
+};
+
+// What the program must cut about the centre: an arc of `radius` (as drawn) whose compensated path lies `offset`
+// away from it: -kerf/2 for a hole, +kerf/2 for a part inside a hole, 0 for a hole cut without lead-in.
+struct Cut {
+    double radius;
+    double offset;
+};
+
+constexpr double kKerf = 0.2;
+const Point3d kCentre(60, 40, 0);
+
+void appendCopy(host::db::BlockTableRecord& space, const host::db::Database& db, const Copy& c) {
+    constexpr double pi = std::numbers::pi;
+    const Point3d centre(kCentre.x + c.shiftX, kCentre.y, 0);
+    const double r = c.radius;
+    std::vector<std::unique_ptr<host::db::Entity>> made;
+    const auto polygon = [&](int sides, double phase) {
+        auto p = std::make_unique<host::db::LwPolyline>();
+        for (int k = 0; k < sides; ++k) {
+            const double a = 2 * pi * (k + phase) / sides;
+            p->addVertexAt(static_cast<unsigned>(k), Point2d(centre.x + r * std::cos(a), centre.y + r * std::sin(a)));
+        }
+        p->setClosed(true);
+        made.push_back(std::move(p));
+    };
+    switch (c.drawn) {
+        case Drawn::Circle: made.push_back(std::make_unique<host::db::Circle>(centre, r)); break;
+        case Drawn::Polygon64: polygon(64, 0.0); break;
+        case Drawn::Polygon64Half: polygon(64, 0.5); break;
+        case Drawn::TwoBulges: {
+            auto p = std::make_unique<host::db::LwPolyline>();
+            p->addVertexAt(0, Point2d(centre.x + r, centre.y), 1.0);
+            p->addVertexAt(1, Point2d(centre.x - r, centre.y), 1.0);
+            p->setClosed(true);
+            made.push_back(std::move(p));
+            break;
+        }
+        case Drawn::FourArcs:
+            for (int k = 0; k < 4; ++k)
+                made.push_back(std::make_unique<host::db::Arc>(centre, r, k * pi / 2, (k + 1) * pi / 2));
+            break;
+        case Drawn::RationalSpline: {
+            // The nine-point quadratic NURBS circle.
+            auto s = std::make_unique<host::db::Spline>();
+            const double w = std::sqrt(0.5);
+            const double xs[] = {1, 1, 0, -1, -1, -1, 0, 1, 1}, ys[] = {0, 1, 1, 1, 0, -1, -1, -1, 0};
+            std::vector<Point3d> ctrl;
+            std::vector<double> weights;
+            for (int k = 0; k < 9; ++k) {
+                ctrl.emplace_back(centre.x + r * xs[k], centre.y + r * ys[k], 0);
+                weights.push_back(k % 2 == 0 ? 1.0 : w);
+            }
+            EXPECT_EQ(s->setNurbsData(2, 1 + 8, {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1}, ctrl, weights),
+                      host::db::Status::Ok);
+            made.push_back(std::move(s));
+            break;
+        }
+        case Drawn::FitSpline: {
+            auto s = std::make_unique<host::db::Spline>();
+            std::vector<Point3d> fit;
+            for (int k = 0; k <= 16; ++k)
+                fit.emplace_back(centre.x + r * std::cos(2 * pi * k / 16), centre.y + r * std::sin(2 * pi * k / 16), 0);
+            EXPECT_EQ(s->setFitData(fit), host::db::Status::Ok);
+            EXPECT_EQ(s->setFlags(1 + 8), host::db::Status::Ok);
+            made.push_back(std::move(s));
+            break;
+        }
+        case Drawn::Square: {
+            auto p = std::make_unique<host::db::LwPolyline>();
+            const Point2d corners[] = {{centre.x - r, centre.y - r}, {centre.x + r, centre.y - r},
+                                       {centre.x + r, centre.y + r}, {centre.x - r, centre.y + r}};
+            unsigned i = 0;
+            for (const Point2d& corner : corners) p->addVertexAt(i++, corner);
+            p->setClosed(true);
+            made.push_back(std::move(p));
+            break;
+        }
+    }
+    for (auto& e : made) {
+        e->setLayer(db.recordId(host::db::TableKind::Layer, c.layer));
+        space.appendEntity(std::move(e));
+    }
+}
+
+// A 120 x 80 plate with the copies of one hole about (60, 40).
+void writeCopies(const fs::path& path, const std::vector<Copy>& copies) {
+    host::db::Database db;
+    {
+        host::db::ObjectPtr<host::db::SymbolTable> layers(db.tableId(host::db::TableKind::Layer),
+                                                          host::db::OpenMode::Write);
+        ASSERT_TRUE(layers);
+        for (const char* name : {"NoLeadIn", "CutT2Line", "EngraveLine"})
+            ASSERT_EQ(layers->add(std::make_unique<host::db::LayerTableRecord>(name)), host::db::Status::Ok);
+    }
+    {
+        host::db::ObjectPtr<host::db::BlockTableRecord> space(db.modelSpaceId(), host::db::OpenMode::Write);
+        auto outline = std::make_unique<host::db::LwPolyline>();
+        const Point2d corners[] = {{0, 0}, {120, 0}, {120, 80}, {0, 80}};
+        unsigned i = 0;
+        for (const Point2d& c : corners) outline->addVertexAt(i++, c, 0.0);
+        outline->setClosed(true);
+        space->appendEntity(std::move(outline));
+        for (const Copy& c : copies) appendCopy(*space, db, c);
+    }
+    std::string error;
+    ASSERT_TRUE(host::dxf::writeDxfFile(db, path, &error)) << error;
+}
+
+// The arcs LinuxCNC's interpreter makes of a program, with its tool compensation applied: centre, radius and the
+// angle turned. Each canonical move starts where the one before it ended.
+struct CanonicalArc {
+    double centreX, centreY, radius, sweepDegrees;
+};
+
+std::vector<CanonicalArc> canonicalArcs(const std::string& canonical) {
+    std::vector<CanonicalArc> arcs;
+    std::istringstream in(canonical);
+    double x = 0, y = 0;
+    for (std::string line; std::getline(in, line);) {
+        for (const char* call : {"STRAIGHT_TRAVERSE(", "STRAIGHT_FEED(", "ARC_FEED("}) {
+            const std::size_t at = line.find(call);
+            if (at == std::string::npos) continue;
+            std::vector<double> args;
+            const char* p = line.c_str() + at + std::string(call).size();
+            for (int k = 0; k < 5; ++k) {
+                char* end = nullptr;
+                args.push_back(std::strtod(p, &end));
+                p = *end == ',' ? end + 1 : end;
+            }
+            if (std::string(call) == "ARC_FEED(") {
+                const double cx = args[2], cy = args[3];
+                const double a = std::atan2(y - cy, x - cx), b = std::atan2(args[1] - cy, args[0] - cx);
+                double sweep = args[4] > 0 ? b - a : a - b;
+                while (sweep <= 1e-9) sweep += 2 * std::numbers::pi;
+                arcs.push_back({cx, cy, std::hypot(x - cx, y - cy), sweep * 180 / std::numbers::pi});
+            }
+            x = args[0];
+            y = args[1];
+        }
+    }
+    return arcs;
+}
+
+// A hole drawn twice or three times, by every kind of piece a drawing holds and on one or two layers, is one hole
+// cut once, as LinuxCNC reads the program with the kerf as its tool's diameter: compensated inside the hole, or
+// without a lead-in when a copy lies on "NoLeadIn". Holes that differ by more than the tolerance (a ring, a hole a
+// fiftieth larger) stay two. Before, a circle r5 over one r5.0005 was cut twice on the line, a converted spline over
+// a circle twice, and a circle over a polygon of 64 sides, or on "0" and again on "NoLeadIn" or "CutT2Line", not at
+// all ("contours left without a cutting path").
+TEST(HoleDrawnTwice, CopiesWithinTheToleranceAreOneHoleCutOnce) {
+    const double half = kKerf / 2;
+    struct Case {
+        const char* what;
+        std::vector<Copy> copies;
+        std::vector<Cut> cuts;  // every arc about the centre
+        int pierces;            // with the plate's outline
+        int roundRemoved;       // -1: arcs lying on the circle are told one by one
+        int otherRemoved = 0;
+        const char* toolComment = nullptr;  // a line the program must hold
+        bool interpreted = true;            // whether the program goes to the interpreter
+    };
+    const Case cases[] = {
+        {"two equal circles", {{Drawn::Circle, 5}, {Drawn::Circle, 5}}, {{5, -half}}, 2, 1},
+        {"circles r5 and r5.0005", {{Drawn::Circle, 5}, {Drawn::Circle, 5.0005}}, {{5, -half}}, 2, 1},
+        {"circles a hundredth apart less a micron", {{Drawn::Circle, 5}, {Drawn::Circle, 5.009}}, {{5, -half}}, 2, 1},
+        {"circles with centres 3 microns apart", {{Drawn::Circle, 5}, {Drawn::Circle, 5, "0", 0.003}},
+         {{5, -half}}, 2, 1},
+        {"a circle over a polygon of 64 sides", {{Drawn::Polygon64, 8}, {Drawn::Circle, 8}}, {{8, -half}}, 2, 1},
+        {"a polygon of 64 sides turned half a step", {{Drawn::Circle, 8}, {Drawn::Polygon64Half, 8}}, {{8, -half}},
+         2, 1},
+        {"a polyline of two half arcs a little off", {{Drawn::Circle, 8}, {Drawn::TwoBulges, 8, "0", 0.004}},
+         {{8, -half}}, 2, 1},
+        {"four arcs two microns larger", {{Drawn::Circle, 8}, {Drawn::FourArcs, 8.002}}, {{8, -half}}, 2, 1},
+        {"a converted rational spline over a circle", {{Drawn::RationalSpline, 8}, {Drawn::Circle, 8}},
+         {{8, -half}}, 2, -1},
+        {"a spline through 16 points converted to lines", {{Drawn::Circle, 8}, {Drawn::FitSpline, 8}},
+         {{8, -half}}, 2, 1},
+        {"on \"0\" and on \"NoLeadIn\"", {{Drawn::Circle, 6}, {Drawn::Circle, 6, "NoLeadIn"}}, {{6, 0}}, 2, 1},
+        {"on \"NoLeadIn\" first and on \"0\"", {{Drawn::Circle, 6, "NoLeadIn"}, {Drawn::Circle, 6.0005}}, {{6, 0}},
+         2, 1},
+        {"on \"0\" and on \"CutT2Line\"", {{Drawn::Circle, 6}, {Drawn::Circle, 6, "CutT2Line"}}, {{6, -half}}, 2, 1,
+         0, "(TOOL 2)"},
+        {"a polygon on \"CutT2Line\" over a circle on \"0\"",
+         {{Drawn::Circle, 6}, {Drawn::Polygon64, 6, "CutT2Line"}}, {}, 2, 1, 0, "(TOOL 2)"},
+        {"three copies", {{Drawn::Polygon64, 6}, {Drawn::Circle, 6.0005, "NoLeadIn"}, {Drawn::Circle, 6}},
+         {{6.0005, 0}}, 2, 2},
+        {"a square hole drawn twice 4 microns apart", {{Drawn::Square, 5}, {Drawn::Square, 5, "0", 0.004}}, {}, 2,
+         0, 1},
+        // Not copies: a ring (a part in a hole), and circles a fiftieth apart.
+        {"a ring r5 in r5.5", {{Drawn::Circle, 5}, {Drawn::Circle, 5.5}}, {{5.5, -half}, {5, half}}, 3, 0},
+        // (The part's lead-in cannot enter compensation in the gap: the program is not for the interpreter.)
+        {"circles r5 and r5.02", {{Drawn::Circle, 5}, {Drawn::Circle, 5.02}}, {}, 3, 0, 0, nullptr, false},
+    };
+    const fs::path interpreter = "/usr/bin/rs274";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        writeCopies(folder / "plate.dxf", c.copies);
+        writeBytes(folder / "registry.reg",
+                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
+                   "\"LangMenu\"=\"EN\"\r\n\"WarnUnclose\"=\"0\"\r\n\"Unit\"=\"0\"\r\n");
+        writeBytes(folder / "run.scr", "Convert_Spline_to_Polyline\nALL\n\n" +
+                                           std::string(c.copies[0].drawn == Drawn::RationalSpline ? "1" : "0") +
+                                           "\n10\nNCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
+                                           (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
+        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
+                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
+                                     "--script", (folder / "run.scr").string()},
+                                    folder);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
+        EXPECT_TRUE(has(r.out, "plate.nc is successfully created\n")) << r.out;
+        EXPECT_EQ(has(r.out, "Circles and arcs drawn twice over each other: " +
+                                 (c.roundRemoved < 0 ? std::string() : std::to_string(c.roundRemoved) + " removed")),
+                  c.roundRemoved != 0)
+            << r.out;
+        EXPECT_EQ(has(r.out, "Contours drawn twice over each other: " + std::to_string(c.otherRemoved) + " removed"),
+                  c.otherRemoved != 0)
+            << r.out;
+        const std::string program = readBytes(folder / "plate.nc");
+        EXPECT_EQ(e2e::count(program, "M03"), static_cast<std::size_t>(c.pierces)) << program;
+        if (c.toolComment != nullptr) {
+            EXPECT_TRUE(has(program, c.toolComment)) << program;
+        }
+        if (!fs::exists(interpreter) || !c.interpreted) continue;
+        writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\nT2 P2 D0.007874\n");
+        const RunResult run = e2e::runInterpreter(
+            interpreter.string(),
+            "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " + e2e::quoted((folder / "plate.nc").string()) +
+                " " + e2e::quoted((folder / "canonical.txt").string()),
+            folder);
+        ASSERT_EQ(run.status, 0) << run.out << run.err << program;
+        // Every arc about the hole's centre is one of the expected cuts, and each of those turns once round.
+        std::vector<double> turned(c.cuts.size(), 0.0);
+        for (const CanonicalArc& a : canonicalArcs(readBytes(folder / "canonical.txt"))) {
+            if (std::hypot(a.centreX - kCentre.x, a.centreY - kCentre.y) > 0.01) continue;
+            bool known = false;
+            for (std::size_t k = 0; k < c.cuts.size(); ++k) {
+                if (std::fabs(a.radius - (c.cuts[k].radius + c.cuts[k].offset)) > 0.002) continue;
+                turned[k] += a.sweepDegrees;
+                known = true;
+            }
+            EXPECT_TRUE(known) << "an arc of radius " << a.radius << " about the centre\n" << program;
+        }
+        for (std::size_t k = 0; k < c.cuts.size(); ++k) {
+            // Once round: an outside corner of the compensated entry turns about the corner, not the centre.
+            EXPECT_GT(turned[k], 340.0) << "radius " << c.cuts[k].radius << "\n" << program;
+            EXPECT_LT(turned[k], 365.0) << "radius " << c.cuts[k].radius << "\n" << program;
+        }
     }
 }
 

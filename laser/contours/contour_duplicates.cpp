@@ -1,0 +1,319 @@
+// Closed contours drawn twice over each other within a tolerance no machine resolves, and their removal.
+#include "laser/contours/contour_duplicates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "cadlib/messages.h"
+#include "cadlib/numbers.h"
+#include "host/db/database.h"
+#include "host/db/entities.h"
+#include "host/sys/text_case.h"
+#include "laser/contours/contour_records.h"
+#include "laser/job/drawing_slot.h"
+#include "laser/settings/laser_settings.h"
+
+using host::db::ObjectPtr;
+using host::db::OpenMode;
+using host::ge::Point2d;
+
+namespace {
+
+const TwoLanguageText kCopyNotErased = {
+    "\n\rA copy of a contour on layer \"%s\" cannot be erased (%s); it is left as it is.",
+    "\n\rКопию контура на слое \"%s\" нельзя удалить (%s); она оставлена как есть.",
+};
+
+// A hundredth of a millimetre: no cutting machine places its tool finer.
+constexpr double kUnresolvedMillimetres = 0.01;
+// Arcs are sampled at most this many times (a full circle of a large radius).
+constexpr int kMaxArcSamples = 720;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// One piece of a contour: a line from `from` to `to`, or an arc about `centre` that runs counter-clockwise from
+// `startAngle` through `sweep` radians (a clockwise arc is kept as the same arc run the other way).
+struct Piece {
+    bool arc = false;
+    Point2d from, to;
+    Point2d centre;
+    double radius = 0.0;
+    double startAngle = 0.0;
+    double sweep = 0.0;
+
+    Point2d pointAt(double t) const {
+        if (!arc) return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        const double a = startAngle + sweep * t;
+        return {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+    }
+};
+
+// A closed contour of the drawing as the pass compares it.
+struct Candidate {
+    std::string layer;
+    ContourKind kind = ContourKind::KindBase;
+    bool stock = false;
+    bool circle = false;
+    bool anyArc = false;
+    bool arcsOnly = true;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    std::vector<Piece> pieces;
+    int order = 0;       // place in the drawing
+    bool alive = true;   // still taking part
+};
+
+double DistanceToPiece(const Piece& p, const Point2d& q) {
+    if (!p.arc) {
+        const double dx = p.to.x - p.from.x, dy = p.to.y - p.from.y;
+        const double squared = dx * dx + dy * dy;
+        double t = squared > 0.0 ? ((q.x - p.from.x) * dx + (q.y - p.from.y) * dy) / squared : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        return std::hypot(q.x - (p.from.x + dx * t), q.y - (p.from.y + dy * t));
+    }
+    const double d = std::hypot(q.x - p.centre.x, q.y - p.centre.y);
+    double offset = std::atan2(q.y - p.centre.y, q.x - p.centre.x) - p.startAngle;
+    offset = std::fmod(offset, kTwoPi);
+    if (offset < 0.0) offset += kTwoPi;
+    if (offset <= p.sweep) return std::fabs(d - p.radius);
+    return std::min(q.distanceTo(p.pointAt(0.0)), q.distanceTo(p.pointAt(1.0)));
+}
+
+// Samples of a piece that show every way it can stray from another contour: its start, and along an arc as many
+// points as keep the arc between two of them within half the tolerance of their chord; a line's middle. (Ends
+// are the next piece's start, so the pass over all pieces sees every vertex of both contours.)
+std::vector<double> SampleParameters(const Piece& p, double tolerance) {
+    if (!p.arc) return {0.0, 0.5};
+    // The sagitta r (1 - cos(d / 2)) stays below tolerance / 2 for steps d up to 2 acos(1 - tolerance / (2 r)).
+    const double ratio = std::clamp(1.0 - tolerance / (2.0 * std::max(p.radius, tolerance)), -1.0, 1.0);
+    const double step = 2.0 * std::acos(ratio);
+    const int n = step > 0.0 ? std::clamp(static_cast<int>(std::ceil(p.sweep / step)), 2, kMaxArcSamples)
+                             : kMaxArcSamples;
+    std::vector<double> ts;
+    ts.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) ts.push_back(static_cast<double>(i) / n);
+    return ts;
+}
+
+// True when every sample of `a` lies within `tolerance` of `b`. The piece of b that answered the last sample is
+// tried first and then its neighbours outward: along two copies of one contour the answer moves step by step.
+bool LiesAlong(const Candidate& a, const Candidate& b, double tolerance) {
+    const int count = static_cast<int>(b.pieces.size());
+    if (count == 0) return false;
+    int last = 0;
+    for (const Piece& piece : a.pieces) {
+        for (double t : SampleParameters(piece, tolerance)) {
+            const Point2d q = piece.pointAt(t);
+            bool found = false;
+            for (int k = 0; k <= count / 2 && !found; ++k) {
+                for (const int index : {last + k, last - k}) {
+                    const int i = ((index % count) + count) % count;
+                    if (DistanceToPiece(b.pieces[static_cast<std::size_t>(i)], q) <= tolerance) {
+                        last = i;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+            if (!found) return false;
+        }
+    }
+    return true;
+}
+
+// The kinds cut around a closed contour with the kerf: they may stand for one another. The kinds cut along the
+// line (engraving, marking ...) pair only with their own kind, and points never.
+bool IsClosedCutKind(ContourKind kind) {
+    return kind != ContourKind::KindUnset && kind != ContourKind::MarkPoint &&
+           kind != ContourKind::KindJumperPoint && !IsDrawnLineKind(kind);
+}
+
+bool MayBeCopies(const Candidate& a, const Candidate& b, double tolerance) {
+    if (!a.alive || !b.alive || a.stock != b.stock) return false;
+    if (a.kind != b.kind && !(IsClosedCutKind(a.kind) && IsClosedCutKind(b.kind))) return false;
+    if (std::fabs(a.minX - b.minX) > tolerance || std::fabs(a.minY - b.minY) > tolerance ||
+        std::fabs(a.maxX - b.maxX) > tolerance || std::fabs(a.maxY - b.maxY) > tolerance)
+        return false;
+    return LiesAlong(a, b, tolerance) && LiesAlong(b, a, tolerance);
+}
+
+// How much a copy says: a kind of its own (a hole without lead-in, a second tool, a numbered layer) before the
+// plain cut; then the exact shape: a circle, a polyline with arcs, one of lines alone.
+int Rank(const Candidate& c) {
+    const int kindRank = c.kind != ContourKind::KindBase && IsClosedCutKind(c.kind) ? 1 : 0;
+    const int shapeRank = c.circle ? 2 : (c.anyArc ? 1 : 0);
+    return kindRank * 10 + shapeRank;
+}
+
+// The circles and the closed chains of lines and arcs of the table: a chain is the pieces joined by their nodes,
+// closed when each of its nodes holds exactly two of its ends (a node where three meet makes no single contour),
+// all of one cut kind. `members` receives the pieces of each candidate.
+std::vector<Candidate> ReadCandidates(const ContourEntityStage& stage, std::vector<std::vector<int>>& members) {
+    const std::string& stockLinetype = LaserSettings().TypeLineStock;
+    const int n = stage.ContourEntityCount;
+    const auto& table = stage.ContourEntityTable;
+    std::vector<Candidate> candidates;
+    // Chains through the nodes: a union of the pieces that share one.
+    std::vector<int> parent(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) parent[static_cast<std::size_t>(i)] = i;
+    const auto root = [&](int i) {
+        while (parent[static_cast<std::size_t>(i)] != i) {
+            parent[static_cast<std::size_t>(i)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])];
+            i = parent[static_cast<std::size_t>(i)];
+        }
+        return i;
+    };
+    std::map<std::uint32_t, std::vector<int>> ends;  // node -> pieces, once per end there
+    for (int i = 0; i < n; ++i) {
+        const ContourEntity& e = table[static_cast<std::size_t>(i)];
+        if (e.type != kEntityLine && e.type != kEntityArc) continue;
+        for (const std::uint32_t node : {e.startNode, e.endNode}) {
+            if (node != 0) ends[node].push_back(i);
+        }
+    }
+    for (const auto& [node, pieces] : ends) {
+        for (int piece : pieces) parent[static_cast<std::size_t>(root(piece))] = root(pieces.front());
+    }
+    std::map<int, std::vector<int>> chains;
+    for (int i = 0; i < n; ++i) {
+        const ContourEntity& e = table[static_cast<std::size_t>(i)];
+        if (e.type == kEntityLine || e.type == kEntityArc) chains[root(i)].push_back(i);
+    }
+    std::map<int, bool> closed;
+    for (const auto& [r, pieces] : chains) closed[r] = true;
+    for (int i = 0; i < n; ++i) {
+        const ContourEntity& e = table[static_cast<std::size_t>(i)];
+        if ((e.type == kEntityLine || e.type == kEntityArc) && (e.startNode == 0 || e.endNode == 0))
+            closed[root(i)] = false;
+    }
+    for (const auto& [node, pieces] : ends) {
+        if (pieces.size() != 2) closed[root(pieces.front())] = false;
+    }
+
+    const auto add = [&](Candidate& c, std::vector<int> pieces) {
+        c.order = pieces.front();
+        candidates.push_back(std::move(c));
+        members.push_back(std::move(pieces));
+    };
+    for (int i = 0; i < n; ++i) {
+        const ContourEntity& e = table[static_cast<std::size_t>(i)];
+        if (e.type != kEntityCircle || !(e.radius > 0.0)) continue;
+        Candidate c;
+        c.layer = e.layer;
+        c.kind = ContourTableKind(e.layer, false);
+        c.stock = host::sys::equalsNoCase(e.linetype, stockLinetype);
+        c.circle = c.anyArc = true;
+        const Point2d centre(e.center.x, e.center.y);
+        c.minX = centre.x - e.radius;
+        c.minY = centre.y - e.radius;
+        c.maxX = centre.x + e.radius;
+        c.maxY = centre.y + e.radius;
+        Piece p;
+        p.arc = true;
+        p.centre = centre;
+        p.radius = e.radius;
+        p.sweep = kTwoPi;
+        p.from = p.to = Point2d(centre.x + e.radius, centre.y);
+        c.pieces.push_back(p);
+        add(c, {i});
+    }
+    for (const auto& [r, pieces] : chains) {
+        if (!closed[r]) continue;
+        const ContourEntity& first = table[static_cast<std::size_t>(pieces.front())];
+        if (first.kind == ContourKind::KindUnset) continue;  // pieces no contour is joined of
+        Candidate c;
+        c.layer = first.layer;
+        c.kind = first.kind;
+        c.stock = host::sys::equalsNoCase(first.linetype, stockLinetype);
+        c.minX = c.minY = std::numeric_limits<double>::max();
+        c.maxX = c.maxY = std::numeric_limits<double>::lowest();
+        bool oneKind = true;
+        for (int i : pieces) {
+            const ContourEntity& e = table[static_cast<std::size_t>(i)];
+            oneKind = oneKind && e.kind == first.kind;
+            Piece p;
+            p.from = Point2d(e.startPoint.x, e.startPoint.y);
+            p.to = Point2d(e.endPoint.x, e.endPoint.y);
+            if (e.type == kEntityArc) {
+                p.arc = true;
+                p.centre = Point2d(e.center.x, e.center.y);
+                p.radius = e.radius;
+                p.startAngle = e.startAngle;
+                p.sweep = std::fmod(e.endAngle - e.startAngle, kTwoPi);
+                if (p.sweep <= 0.0) p.sweep += kTwoPi;
+            }
+            c.anyArc = c.anyArc || p.arc;
+            c.arcsOnly = c.arcsOnly && p.arc;
+            // The box of the samples: the comparison of boxes only sorts out what cannot be a copy.
+            for (double t : SampleParameters(p, kUnresolvedMillimetres)) {
+                const Point2d q = p.pointAt(t);
+                c.minX = std::min(c.minX, q.x);
+                c.minY = std::min(c.minY, q.y);
+                c.maxX = std::max(c.maxX, q.x);
+                c.maxY = std::max(c.maxY, q.y);
+            }
+            c.pieces.push_back(p);
+        }
+        if (!oneKind) continue;
+        add(c, pieces);
+    }
+    return candidates;
+}
+
+// Erases a copy from the drawing and drops it from the table. False when it cannot be erased (reported; the
+// pieces stay as drawn and in the table).
+bool EraseCopy(ContourEntityStage& stage, const Candidate& copy, const std::vector<int>& pieces) {
+    for (int i : pieces) {
+        ContourEntity& e = stage.ContourEntityTable[static_cast<std::size_t>(i)];
+        ObjectPtr<host::db::Entity> entity(host::db::nameToId(e.entityName), OpenMode::Write);
+        if (!entity) {
+            PrintLocalized(kCopyNotErased, copy.layer.c_str(), host::db::statusText(entity.status()));
+            return false;
+        }
+    }
+    for (int i : pieces) {
+        ContourEntity& e = stage.ContourEntityTable[static_cast<std::size_t>(i)];
+        ObjectPtr<host::db::Entity> entity(host::db::nameToId(e.entityName), OpenMode::Write);
+        if (entity) entity->erase();
+        e.type = kEntityDropped;
+        e.startNode = e.endNode = 0;
+    }
+    return true;
+}
+
+}  // namespace
+
+double ContourCopyTolerance() {
+    const CLaserSettings& settings = LaserSettings();
+    const double unresolved = ConvertUnits(kUnitMillimetres, CurrentJobUnit(settings), kUnresolvedMillimetres);
+    return std::max(unresolved, settings.AutoConnectDist);
+}
+
+ContourDuplicateCount RemoveContoursDrawnTwice(ContourEntityStage& stage, double tolerance) {
+    ContourDuplicateCount removed;
+    if (LaserSettings().AutoDelCopy == 0 || !(tolerance > 0.0)) return removed;
+    std::vector<std::vector<int>> members;
+    std::vector<Candidate> candidates = ReadCandidates(stage, members);
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // By the box's left side: copies lie within the tolerance of each other there.
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return candidates[a].minX < candidates[b].minX; });
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1; j < order.size() && candidates[order[i]].alive; ++j) {
+            Candidate& a = candidates[order[i]];
+            Candidate& b = candidates[order[j]];
+            if (b.minX - a.minX > tolerance) break;
+            if (!MayBeCopies(a, b, tolerance)) continue;
+            const bool keepA = Rank(a) != Rank(b) ? Rank(a) > Rank(b) : a.order < b.order;
+            const std::size_t copy = keepA ? order[j] : order[i];
+            const bool round = a.circle || b.circle || (a.arcsOnly && b.arcsOnly);
+            candidates[copy].alive = false;
+            if (EraseCopy(stage, candidates[copy], members[copy])) ++(round ? removed.round : removed.other);
+        }
+    }
+    return removed;
+}
