@@ -19,6 +19,7 @@
 #include "laser/path/path_editing_messages.h"
 #include "laser/path/path_group_commands.h"
 #include "laser/path/path_groups.h"
+#include "laser/path/path_lookup.h"
 #include "laser/settings/laser_settings.h"
 
 using host::db::ObjectId;
@@ -213,31 +214,9 @@ int SelectEntitiesAtPoint(const Point3d& point, host::db::EntityName& set) {
 }
 
 int PickProcessedContourGroup(std::string& groupName) {
-    for (;;) {
-        host::db::EntityName picked;
-        Point3d at;
-        if (host::ed::entSel(Localized(kChooseProcessedContourPrompt), picked, at) != host::db::RTNORM) {
-            int errnoValue = 0;
-            GetSysVarInt("ERRNO", errnoValue);
-            if (errnoValue == kErrnoNothingHit) continue;
-            return 1;
-        }
-        const ObjectId id = host::db::nameToId(picked);
-        {
-            ObjectPtr<host::db::Entity> e(id, OpenMode::Read);
-            if (!e || e->layer() != kPathLayer) return 1;
-        }
-        const CuttingJob* job = CurrentJob(LaserSettings());
-        if (job == nullptr) return 1;
-        for (int n = 1; n <= job->pathGroupCount; ++n) {
-            const std::string name = FormatPathGroupName(static_cast<unsigned>(n));
-            if (PathGroupHasMember(name, id)) {
-                groupName = name;
-                return 0;
-            }
-        }
-        return 1;
-    }
+    // The one pick of a processed contour: a pick on the contour or on any line of its path takes its group, and a
+    // pick that finds none says why. Before, a pick of anything off the path layer ended here without a word.
+    return PickPathGroup(Localized(kChooseProcessedContourPrompt), groupName) != 0 ? 0 : 1;
 }
 
 int ResetCamLayerEntityStyles() {

@@ -54,9 +54,8 @@ double SnapPickToEntity(host::db::ObjectId entity, const host::ge::Point3d& pick
 // host's tolerance). Answers the number of entities (0: no set was made).
 int SelectEntitiesAtPoint(const host::ge::Point3d& point, host::db::EntityName& set);
 
-// Asks for a processed contour (repeating on an empty pick) and finds its path group among 1..pathGroupCount: the
-// picked entity must lie on the path layer. Answers 0 with the group's name, 1 when none was found or the user
-// ended.
+// Asks for a processed contour as PickPathGroup does (a pick on the contour or on its path takes its group; any
+// other pick is asked again with the reason). Answers 0 with the group's name, 1 when the user ended.
 int PickProcessedContourGroup(std::string& groupName);
 
 // The entities on the module's layers get their layer's colour and line type again (heat treatment: its own colour

@@ -34,6 +34,21 @@ inline constexpr TwoLanguageText kReversePrompt{
 inline constexpr TwoLanguageText kHomeGroupPickedText{
     "\n\rThe move home is not a contour path, select an other contour",
     "\n\rПереход в исходную точку не является траекторией контура, выберите другой контур"};
+// A pick for a processed contour that finds no path group.
+inline constexpr TwoLanguageText kPickedContourWithoutPathText{
+    "\n\rThe picked contour has no cutting path, select an other contour",
+    "\n\rУ выбранного контура нет траектории резки, выберите другой контур"};
+inline constexpr TwoLanguageText kPickedNoContourText{
+    "\n\rThe picked object is neither a contour nor a cutting path, select an other contour",
+    "\n\rВыбранный объект не является ни контуром, ни траекторией резки, выберите другой контур"};
+inline constexpr TwoLanguageText kPickedStrayPathLineText{
+    "\n\rThe picked line on layer NC_Laser belongs to no contour's path, select an other contour",
+    "\n\rВыбранная линия на слое NC_Laser не входит в траекторию контура, выберите другой контур"};
+// NCOrder: a contour moved before one inside it (an outline before its hole); %i are contour numbers.
+inline constexpr TwoLanguageText kOutlineBeforeHoleText{
+    "\n\rContour %i is now cut before contour %i inside it: the part may fall out before the inner contour is cut.",
+    "\n\rКонтур %i теперь режется раньше контура %i внутри него: деталь может выпасть до того, как внутренний "
+    "контур будет вырезан."};
 inline constexpr TwoLanguageText kNotReversibleText{
     "\n\rOnly the path of a polyline or a circle can be reversed, select an other contour",
     "\n\rИзменить направление можно только у траектории полилинии или окружности, выберите другой контур"};

@@ -15,6 +15,7 @@
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
 #include "laser/job/drawing_slot.h"
+#include "laser/path/path_editing_messages.h"
 #include "laser/path/path_group_commands.h"
 #include "laser/path/path_groups.h"
 #include "laser/settings/laser_settings.h"
@@ -32,20 +33,80 @@ constexpr int kErrnoNothingHit = 7;
 constexpr std::size_t kRapidTokenIndex = 9;
 constexpr std::string_view kContourHandleMark = "HP= ";
 
-// The first entity of the crossing selection at `point` that lies on the path layer; null when none.
+// Half the side of the window in which a path line is looked for at a snapped pick point. A point window is too
+// fine: a path arc drawn about the contour's centre comes out with a radius some 1e-15 off, and the window at the
+// top of its circle missed it, so the pick was ignored without a word.
+constexpr double kPathWindowHalf = 1e-6;
+
+// The first entity of the crossing window about `point` that lies on the path layer and belongs to a path group;
+// null when none.
 ObjectId PathEntityAt(const Point3d& point) {
+    const Point3d low(point.x - kPathWindowHalf, point.y - kPathWindowHalf, point.z);
+    const Point3d high(point.x + kPathWindowHalf, point.y + kPathWindowHalf, point.z);
     host::db::EntityName set;
-    if (host::ed::ssGet("_C", &point, &point, nullptr, set) != host::db::RTNORM) return {};
+    if (host::ed::ssGet("_C", &low, &high, nullptr, set) != host::db::RTNORM) return {};
     ObjectId found;
     for (ObjectId id : host::ed::selectionIds(set)) {
         ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
-        if (entity && entity->layer() == kPathLayer) {
+        if (entity && entity->layer() == kPathLayer && PathGroupOfEntity(id) != 0) {
             found = id;
             break;
         }
     }
     host::ed::ssFree(set);
     return found;
+}
+
+// The path group that cuts the contour drawn as `entity`; 0 when none does.
+unsigned PathGroupOfContour(ObjectId entity) {
+    const CuttingJob* job = CurrentJob(LaserSettings());
+    if (job == nullptr || entity.isNull()) return 0;
+    const std::uint64_t handle = entity.handle().value;
+    for (int n = 1; n <= job->pathGroupCount; ++n) {
+        PathRecord record;
+        if (ReadPathRecord(static_cast<unsigned>(n), record) == 0 && record.shape != kShapeHomeGroup &&
+            record.contourHandle == handle)
+            return static_cast<unsigned>(n);
+    }
+    return 0;
+}
+
+// Whether `entity` is one of the job's contours.
+bool IsJobContour(ObjectId entity) {
+    const CuttingJob* job = CurrentJob(LaserSettings());
+    if (job == nullptr || entity.isNull()) return false;
+    const std::size_t records = std::min(job->contours.size(), static_cast<std::size_t>(std::max(job->contourCount, 0)));
+    for (std::size_t i = 0; i < records; ++i) {
+        if (job->contours[i].handle == entity.handle().value) return true;
+    }
+    return false;
+}
+
+// The path group of a pick of `entity` at `pickPoint`: the group of a path line picked, the group that cuts a
+// contour picked (its path lies on it, so either may be the nearest), or the group of a path line through the
+// pick's nearest point on what was picked. 0 with `why` set to what the user is told when there is none.
+unsigned PathGroupOfPick(ObjectId entity, const Point3d& pickPoint, const TwoLanguageText*& why) {
+    bool onPathLayer = false;
+    {
+        ObjectPtr<host::db::Entity> e(entity, OpenMode::Read);
+        if (!e) {
+            why = &kPickedNoContourText;
+            return 0;
+        }
+        onPathLayer = e->layer() == kPathLayer;
+    }
+    if (onPathLayer) {
+        if (const unsigned n = PathGroupOfEntity(entity); n != 0) return n;
+    } else if (const unsigned n = PathGroupOfContour(entity); n != 0) {
+        return n;
+    }
+    Point3d snapped;
+    if (host::ed::osnap(pickPoint, "_NEA", snapped) == host::db::RTNORM) {
+        if (const ObjectId path = PathEntityAt(snapped); !path.isNull()) return PathGroupOfEntity(path);
+    }
+    why = onPathLayer ? &kPickedStrayPathLineText
+                      : (IsJobContour(entity) ? &kPickedContourWithoutPathText : &kPickedNoContourText);
+    return 0;
 }
 
 bool Touches(const Point3d& p, const Point3d& a, const Point3d& b) { return p.isEqualTo(a) || p.isEqualTo(b); }
@@ -71,13 +132,13 @@ unsigned PickPathGroup(std::string_view prompt, std::string& name) {
             if (errnoValue == kErrnoNothingHit) continue;
             return 0;
         }
-        Point3d snapped;
-        if (host::ed::osnap(pickPoint, "_NEA", snapped) != host::db::RTNORM) continue;
-        const ObjectId entity = PathEntityAt(snapped);
-        if (entity.isNull()) continue;
-        const unsigned n = PathGroupOfEntity(entity);
-        if (n != 0) name = FormatPathGroupName(n);
-        return n;
+        const TwoLanguageText* why = nullptr;
+        const unsigned n = PathGroupOfPick(host::db::nameToId(picked), pickPoint, why);
+        if (n != 0) {
+            name = FormatPathGroupName(n);
+            return n;
+        }
+        if (why != nullptr) PrintLocalized(*why);
     }
 }
 

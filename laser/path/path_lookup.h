@@ -8,9 +8,10 @@
 #include "host/db/ids.h"
 #include "host/ge/point.h"
 
-// The number of the path group the user picks with `prompt` (the pick is asked again while it hits nothing, or
-// nothing on layer "NC_Laser"); its name goes to `name`. 0 on Enter or Esc, or when the entity picked belongs to no
-// path group.
+// The number of the path group the user picks with `prompt`; its name goes to `name`. A pick on any point of a
+// contour's cut takes its group: on a path line, or on the contour under it. A pick that hits nothing is asked
+// again; one that hits no path (a contour without a path, another object) is asked again after a line that says
+// why. 0 on Enter or Esc.
 unsigned PickPathGroup(std::string_view prompt, std::string& name);
 
 // The number of the first path group (1..pathGroupCount) that has `entity` as member; 0 when none has.

@@ -1,6 +1,7 @@
 // The reorder, replace and insert commands.
 #include "laser/path/path_reorder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,40 @@ void SetContourProcessed(CuttingJob& job, std::uint64_t handle, std::uint8_t pro
     }
 }
 
+// The place of the contour `handle` in the job's table (from 0); -1 when it has none.
+int ContourIndex(const CuttingJob& job, std::uint64_t handle) {
+    const std::size_t records = std::min(job.contours.size(), static_cast<std::size_t>(std::max(job.contourCount, 0)));
+    for (std::size_t i = 0; i < records; ++i) {
+        if (job.contours[i].handle == handle) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Tells, once, that a contour picked in this NCOrder is now cut before a contour inside it, or after one around
+// it: the outline of a part cut before its hole lets the part fall before the hole is cut. `picked` holds the
+// handles of the picked contours.
+void TellOutlineBeforeHole(const CuttingJob& job, const std::vector<std::uint64_t>& picked, bool& told) {
+    if (told) return;
+    std::vector<std::uint64_t> order;  // contour handle per group, in cutting order
+    for (unsigned n = 1; n <= ContourGroupCount(job); ++n) {
+        PathRecord record;
+        ReadPathRecord(n, record);
+        order.push_back(record.contourHandle);
+    }
+    const auto wasPicked = [&](std::uint64_t h) { return std::find(picked.begin(), picked.end(), h) != picked.end(); };
+    for (std::size_t outer = 0; outer < order.size(); ++outer) {
+        if (order[outer] == 0) continue;
+        for (std::size_t inner = outer + 1; inner < order.size(); ++inner) {
+            const int i = ContourIndex(job, order[inner]);
+            if (i < 0 || job.contours[static_cast<std::size_t>(i)].parentHandle != order[outer]) continue;
+            if (!wasPicked(order[outer]) && !wasPicked(order[inner])) continue;
+            PrintLocalized(kOutlineBeforeHoleText, ContourIndex(job, order[outer]) + 1, i + 1);
+            told = true;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 int CommandNCOrder() {
@@ -77,10 +112,19 @@ int CommandNCOrder() {
     const unsigned count = ContourGroupCount(*job);
     const int first = PickContourGroup(Localized(kOrderFirstPrompt));
     unsigned k = first > 0 ? static_cast<unsigned>(first) : 0u;
+    std::vector<std::uint64_t> pickedContours;
+    bool told = false;
+    const auto notePick = [&](unsigned n) {
+        PathRecord record;
+        ReadPathRecord(n, record);
+        if (record.contourHandle != 0) pickedContours.push_back(record.contourHandle);
+    };
+    if (first > 0) notePick(k);
     while (first != kPickCancelled && k <= count) {
         const int picked = PickContourGroup(Localized(kOrderNextPrompt));
         if (picked <= 0) break;
         const unsigned m = static_cast<unsigned>(picked);
+        notePick(m);
         if (m == k) continue;
         if (m == k + 1) {
             k += 1;
@@ -95,6 +139,7 @@ int CommandNCOrder() {
             MoveGroup(m, k);
         }
         RelinkPath();
+        if (const CuttingJob* now = Job()) TellOutlineBeforeHole(*now, pickedContours, told);
     }
     StoreChangedJob();
     return 0;
