@@ -90,9 +90,11 @@ std::vector<db::ObjectId> selectInBox(const db::Database& database, const Box& b
     forEachSelectable(database, [&](db::ObjectId id, const db::Entity& e) {
         const auto extents = e.geomExtents();
         if (extents) {
-            // Boxes that do not meet cannot touch; a window needs the extents inside.
-            if (extents->max.x < box.lo.x || extents->min.x > box.hi.x || extents->max.y < box.lo.y ||
-                extents->min.y > box.hi.y)
+            // Boxes that do not meet cannot touch; a window needs the extents inside. A crossing meets what lies
+            // within the tolerance of it, so the boxes are compared with that much room.
+            const double room = crossing ? ge::globalTolerance().equalPoint : 0.0;
+            if (extents->max.x < box.lo.x - room || extents->min.x > box.hi.x + room ||
+                extents->max.y < box.lo.y - room || extents->min.y > box.hi.y + room)
                 return;
             if (!crossing && !(box.contains(extents->min.to2d()) && box.contains(extents->max.to2d()))) return;
         }

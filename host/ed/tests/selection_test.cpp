@@ -104,6 +104,11 @@ TEST_F(Selection, WindowsAndCrossingWindows) {
     EXPECT_EQ(window(true, {5, 7, 0}, {5, 7, 0}), (Ids{arc}));
     EXPECT_EQ(window(true, {5, 25, 0}, {5, 25, 0}), (Ids{around}));
     EXPECT_EQ(window(true, {5, 1.000001, 0}, {5, 1.000001, 0}), Ids{});
+    // An arc whose radius came out a hair short (a path arc drawn about a hole's centre) is still caught at the
+    // point its circle reaches: the point lies on it within the tolerance, though outside its box. Before, the
+    // box test came first without the tolerance and the arc was missed at the top, bottom and sides of its circle.
+    const db::ObjectId hair = d.arc({30, 50, 0}, 10 - 4e-15, kPi / 2, 3 * kPi / 2);
+    EXPECT_EQ(window(true, {20, 50, 0}, {20, 50, 0}), (Ids{hair}));
     // Corners are needed.
     db::EntityName set;
     const Point3d p(0, 0, 0);
