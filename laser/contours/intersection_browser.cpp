@@ -31,8 +31,9 @@ const TwoLanguageText kPairHighlighted = {
     "\n\rПодсвечена пара контуров [%i/%i] ",
 };
 const TwoLanguageText kPairMenu = {
-    "\n\rSelect [Zoom/Next/Previous/contour 1/contour 2/Delete contour/Exit] ",
-    "\n\rВыберите [Zoom-показать/Next-далее/Previous-назад/1-контур 1/2-контур 2/Delete-удалить контур/Exit-выход] ",
+    "\n\rSelect [Zoom/Next/Previous/contour 1/contour 2/Delete contour/Exit] <Next> ",
+    "\n\rВыберите [Zoom-показать/Next-далее/Previous-назад/1-контур 1/2-контур 2/Delete-удалить контур/Exit-выход] "
+    "<Next-далее> ",
 };
 const TwoLanguageText kInvalidSymbol = {
     "Invalid symbol\n\nEnter one of the symbol - Z,N,P,1,2,D,E",
@@ -138,7 +139,7 @@ private:
         if (regen) host::ed::command({ResBuf(RTSTR, "_.regen")});
     }
 
-    // One answer: its first character in upper case, '\0' for an empty answer; nullopt when cancelled.
+    // One answer: its first character in upper case, '\0' for an empty answer (Enter); nullopt when cancelled.
     static std::optional<char> ReadKey() {
         std::string text;
         const int status = host::ed::getString(true, "", text, kAnswerChars);
@@ -151,11 +152,14 @@ private:
         while (true) {
             PrintLocalized(kPairHighlighted, position_ + 1, Count());
             PrintLocalized(kPairMenu);
-            const std::optional<char> key = ReadKey();
+            std::optional<char> key = ReadKey();
             if (!key) {
                 CloseBoth();
                 return Step::End;
             }
+            // Enter takes the default, the next pair, as at any prompt of the host; before, it was refused with
+            // the box of a wrong key.
+            if (*key == '\0') key = 'N';
             bool keepSingle = false;
             switch (*key) {
                 case 'Z': {

@@ -47,9 +47,9 @@ const TwoLanguageText kHighlightLine = {
     "\n\rПодсвечен контур [%i/%i]  Зазор = %.8f",
 };
 const TwoLanguageText kMenu = {
-    "\n\rSelect [Zoom/Next/Previous/Delete/delete All/Connect/Exit] ",
+    "\n\rSelect [Zoom/Next/Previous/Delete/delete All/Connect/Exit] <Next> ",
     "\n\rВыберите [Zoom-показать/Next-далее/Previous-назад/Delete-удалить/All-удалить все/Connect-замкнуть/"
-    "Exit-выход] ",
+    "Exit-выход] <Next-далее> ",
 };
 const TwoLanguageText kInvalidSymbol = {
     "Invalid symbol\n\nEnter one of the symbol - Z,N,P,D,A,C,E",
@@ -156,10 +156,12 @@ private:
             polyline->getPointAt(polyline->numVerts() - 1, last);
             PrintLocalized(kHighlightLine, position_ + 1, Count(), std::hypot(last.x - first.x, last.y - first.y));
             PrintLocalized(kMenu);
-            const char key = ReadKey().value_or('E');
+            // Enter takes the default, the next contour, as at any prompt of the host; before, it was refused
+            // with the box of a wrong key.
+            char key = ReadKey().value_or('E');
+            if (key == '\0') key = 'N';
             switch (key) {
                 case 'Z': Zoom(first, last); continue;
-                case '\0': host::ui::messageBox(Localized(kInvalidSymbol), "", host::ui::MB_OK); continue;
                 case 'E':
                     host::ed::highlight(id, false);
                     return Step::End;

@@ -86,14 +86,17 @@ TEST_F(IntersectionBrowser, DeletingTheChosenPieceRemovesEveryPairItIsInAndMakes
 
 TEST_F(IntersectionBrowser, KeysStepChooseAndComplainWithoutDeleting) {
     const ObjectId through = PlateWithCrossingLine();
-    Answer({"n", "", "msgbox OK", "D", "msgbox OK", "2", "p", "?", "msgbox OK", "e"});
+    // Enter takes the default: the next pair.
+    Answer({"n", "", "D", "msgbox OK", "2", "p", "?", "msgbox OK", "e"});
     EXPECT_EQ(CheckLineIntersections(kIntersectionCommandMode, CountRecreation), 2);
-    EXPECT_NE(Transcript().find("[2/2] "), std::string::npos);
+    const std::string t = Transcript();
+    EXPECT_NE(t.find("[2/2] "), std::string::npos);
+    EXPECT_NE(t.find("[1/2] ", t.find("[2/2] ")), std::string::npos) << t;
+    EXPECT_NE(t.find("Delete contour/Exit] <Next> "), std::string::npos) << t;
     const auto& boxes = host::ui::messageBoxLog();
-    ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].text, "Invalid symbol\n\nEnter one of the symbol - Z,N,P,1,2,D,E");
-    EXPECT_EQ(boxes[1].text, "Choose a contour 1 or 2 and repeat the command 'Delete'");
-    EXPECT_EQ(boxes[2].text, boxes[0].text);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Choose a contour 1 or 2 and repeat the command 'Delete'");
+    EXPECT_EQ(boxes[1].text, "Invalid symbol\n\nEnter one of the symbol - Z,N,P,1,2,D,E");
     EXPECT_FALSE(through.isErased());
     EXPECT_EQ(recreations, 0) << "nothing was deleted";
     EXPECT_TRUE(host::ed::highlightedEntities(db()).empty());

@@ -299,13 +299,13 @@ TEST_F(OpenContourFixture, ListsEveryContourCreationWarnedAbout) {
     EXPECT_EQ(kinds, (std::vector<ContourKind>{ContourKind::KindBase, ContourKind::NoLeadIn, ContourKind::JumperLine}));
 }
 
-// Stepping wraps round both ways, an empty or unknown answer shows the box and the same contour again, Z zooms,
-// Connect on the last position shows the one before, and Esc ends like Exit.
+// Stepping wraps round both ways, Enter takes the next contour, an unknown answer shows the box and the same
+// contour again, Z zooms, Connect on the last position shows the one before, and Esc ends like Exit.
 TEST_F(OpenContourFixture, StepsZoomsComplainsConnectsAndEndsOnEsc) {
     const std::vector<ObjectId> listed = Listed();
     ASSERT_EQ(listed.size(), 3u);
     const int before = ChangeCounter();
-    Answer({"n", "P", "p", "", "msgbox OK", "zebra", "?", "msgbox OK", "Connect", "<Esc>"});
+    Answer({"n", "P", "p", "", "", "zebra", "?", "msgbox OK", "Connect", "<Esc>"});
     CheckOpenContours(CountOpenCheckRecreation);
 
     const std::string t = Transcript();
@@ -314,21 +314,21 @@ TEST_F(OpenContourFixture, StepsZoomsComplainsConnectsAndEndsOnEsc) {
          at = t.find("Highlight contour [", at + 1)) {
         positions.push_back(t.substr(at + 19, 3));
     }
-    EXPECT_EQ(positions, (std::vector<std::string>{"1/3", "2/3", "1/3", "3/3", "3/3", "3/3", "3/3", "2/2"})) << t;
+    EXPECT_EQ(positions, (std::vector<std::string>{"1/3", "2/3", "1/3", "3/3", "1/3", "2/3", "2/3", "2/3", "2/2"})) << t;
     // The three gaps: the plate's 0.5, the L's ends (300,10) and (400,60), the jumper polyline's ends.
     EXPECT_NE(t.find("Clearance = 0.50000000"), std::string::npos) << t;
     EXPECT_NE(t.find("Clearance = 111.80339887"), std::string::npos) << t;
     EXPECT_NE(t.find("Clearance = 70.71067812"), std::string::npos) << t;
-    EXPECT_EQ(host::ui::messageBoxLog().size(), 2u);
+    EXPECT_EQ(host::ui::messageBoxLog().size(), 1u);
     for (const auto& box : host::ui::messageBoxLog()) {
         EXPECT_EQ(box.text, "Invalid symbol\n\nEnter one of the symbol - Z,N,P,D,A,C,E");
         EXPECT_EQ(box.caption, "");
     }
     EXPECT_EQ(Zooms().size(), 1u);
     EXPECT_NE(Zooms()[0].find("zoom window"), std::string::npos) << Zooms()[0];
-    EXPECT_TRUE(Closed(listed[2]));
+    EXPECT_TRUE(Closed(listed[1]));
     EXPECT_FALSE(Closed(listed[0]));
-    EXPECT_FALSE(Closed(listed[1]));
+    EXPECT_FALSE(Closed(listed[2]));
     EXPECT_EQ(openCheckRecreations, 0);
     EXPECT_EQ(ChangeCounter(), before + 1);
     EXPECT_TRUE(host::ed::highlightedEntities(Drawing()).empty());
