@@ -4,6 +4,7 @@
 #include "cadlib/host_variables.h"
 #include "host/ed/undo_hooks.h"
 #include "laser/frame/command_table.h"
+#include "laser/frame/status_line.h"
 #include "laser/job/job_life_cycle.h"
 #include "laser/settings/laser_settings.h"
 
@@ -47,7 +48,10 @@ int CLaserApp::On_kInitAppMsg() {
     // undoes its own work inside itself keeps its job as it is.
     if (g_undoHook == 0) {
         g_undoHook = host::ed::addUndoHook([](const host::ed::UndoEvent& event) {
-            if (!event.withinCommand) OnDrawingUndone(LaserSettings());
+            if (event.withinCommand) return;
+            // The status line follows the job it shows: before, it kept the contours cut and the time of a path
+            // UNDO had taken away until NCRegen.
+            if (OnDrawingUndone(LaserSettings()) == 0) UpdateStatusLine();
         });
     }
     return 0;

@@ -173,4 +173,23 @@ TEST(PathUndo, AProgramAfterUndoOrRedoCutsWhatTheDrawingsPathShows) {
     }
 }
 
+// The status line after UNDO and REDO of the automatic path shows the path the drawing holds. Before, it kept
+// "Contours=3/3 ... Time=2min45sec" after the UNDO until NCRegen.
+TEST(PathUndo, TheStatusLineFollowsThePathThroughUndoAndRedo) {
+    ScratchFolder folder;
+    const RunResult r = e2e::runLaserScript(kPlate, folder,
+                                            "NCCreateContour\nNCSliceAuto\nMODEMACRO\n\nUNDO\n1\nMODEMACRO\n\n"
+                                            "REDO\nMODEMACRO\n\n",
+                                            folder / "out.dxf");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    std::vector<std::string> shown;
+    for (std::size_t at = r.out.find("<\"Contours="); at != std::string::npos; at = r.out.find("<\"Contours=", at + 1))
+        shown.push_back(r.out.substr(at + 2, r.out.find('"', at + 2) - at - 2));
+    ASSERT_EQ(shown.size(), 3u) << r.out;
+    EXPECT_EQ(shown[0].rfind("Contours=3/3 ", 0), 0u) << shown[0];
+    EXPECT_EQ(shown[1].rfind("Contours=3/0 ", 0), 0u) << shown[1];
+    EXPECT_TRUE(has(shown[1], "Time=0min0sec")) << shown[1];
+    EXPECT_EQ(shown[2], shown[0]);
+}
+
 }  // namespace path_undo_test
