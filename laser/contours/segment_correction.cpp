@@ -18,9 +18,11 @@ using host::ge::Point3d;
 
 namespace {
 
+// Each report starts a line of its own: what was printed before it (the host's "segments added" line of the join)
+// ends without a line break.
 const TwoLanguageText kBigRadius = {
-    ">> Big Radius=%.1f Start=%.3f,%.3f End=%.3f,%.3f Center=%.3f,%.3f\n\r",
-    ">> Большой радиус=%.1f Начало=%.3f,%.3f Конец=%.3f,%.3f Центр=%.3f,%.3f\n\r",
+    "\n\r>> Big Radius=%.1f Start=%.3f,%.3f End=%.3f,%.3f Center=%.3f,%.3f",
+    "\n\r>> Большой радиус=%.1f Начало=%.3f,%.3f Конец=%.3f,%.3f Центр=%.3f,%.3f",
 };
 
 Point3d VertexPoint(const LwPolyline& polyline, unsigned i) {

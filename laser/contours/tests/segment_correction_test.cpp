@@ -116,8 +116,15 @@ TEST_F(SegmentCorrection, ReportsSurvivingArcsAboveTheBigRadiusOnlyWhenAsked) {
         return Make({{0, 0, std::tan(0.025)}, {2 * r * std::sin(0.05), 0}, {0, -50}});
     };
     LwPolyline big = arcOfRadius(1500);
+    // What the host's join printed last ends without a line break: each report starts a line of its own. Before,
+    // the first report was glued onto "1 segment added to 1 polyline".
+    host::ed::print("\n1 segment added to 1 polyline");
+    CorrectPolylineSegments(big, 1, 0.1, 0.05, kCorrectionPrintBigRadius);
     CorrectPolylineSegments(big, 1, 0.1, 0.05, kCorrectionPrintBigRadius);
     const std::string text = host::ed::transcript().text();
+    EXPECT_NE(text.find("1 polyline\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\r>> Big Radius=1500.0 Start="), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n\n\r>> Big Radius"), std::string::npos) << "an empty line between reports\n" << text;
     EXPECT_NE(text.find(">> Big Radius=1500.0 Start="), std::string::npos) << text;
     EXPECT_NE(text.find(" Center=74.969,"), std::string::npos) << text;
     EXPECT_EQ(big.vertices()[0].bulge, std::tan(0.025));
