@@ -46,8 +46,8 @@ inline constexpr TwoLanguageText kConvertedPolylinesText{
     "\n\rConverted polylines - %i, Points before - %i, Points after - %i",
     "\n\rПреобразовано полилиний - %i, Точек до - %i, Точек после - %i"};
 
-// vesk_ExportContours and vesk_ReExportContours: the number of entities looked at (the same in both languages).
-inline constexpr const char* kSelectedEntitiesText = "\n\rВыбрано %i примитивов";
+// vesk_ExportContours and vesk_ReExportContours: the number of entities looked at.
+inline constexpr TwoLanguageText kSelectedEntitiesText{"\n\rSelected %i entities", "\n\rВыбрано %i примитивов"};
 
 // ExportCncInDxf: the dialog only asks for a name; no file is written, and the closing line says so.
 inline constexpr const char* kExportDxfFilter = "*.dxf|*.dxf|All Files (*.*)|*.*||";

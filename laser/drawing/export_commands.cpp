@@ -76,11 +76,11 @@ void MoveEntitiesBetweenLayers(const std::vector<LayerMove>& moves) {
     const std::string stockLinetype = LaserSettings().TypeLineStock;
     host::db::EntityName set;
     if (host::ed::ssGet("_X", nullptr, nullptr, nullptr, set) != RTNORM) {
-        PrintText(host::sys::formatC(kSelectedEntitiesText, 0));
+        PrintLocalized(kSelectedEntitiesText, 0);
         return;
     }
     const std::vector<host::db::ObjectId> ids = host::ed::selectionIds(set);
-    PrintText(host::sys::formatC(kSelectedEntitiesText, static_cast<int>(ids.size())));
+    PrintLocalized(kSelectedEntitiesText, static_cast<int>(ids.size()));
     for (const host::db::ObjectId id : ids) {
         std::vector<host::db::ObjectId> owned;
         const LayerMove* applied = nullptr;

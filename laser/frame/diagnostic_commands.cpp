@@ -43,7 +43,7 @@ void CommandTestFor() {}
 
 void CommandTTF() {
     host::ge::Point3d point;
-    if (host::ed::getPoint(nullptr, kPickPointPromptEnglishOnly, point) != host::db::RTNORM) return;
+    if (host::ed::getPoint(nullptr, Localized(kPickPointPrompt), point) != host::db::RTNORM) return;
     try {
         boundaryAround(point);
     } catch (int number) {
@@ -60,7 +60,7 @@ void CommandTTF() {
 void CommandTTT() {
     host::db::EntityName entity;
     host::ge::Point3d pickPoint;
-    if (host::ed::entSel(kPickEntityPromptRussianOnly, entity, pickPoint) != host::db::RTNORM) return;
+    if (host::ed::entSel(Localized(kPickEntityPrompt), entity, pickPoint) != host::db::RTNORM) return;
     // Opened and closed again; an entity of another kind is not opened.
     host::db::ObjectPtr<host::db::LwPolyline> polyline(host::db::nameToId(entity), host::db::OpenMode::Read);
 }

@@ -34,9 +34,9 @@ inline constexpr TwoLanguageText kStatusLineText{
     "Контуры=%llu/%lld Внеш=%u/%u/%u/%u Внутр=%u/%u/%u/%u/%u/%u Грав=%u/%u/%u Терм=%u Незамк=%u/%u Тчк=%u/%u "
     "Лист=%u/%u Время=%lldмин%lldсек"};
 
-// Diagnostic commands: these texts exist in one language only, as the developers wrote them.
-inline constexpr const char* kPickEntityPromptRussianOnly = "\nВыбери объект";
-inline constexpr const char* kPickPointPromptEnglishOnly = "\n\rPick a point ";
+// Diagnostic commands. They were written in one language each; a user of the other met them untranslated.
+inline constexpr TwoLanguageText kPickEntityPrompt{"\nSelect an object", "\nВыбери объект"};
+inline constexpr TwoLanguageText kPickPointPrompt{"\n\rPick a point ", "\n\rУкажите точку "};
 
 // A host message whose handling failed inside the module; %d is the message's number, %s what failed.
 inline constexpr TwoLanguageText kMessageFailedText{

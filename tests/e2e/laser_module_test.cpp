@@ -31,6 +31,7 @@ namespace laser_module_test {
 namespace fs = std::filesystem;
 using e2e::cadhost;
 using e2e::count;
+using e2e::has;
 using e2e::RunResult;
 using host::db::ResBuf;
 using host::sys::testing::ScratchFolder;
@@ -261,6 +262,39 @@ TEST(LaserSession, APathCommandOnAStoredJobShowsItsStatusLineInTheUsersLanguage)
                   std::string::npos)
             << c.language << "\n" << r.out;
         EXPECT_EQ(count(r.out, "Error - Contours are not created."), 0u) << c.language << "\n" << r.out;
+    }
+}
+
+// The diagnostic picks and the export to cut and plot layers speak the user's language: an English run prints no
+// Cyrillic and a Russian one its own texts. Before, TTT asked "Выбери объект" and vesk_ExportContours said
+// "Выбрано 12 примитивов" whatever the language, and TTF asked "Pick a point" in a Russian run.
+TEST(LaserSession, DiagnosticsAndTheExportSpeakTheUsersLanguage) {
+    struct Case {
+        const char* language;
+        const char* pickEntity;
+        const char* pickPoint;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"EN", "Select an object", "Pick a point", "Selected 10 entities"},
+        {"RU", "Выбери объект", "Укажите точку", "Выбрано 10 примитивов"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const fs::path registry = e2e::writeLanguageRegistry(folder, c.language);
+        writeBytes(folder / "run.scr", "TTT\n-50,-50\nTTF\n10,10\nvesk_ExportContours\nmsgbox OK\n");
+        const RunResult r = cadhost({kSample.string(), "--load", "laser", "--registry", registry.string(), "--script",
+                                     (folder / "run.scr").string()},
+                                    folder);
+        ASSERT_EQ(r.status, 0) << c.language << r.err << r.out;
+        EXPECT_TRUE(has(r.out, c.pickEntity)) << c.language << "\n" << r.out;
+        EXPECT_TRUE(has(r.out, c.pickPoint)) << c.language << "\n" << r.out;
+        EXPECT_TRUE(has(r.out, c.selected)) << c.language << "\n" << r.out;
+        if (std::string(c.language) == "EN") {
+            // Cyrillic letters are two bytes in UTF-8, the first 0xD0 or 0xD1.
+            const std::size_t cyrillic = r.out.find_first_of("\xD0\xD1");
+            EXPECT_EQ(cyrillic, std::string::npos) << r.out.substr(cyrillic == std::string::npos ? 0 : cyrillic, 80);
+        }
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(ExportCommandsTest, ExportLeavesCutAndPlotLayersWithoutPathOrBlocks) {
     EXPECT_EQ(stockOutlines, 1);
     EXPECT_TRUE(HasLayer("CUT") && HasLayer("PLOT"));
     const std::string text = Transcript();
-    EXPECT_EQ(drawing_testing::Count(text, "\n\rВыбрано "), 1u) << text;
+    EXPECT_EQ(drawing_testing::Count(text, "\n\rSelected "), 1u) << text;
 }
 
 TEST_F(ExportCommandsTest, ReExportGivesBackTheLayersAndTheContours) {
