@@ -81,4 +81,31 @@ TEST(CommandHelp, TheRussianLanguageReadsTheRussianEntries) {
     EXPECT_TRUE(has(r.out, "### NCOrder\nПереставляет обработанные контуры в порядке резки.")) << r.out;
 }
 
+// MoveToOrigin and its kin make the contours again, which takes the cutting path away, and their help says so in
+// both languages. Before, the help said the cutting path stayed.
+TEST(CommandHelp, TheMovesRemoveTheCuttingPathAsTheirHelpSays) {
+    const fs::path plate = fs::path(KESTRION_SOURCE_DIR) / "laser" / "contours" / "tests" / "fixtures" / "plate_two_holes.dxf";
+    for (const char* move : {"MoveToOrigin", "MoveToOrigin00", "RotateAndCreateContour"}) {
+        SCOPED_TRACE(move);
+        ScratchFolder folder;
+        writeBytes(folder / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
+                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n\"LangMenu\"=\"EN\"\r\n");
+        writeBytes(folder / "run.scr", std::string("NCCreateContour\nNCSliceAuto\nMODEMACRO\n\n") + move +
+                                           "\nMODEMACRO\n\n");
+        const RunResult r = cadhost({plate.string(), "--load", "laser", "--registry", (folder / "registry.reg").string(),
+                                     "--script", (folder / "run.scr").string()},
+                                    folder);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(has(r.out, "<\"Contours=3/3 ")) << r.out;
+        EXPECT_TRUE(has(r.out, "<\"Contours=3/0 ")) << "the path is gone after " << move << "\n" << r.out;
+    }
+    for (const auto& [language, says] : {std::pair<const char*, const char*>{"EN", "The cutting path is removed"},
+                                         {"RU", "Путь резки удаляется"}}) {
+        ScratchFolder folder;
+        const RunResult r = runScript(folder, "HELP MoveToOrigin\n", language);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(has(r.out, says)) << language << "\n" << r.out;
+    }
+}
+
 }  // namespace command_help_test
