@@ -92,6 +92,9 @@ inline constexpr TwoLanguageText kTextHeightPositiveText{
     "\n\rВысота текста должна быть больше 0 и не больше %g."};
 inline constexpr TwoLanguageText kCharacterSpacingText{"\n\rDistance ratio between text characters [%.1f]: ",
                                                        "\n\rКоэффициент расстояния между символами [%.1f]: "};
+inline constexpr TwoLanguageText kSpacingRatioRangeText{
+    "\n\rThe distance ratio between characters must be greater than 0 and at most %g.",
+    "\n\rКоэффициент расстояния между символами должен быть больше 0 и не больше %g."};
 inline constexpr TwoLanguageText kTextStartPointText{"\n\rPick a point ", "\n\rУкажите точку "};
 inline constexpr TwoLanguageText kTextAngleText{"\n\rThe angle of rotation of text [%.2f]: ",
                                                 "\n\rУгол поворота текста [%.2f]: "};

@@ -83,6 +83,20 @@ std::optional<double> AskHeight(double offered) {
     }
 }
 
+// The largest distance ratio taken: a gap of 300 glyph units, thirty times a character's height.
+constexpr double kMaxSpacingRatio = 100.0;
+
+// The distance ratio: asked again, with the reason, until it is greater than 0 (a negative one drew each character
+// back over the one before, and 0 ran the words together) and at most kMaxSpacingRatio (a huge one made glyphs that
+// no drawing can hold, as a huge height did). nullopt on Esc.
+std::optional<double> AskSpacingRatio(double offered) {
+    for (;;) {
+        const std::optional<double> ratio = AskReal(kCharacterSpacingText, offered);
+        if (!ratio || (*ratio > 0.0 && *ratio <= kMaxSpacingRatio)) return ratio;
+        PrintLocalized(kSpacingRatioRangeText, kMaxSpacingRatio);
+    }
+}
+
 // The width of a glyph drawing from its extents; nullopt when it cannot be read. The drawing is read into a
 // database of its own, which goes when the width has been taken.
 std::optional<double> GlyphWidth(const std::string& path) {
@@ -179,7 +193,7 @@ void InsertText(const EngravingFont& font, EngravingTextValues& values) {
         CurrentJobUnit(LaserSettings()) == 0 ? kDefaultHeightMillimetres : kDefaultHeightInches;
     const std::optional<double> height = AskHeight(values.height != 0.0 ? values.height : unitHeight);
     if (!height) return;
-    const std::optional<double> ratio = AskReal(kCharacterSpacingText, values.ratio);
+    const std::optional<double> ratio = AskSpacingRatio(values.ratio);
     if (!ratio) return;
     values.height = *height;
     values.ratio = *ratio;

@@ -179,6 +179,29 @@ TEST_F(EngravingTextTest, HeightOutOfRangeIsAskedAgainAndPositionsKeepFullPrecis
     EXPECT_EQ(InsertTextValues().height, 5.0);
 }
 
+// A distance ratio of -1 drew each character back over the one before; 0 ran the words together; 1e300 made glyphs
+// no drawing can hold. Each is asked again with the range, and the ratio given then is remembered.
+TEST_F(EngravingTextTest, DistanceRatioOutOfRangeIsAskedAgain) {
+    Answer({"5", "-1", "0", "1e300", "100.5", "-0.000001", "2", "0,0", "", "AA", ""});
+    Run("InsertText");
+    const std::string text = Transcript();
+    EXPECT_EQ(drawing_testing::Count(text, "The distance ratio between characters must be greater than 0 and at most 100."),
+              5u)
+        << text;
+    EXPECT_EQ(drawing_testing::Count(text, "Distance ratio between text characters [1.0]: "), 6u) << text;
+    const auto boxes = GlyphBoxes(2);
+    ASSERT_EQ(boxes.size(), 2u) << text;
+    // A glyph 3 wide at height 5, then a gap of 3 x 2 x 0.5.
+    EXPECT_NEAR(boxes[1].min.x - boxes[0].min.x, 3.0 + 3.0, 1e-9);
+    EXPECT_EQ(InsertTextValues().ratio, 2.0);
+    // The upper end is taken.
+    host::ed::transcript().clear();
+    Answer({"", "100", "0,0", "", ""});
+    Run("InsertText");
+    EXPECT_EQ(drawing_testing::Count(Transcript(), "must be greater than 0"), 0u) << Transcript();
+    EXPECT_EQ(InsertTextValues().ratio, 100.0);
+}
+
 // A character without a glyph drawing used to be dropped without a word ("A中B" drew "AB"), and with a wrong
 // installation folder the command drew nothing and said nothing.
 TEST_F(EngravingTextTest, CharactersWithoutAGlyphDrawingAreNamedAndAMissingFolderIsTold) {
