@@ -7,6 +7,7 @@
 
 #include "laser/frame/command_table.h"
 #include "laser/frame/frame_commands.h"
+#include "laser/path/contour_pick_operations.h"
 #include "laser/path/home_rapid.h"
 #include "laser/path/path_deletion.h"
 #include "laser/path/path_lookup.h"
@@ -249,6 +250,29 @@ TEST_F(PathDeletion, PickPathGroupNamesTheGroupOfThePathLineUnderThePick) {
     Answers({""});
     name.clear();
     EXPECT_EQ(PickPathGroup("\nPick ", name), 0u);
+    EXPECT_TRUE(name.empty());
+}
+
+// The pick of a processed contour: a pick on anything but a path line used to end the pick without a word. Now a
+// pick on a cut contour takes its group, and a pick on a contour without a path or on no contour says so and asks
+// again.
+TEST_F(PathDeletion, PickProcessedContourGroupTakesTheContourUnderItsPathAndSaysWhyOtherwise) {
+    SquaresWithPaths(2);
+    SquareContour(100.0, 0.0, 10.0);  // a contour without a path
+    Add(std::make_unique<host::db::Circle>(Point3d(200, 200, 0), 5.0));  // no contour at all
+    Answers({"205,200", "105,0", "25,10"});
+    std::string name;
+    EXPECT_EQ(PickProcessedContourGroup(name), 0);
+    EXPECT_EQ(name, "DOROZ_2");
+    const std::string text = Transcript();
+    EXPECT_NE(text.find("The picked object is neither a contour nor a cutting path, select an other contour"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("The picked contour has no cutting path, select an other contour"), std::string::npos) << text;
+    // Enter ends with no group.
+    Answers({""});
+    name.clear();
+    EXPECT_EQ(PickProcessedContourGroup(name), 1);
     EXPECT_TRUE(name.empty());
 }
 
