@@ -64,6 +64,7 @@ struct Candidate {
     std::vector<Piece> pieces;
     int order = 0;       // place in the drawing
     bool alive = true;   // still taking part
+    bool open = false;   // a chain with two free ends: no contour of its own, only a copy of part of one
 };
 
 double DistanceToPiece(const Piece& p, const Point2d& q) {
@@ -132,12 +133,24 @@ bool IsClosedCutKind(ContourKind kind) {
 }
 
 bool MayBeCopies(const Candidate& a, const Candidate& b, double tolerance) {
-    if (!a.alive || !b.alive || a.stock != b.stock) return false;
+    if (!a.alive || !b.alive || a.open || b.open || a.stock != b.stock) return false;
     if (a.kind != b.kind && !(IsClosedCutKind(a.kind) && IsClosedCutKind(b.kind))) return false;
     if (std::fabs(a.minX - b.minX) > tolerance || std::fabs(a.minY - b.minY) > tolerance ||
         std::fabs(a.maxX - b.maxX) > tolerance || std::fabs(a.maxY - b.maxY) > tolerance)
         return false;
     return LiesAlong(a, b, tolerance) && LiesAlong(b, a, tolerance);
+}
+
+// Whether the open chain `part` lies along the closed contour `whole` within `tolerance`: a piece of it drawn again.
+bool LiesOnContour(const Candidate& part, const Candidate& whole, double tolerance) {
+    if (!part.alive || !whole.alive || whole.open || part.stock != whole.stock) return false;
+    // A plain piece over any cut contour, or a piece of a kind of its own over a contour of that kind: an open
+    // chain on a layer of its own (a jumper line, a second tool) may mean more than a copy.
+    if (part.kind != whole.kind && !(part.kind == ContourKind::KindBase && IsClosedCutKind(whole.kind))) return false;
+    if (part.minX < whole.minX - tolerance || part.minY < whole.minY - tolerance ||
+        part.maxX > whole.maxX + tolerance || part.maxY > whole.maxY + tolerance)
+        return false;
+    return LiesAlong(part, whole, tolerance);
 }
 
 // How much a copy says: a kind of its own (a hole without lead-in, a second tool, a numbered layer) before the
@@ -189,8 +202,12 @@ std::vector<Candidate> ReadCandidates(const ContourEntityStage& stage, std::vect
         if ((e.type == kEntityLine || e.type == kEntityArc) && (e.startNode == 0 || e.endNode == 0))
             closed[root(i)] = false;
     }
+    // A chain with a node of three or more pieces is no single contour, closed or open.
+    std::map<int, bool> simple;
+    for (const auto& [r, pieces] : chains) simple[r] = true;
     for (const auto& [node, pieces] : ends) {
         if (pieces.size() != 2) closed[root(pieces.front())] = false;
+        if (pieces.size() > 2) simple[root(pieces.front())] = false;
     }
 
     const auto add = [&](Candidate& c, std::vector<int> pieces) {
@@ -221,10 +238,11 @@ std::vector<Candidate> ReadCandidates(const ContourEntityStage& stage, std::vect
         add(c, {i});
     }
     for (const auto& [r, pieces] : chains) {
-        if (!closed[r]) continue;
+        if (!simple[r]) continue;
         const ContourEntity& first = table[static_cast<std::size_t>(pieces.front())];
         if (first.kind == ContourKind::KindUnset) continue;  // pieces no contour is joined of
         Candidate c;
+        c.open = !closed[r];
         c.layer = first.layer;
         c.kind = first.kind;
         c.stock = host::sys::equalsNoCase(first.linetype, stockLinetype);
@@ -313,6 +331,18 @@ ContourDuplicateCount RemoveContoursDrawnTwice(ContourEntityStage& stage, double
             const bool round = a.circle || b.circle || (a.arcsOnly && b.arcsOnly);
             candidates[copy].alive = false;
             if (EraseCopy(stage, candidates[copy], members[copy])) ++(round ? removed.round : removed.other);
+        }
+    }
+    // Open chains drawn along a closed contour (a half arc over a hole, a side drawn again): the contour cuts them.
+    // Before, such a chain was made an open contour of its own and cut again along the line.
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        Candidate& part = candidates[i];
+        if (!part.open) continue;
+        for (const Candidate& whole : candidates) {
+            if (!LiesOnContour(part, whole, tolerance)) continue;
+            part.alive = false;
+            if (EraseCopy(stage, part, members[i])) ++(part.arcsOnly ? removed.round : removed.other);
+            break;
         }
     }
     return removed;

@@ -21,5 +21,6 @@ double ContourCopyTolerance();
 // the line pair only with their own kind). Of each such pair the copy that says most stays: a kind other than the
 // plain cut (a "NoLeadIn" copy keeps the hole without lead-in), then a circle before a polyline with arcs before
 // one of lines alone, then the earlier in the table. The other copy's pieces are erased and dropped; a copy one
-// of whose pieces cannot be erased (a locked layer) is reported and stays whole.
+// of whose pieces cannot be erased (a locked layer) is reported and stays whole. Then a chain with two free ends
+// that lies along a closed contour so (a part of it drawn again, an arc over a circle) is erased as its copy.
 ContourDuplicateCount RemoveContoursDrawnTwice(ContourEntityStage& stage, double tolerance);

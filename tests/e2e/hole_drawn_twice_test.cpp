@@ -202,6 +202,7 @@ enum class Drawn {
     Polygon64Half,   // the same turned by half a step: its sides' middles lie 0.0096 inside a circle of radius 8
     TwoBulges,       // a closed polyline of two half arcs
     FourArcs,        // four ARC entities of a quarter each
+    HalfArc,         // one ARC of half the circle: a piece of it drawn again
     RationalSpline,  // a closed rational SPLINE that is the circle exactly, converted to arcs
     FitSpline,       // a closed SPLINE through 16 points of the circle, converted to lines
     Square,          // a square hole whose side is twice the radius
@@ -254,6 +255,7 @@ void appendCopy(host::db::BlockTableRecord& space, const host::db::Database& db,
             for (int k = 0; k < 4; ++k)
                 made.push_back(std::make_unique<host::db::Arc>(centre, r, k * pi / 2, (k + 1) * pi / 2));
             break;
+        case Drawn::HalfArc: made.push_back(std::make_unique<host::db::Arc>(centre, r, 0.3, 0.3 + pi)); break;
         case Drawn::RationalSpline: {
             // The nine-point quadratic NURBS circle.
             auto s = std::make_unique<host::db::Spline>();
@@ -360,8 +362,8 @@ std::vector<CanonicalArc> canonicalArcs(const std::string& canonical) {
 // cut once, as LinuxCNC reads the program with the kerf as its tool's diameter: compensated inside the hole, or
 // without a lead-in when a copy lies on "NoLeadIn". Holes that differ by more than the tolerance (a ring, a hole a
 // fiftieth larger) stay two. Before, a circle r5 over one r5.0005 was cut twice on the line, a converted spline over
-// a circle twice, and a circle over a polygon of 64 sides, or on "0" and again on "NoLeadIn" or "CutT2Line", not at
-// all ("contours left without a cutting path").
+// a circle twice, a half arc over a circle again as an open contour, and a circle over a polygon of 64 sides, or on
+// "0" and again on "NoLeadIn" or "CutT2Line", not at all ("contours left without a cutting path").
 TEST(HoleDrawnTwice, CopiesWithinTheToleranceAreOneHoleCutOnce) {
     const double half = kKerf / 2;
     struct Case {
@@ -386,6 +388,7 @@ TEST(HoleDrawnTwice, CopiesWithinTheToleranceAreOneHoleCutOnce) {
         {"a polyline of two half arcs a little off", {{Drawn::Circle, 8}, {Drawn::TwoBulges, 8, "0", 0.004}},
          {{8, -half}}, 2, 1},
         {"four arcs two microns larger", {{Drawn::Circle, 8}, {Drawn::FourArcs, 8.002}}, {{8, -half}}, 2, 1},
+        {"a half arc two microns larger", {{Drawn::Circle, 8}, {Drawn::HalfArc, 8.002}}, {{8, -half}}, 2, 1},
         {"a converted rational spline over a circle", {{Drawn::RationalSpline, 8}, {Drawn::Circle, 8}},
          {{8, -half}}, 2, -1},
         {"a spline through 16 points converted to lines", {{Drawn::Circle, 8}, {Drawn::FitSpline, 8}},

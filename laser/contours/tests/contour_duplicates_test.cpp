@@ -99,14 +99,40 @@ TEST_F(ContourDuplicates, PairsWithinTheToleranceAreCopiesAndTheCopyThatSaysMost
          1, 0, 1},
         {"a square drawn twice 4 microns apart", [](ContourDuplicates& t) { t.Square(0, 0, 10); t.Square(0.004, 0, 10); },
          0, 1, 4},
-        {"an open U under a square is no copy",
+        // Open chains along a closed contour are parts of it drawn again.
+        {"an open U along a square",
          [](ContourDuplicates& t) {
              t.Square(0, 0, 10);
              t.Line({0.004, 10, 0}, {0.004, 0, 0});
              t.Line({0.004, 0, 0}, {10.004, 0, 0});
              t.Line({10.004, 0, 0}, {10.004, 10, 0});
          },
+         0, 1, 4},
+        {"an open U half a millimetre off a square is no copy",
+         [](ContourDuplicates& t) {
+             t.Square(0, 0, 10);
+             t.Line({0.5, 10, 0}, {0.5, 0.5, 0});
+             t.Line({0.5, 0.5, 0}, {9.5, 0.5, 0});
+             t.Line({9.5, 0.5, 0}, {9.5, 10, 0});
+         },
          0, 0, 7},
+        {"a half arc 3 microns off a circle, and a short line on a square's side",
+         [](ContourDuplicates& t) {
+             t.Circle({0, 0, 0}, 8);
+             t.Arc({0, 0, 0}, 8.003, 0.1, kPi);
+             t.Square(20, 0, 10);
+             t.Line({22, 0.002, 0}, {25, 0.002, 0});
+         },
+         1, 1, 5},
+        {"an arc of 359.99 degrees over a circle",
+         [](ContourDuplicates& t) { t.Circle({0, 0, 0}, 8); t.Arc({0, 0, 0}, 8.001, 0, 2 * kPi - 0.0002); }, 1, 0, 1},
+        {"an open cut or a second tool's line along a hole stays",
+         [](ContourDuplicates& t) {
+             t.Circle({0, 0, 0}, 8);
+             t.Arc({0, 0, 0}, 8, 0, kPi / 2, "NoCloseLine");
+             t.Arc({0, 0, 0}, 8, kPi, 3 * kPi / 2, "CutT2Line");
+         },
+         0, 0, 3},
         {"an engraving on a hole is no copy",
          [](ContourDuplicates& t) { t.Circle({0, 0, 0}, 5); t.Circle({0, 0, 0}, 5, "EngraveLine"); }, 0, 0, 2},
         {"two engravings are", [](ContourDuplicates& t) {
