@@ -1,4 +1,5 @@
-// Closed contours drawn twice over each other within a tolerance no machine resolves, and their removal.
+// Contours drawn twice over each other within a tolerance no machine resolves, and their removal: closed copies,
+// and open chains drawn again along a closed contour.
 #include "laser/contours/contour_duplicates.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ struct Piece {
     }
 };
 
-// A closed contour of the drawing as the pass compares it.
+// A circle or a chain of pieces of the table (a contour once joined) as the pass compares it.
 struct Candidate {
     std::string layer;
     ContourKind kind = ContourKind::KindBase;
@@ -161,9 +162,9 @@ int Rank(const Candidate& c) {
     return kindRank * 10 + shapeRank;
 }
 
-// The circles and the closed chains of lines and arcs of the table: a chain is the pieces joined by their nodes,
-// closed when each of its nodes holds exactly two of its ends (a node where three meet makes no single contour),
-// all of one cut kind. `members` receives the pieces of each candidate.
+// The circles and the chains of lines and arcs of the table: a chain is the pieces joined by their nodes, closed
+// when each of its nodes holds exactly two of its ends, open when two ends are free; a node where three meet makes
+// no single contour, and a chain of pieces of several kinds is left out. `members` receives the pieces of each.
 std::vector<Candidate> ReadCandidates(const ContourEntityStage& stage, std::vector<std::vector<int>>& members) {
     const std::string& stockLinetype = LaserSettings().TypeLineStock;
     const int n = stage.ContourEntityCount;
