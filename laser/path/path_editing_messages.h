@@ -35,6 +35,9 @@ inline constexpr TwoLanguageText kHomeGroupPickedText{
     "\n\rThe move home is not a contour path, select an other contour",
     "\n\rПереход в исходную точку не является траекторией контура, выберите другой контур"};
 // A pick for a processed contour that finds no path group.
+inline constexpr TwoLanguageText kPickedNothingText{
+    "\n\rNothing was picked at this point, select a processed contour",
+    "\n\rВ этой точке ничего не выбрано, выберите обработанный контур"};
 inline constexpr TwoLanguageText kPickedContourWithoutPathText{
     "\n\rThe picked contour has no cutting path, select an other contour",
     "\n\rУ выбранного контура нет траектории резки, выберите другой контур"};

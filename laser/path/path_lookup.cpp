@@ -129,8 +129,9 @@ unsigned PickPathGroup(std::string_view prompt, std::string& name) {
         if (host::ed::entSel(prompt, picked, pickPoint) != host::db::RTNORM) {
             int errnoValue = 0;
             GetSysVarInt("ERRNO", errnoValue);
-            if (errnoValue == kErrnoNothingHit) continue;
-            return 0;
+            if (errnoValue != kErrnoNothingHit) return 0;
+            PrintLocalized(kPickedNothingText);
+            continue;
         }
         const TwoLanguageText* why = nullptr;
         const unsigned n = PathGroupOfPick(host::db::nameToId(picked), pickPoint, why);

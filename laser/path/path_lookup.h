@@ -9,9 +9,8 @@
 #include "host/ge/point.h"
 
 // The number of the path group the user picks with `prompt`; its name goes to `name`. A pick on any point of a
-// contour's cut takes its group: on a path line, or on the contour under it. A pick that hits nothing is asked
-// again; one that hits no path (a contour without a path, another object) is asked again after a line that says
-// why. 0 on Enter or Esc.
+// contour's cut takes its group: on a path line, or on the contour under it. A pick that hits nothing, or no path
+// (a contour without a path, another object), is asked again after a line that says why. 0 on Enter or Esc.
 unsigned PickPathGroup(std::string_view prompt, std::string& name);
 
 // The number of the first path group (1..pathGroupCount) that has `entity` as member; 0 when none has.

@@ -269,18 +269,20 @@ TEST_F(PathPick, Play1PlaysThePickedPath) {
     });
 }
 
-// What the prompt says of a pick that finds no path: a contour left without one, and an object that is no contour.
+// What the prompt says of a pick that finds no path: a contour left without one, an object that is no contour, and
+// empty space (the middle of a hole).
 TEST_F(PathPick, APickWithoutAPathSaysWhyAndAsksAgain) {
     const RunResult r = e2e::runLaserScript(folder / "plate.dxf", folder,
                                             kCut + "NCDelPick\n170,60\n\nRECTANG\n250,80\n260,90\n"
-                                                   "NCChangeCutDirection\n170,60\n260,85\n40,50\n\n",
+                                                   "NCChangeCutDirection\n170,60\n260,85\n170,50\n40,50\n\n",
                                             folder / "out.dxf");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_EQ(e2e::count(r.out, "The picked contour has no cutting path, select an other contour"), 1u) << r.out;
     EXPECT_EQ(e2e::count(r.out, "The picked object is neither a contour nor a cutting path, select an other contour"),
               1u)
         << r.out;
-    EXPECT_EQ(e2e::count(r.out, "Select the processed contour whose cut direction is to be reversed"), 4u) << r.out;
+    EXPECT_EQ(e2e::count(r.out, "Nothing was picked at this point, select a processed contour"), 1u) << r.out;
+    EXPECT_EQ(e2e::count(r.out, "Select the processed contour whose cut direction is to be reversed"), 5u) << r.out;
 }
 
 }  // namespace path_pick_test
