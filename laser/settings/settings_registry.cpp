@@ -211,12 +211,22 @@ std::string FormatValueText(const CLaserSettings& settings, const SettingValue& 
         case SettingKind::Folder:
             return settings.*value.text;
         case SettingKind::Real:
+            // A length in inches keeps two more decimals than its millimetres (StoredDecimals).
+            if (value.length && settings.Unit != 0) {
+                return host::sys::formatFixed(settings.*value.real, StoredDecimals(value, settings.Unit));
+            }
             return host::sys::formatC(value.format, settings.*value.real);
         case SettingKind::Integer:
             return host::sys::formatC("%i", settings.*value.integer);
         case SettingKind::Byte:
             return host::sys::formatC("%i", static_cast<int>(settings.*value.byte));
         case SettingKind::PointHome:
+            if (settings.Unit != 0) {
+                const int decimals = StoredDecimals(value, settings.Unit);
+                return host::sys::formatFixed(settings.PointHome[0], decimals) + " " +
+                       host::sys::formatFixed(settings.PointHome[1], decimals) + " " +
+                       host::sys::formatFixed(settings.PointHome[2], decimals);
+            }
             return PointHomeToSettingText(settings.PointHome);
         case SettingKind::Unit:
             return std::string(settings.Unit == 0 ? kUnitMillimetres : kUnitInches);

@@ -279,4 +279,74 @@ TEST(LaserOptionSheets, AfterTheSwitchToRussianTheRegistryHoldsItAndIniKestrionR
     EXPECT_TRUE(has(readBytes(registry), "\"LangMenu\"=\"RU\"")) << readBytes(registry);
 }
 
+// The value a registry file holds for `name`, or "" when it holds none.
+std::string storedValue(const std::string& registry, const std::string& name) {
+    const std::string key = "\"" + name + "\"=\"";
+    const std::size_t at = registry.find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + key.size();
+    return registry.substr(start, registry.find('"', start) - start);
+}
+
+// Every length setting switched to inches in one run and back to millimetres in the next comes back to the digit
+// it had. Before, the second run converted the inches' rounded texts: Thin 1.0 came back 0.991, DiameterTool 0.2
+// as 0.2007, Clamp1PozX 400 as 398.8 (the clamp page showed inches with one decimal), and the next job wrote
+// T=0.991.
+TEST(LaserOptionSheets, EveryLengthComesBackExactlyAfterAUnitSwitchAcrossTwoRuns) {
+    const std::vector<std::pair<std::string, std::string>> lengths = {
+        {"Thin", "1.000000"},
+        {"DiameterTool", "0.200000"},
+        {"LeadInSpan", "6.123457"},
+        {"LeadOutSpan", "3.000000"},
+        {"MarkingLineLength", "0.0200"},
+        {"Nesing_Clamp1PozX", "400.000000"},
+        {"Nesing_ClampingDistance", "1110.000000"},
+        {"Nesing_ClampHeight", "110.000000"},
+        {"Nesing_ClampWidth", "320.000000"},
+        {"StockPointOriginX", "-12.345678"},
+        {"StockPointOriginY", "7.654321"},
+        {"StockPointOriginZ", "0.500000"},
+        {"ZoneMaxDistOffset", "100.000000"},
+        {"LoopLength", "2.5400"},
+        {"LoopRadius", "0.7500"},
+        {"PowerLength1", "1.2345"},
+        {"PowerLength2", "9.8765"},
+        {"BridgeWidth", "0.300000"},
+        {"JamperLenOut", "1.500000"},
+        {"JamperLenIn", "2.250000"},
+        {"JamperWidth", "0.400000"},
+        {"DistZAxisTrackingSensorON", "5.000000"},
+        {"DistZAxisTrackingSensorOFF", "3.333333"},
+        {"AutoDelSementMinSize", "0.0500"},
+        {"AutoDelSementMinChord", "0.0123"},
+        {"UnloadWindowSizeX", "250.000000"},
+        {"UnloadWindowSizeY", "125.500000"},
+        {"PointHome", "10.000000 20.500000 0.000000"},
+    };
+    ScratchFolder folder;
+    std::vector<std::pair<std::string, std::string>> values = lengths;
+    values.push_back({"AutoDelSementStatus", "1"});
+    values.push_back({"Unit", "mm"});
+    const fs::path registry = writeRegistry(folder, values);
+    const RunResult toInches = runPlate(folder, registry, "NCConfig\ndlg set 238 inc\ndlg press OK\n");
+    ASSERT_EQ(toInches.status, 0) << toInches.err << toInches.out;
+    const std::string inches = readBytes(registry);
+    EXPECT_EQ(storedValue(inches, "Unit"), "inc");
+    EXPECT_EQ(storedValue(inches, "Thin"), "0.03937008");
+    const RunResult back = runPlate(folder, registry,
+                                    "NCConfig\ndlg tab Clamp\ndlg show\ndlg tab Material\ndlg set 238 mm\n"
+                                    "dlg press OK\n");
+    ASSERT_EQ(back.status, 0) << back.err << back.out;
+    EXPECT_TRUE(has(back.out, "Distance A: \"15.748\"")) << back.out;
+    const std::string millimetres = readBytes(registry);
+    EXPECT_EQ(storedValue(millimetres, "Unit"), "mm");
+    for (const auto& [name, text] : lengths) {
+        EXPECT_EQ(storedValue(millimetres, name), text) << name << " in inches: " << storedValue(inches, name);
+    }
+    // The next program's head holds the thickness as it was.
+    const RunResult job = runPlate(folder, registry, "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg press OK\n");
+    ASSERT_EQ(job.status, 0) << job.err << job.out;
+    EXPECT_TRUE(has(readBytes(folder / "plate.nc"), "T=1.000")) << readBytes(folder / "plate.nc");
+}
+
 }  // namespace laser_option_sheets_e2e
