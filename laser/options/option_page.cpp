@@ -88,6 +88,7 @@ PageField& COptionPage::addEdit(int id, SettingRef setting, std::string_view all
         if (!same) continue;
         f.low = value.low;
         f.high = value.high;
+        f.aboveZero = value.aboveZero;
         break;
     }
     return f;
@@ -251,12 +252,14 @@ void COptionPage::doDataExchange(host::ui::DataExchange& dx) {
                     } else if (const std::optional<int> whole = host::sys::fieldInteger(f.text)) {
                         value = *whole;
                     }
-                    if (!value || *value < f.low || *value > f.high) {
+                    const bool notAboveZero = value && f.aboveZero && !(*value > 0.0);
+                    if (!value || *value < f.low || *value > f.high || notAboveZero) {
                         const std::string typed = f.text;
                         f.text = f.loadedText;
                         if (host::ui::Window* w = item(f.id)) w->setText(f.text);
-                        dx.refuse(value ? NumberNotInRangeMessage(typed, f.low, f.high, f.text)
-                                        : NotANumberMessage(typed, f.text, f.isWholeNumber()));
+                        dx.refuse(!value         ? NotANumberMessage(typed, f.text, f.isWholeNumber())
+                                  : f.aboveZero ? NumberNotAboveZeroMessage(typed, f.high, f.text)
+                                                : NumberNotInRangeMessage(typed, f.low, f.high, f.text));
                     }
                 }
                 break;

@@ -76,6 +76,7 @@ struct PageField {
 
     bool length = false;               // an edit of a length, converted when the unit is switched
     double low = -1e300, high = 1e300;  // a number field's range, checked with its text
+    bool aboveZero = false;             // the number must also be above 0 (a thickness, a density)
     bool convertedOnly = false;        // its text is its loaded value converted, not typed by the user
     // A length holds its number beside the text that shows it rounded: `loadedNumber` as loaded, `number` as the
     // last unit switch made it, which is stored while the text is still `convertedText` (the switch shows inches

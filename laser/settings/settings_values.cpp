@@ -2,6 +2,8 @@
 #include "laser/settings/settings_values.h"
 
 #include <climits>
+
+#include "cadlib/material_file.h"
 #include <cstdint>
 
 #include <array>
@@ -67,6 +69,20 @@ constexpr SettingValue HomePoint(const char* name) {
 // A length: converted with the unit of the settings and stored with more decimals in inches.
 constexpr SettingValue Length(SettingValue value) {
     value.length = true;
+    return value;
+}
+
+// A number that must be above 0 and at most `high`, as a job takes it.
+constexpr SettingValue AboveZero(SettingValue value, double high) {
+    value.aboveZero = true;
+    value.high = high;
+    return value;
+}
+// A whole number of a few choices or a count, its fallback told in place of one outside them.
+constexpr SettingValue IntegerIn(const char* name, int S::*field, int fallback, int low, int high) {
+    SettingValue value = IntegerOr(name, field, fallback);
+    value.low = low;
+    value.high = high;
     return value;
 }
 
@@ -175,8 +191,8 @@ constexpr std::array kSettingValues = {
     Byte(KS_SETTING(AutoDelSementStatus)),
     Length(Real(KS_SETTING(AutoDelSementMinSize), "%.4f")),
     Length(Real(KS_SETTING(AutoDelSementMinChord), "%.4f")),
-    Length(Real(KS_SETTING(Thin), "%f")),
-    Real(KS_SETTING(Density), "%e"),
+    Length(AboveZero(Real(KS_SETTING(Thin), "%f"), kMaxSettingNumber)),
+    AboveZero(Real(KS_SETTING(Density), "%e"), kMaxMaterialDensity),
     Length(Real(KS_SETTING(MarkingLineLength), "%6.4f")),
     Integer(KS_SETTING(AutoDelCopy)),
     Integer(KS_SETTING(AutoConnect)),
@@ -191,14 +207,14 @@ constexpr std::array kSettingValues = {
     IntegerOr(KS_SETTING(Nesting_Adv_TypeDeltaAngle), 1),
     IntegerOr(KS_SETTING(Nesting_Adv_DeltaAngle), 90),
     Integer(KS_SETTING(Nesting_Rect_UsePair)),
-    IntegerOr(KS_SETTING(Nesing_Quality), 3),
+    IntegerIn(KS_SETTING(Nesing_Quality), 3, 3, 9),
     IntegerOr(KS_SETTING(Nesing_ClampUse), 0),
-    IntegerOr(KS_SETTING(Nesing_ClampQuantity), 0),
+    IntegerIn(KS_SETTING(Nesing_ClampQuantity), 0, 0, 5),
     Length(Real(KS_SETTING(Nesing_Clamp1PozX), "%f")),
     Length(Real(KS_SETTING(Nesing_ClampingDistance), "%f")),
     Length(Real(KS_SETTING(Nesing_ClampHeight), "%f")),
     Length(Real(KS_SETTING(Nesing_ClampWidth), "%f")),
-    IntegerOr(KS_SETTING(Nesing_ClampCenterList), 1),
+    IntegerIn(KS_SETTING(Nesing_ClampCenterList), 1, 0, 1),
     IntegerOr(KS_SETTING(TrimLineUse), 1),
     Integer(KS_SETTING(UseLoop)),
     Angle(KS_SETTING(LoopAngle), "%.4f"),
@@ -212,7 +228,7 @@ constexpr std::array kSettingValues = {
     Length(Real(KS_SETTING(PowerLength2), "%.4f")),
     Real(KS_SETTING(PowerPower2), "%.4f"),
     Integer(KS_SETTING(PiercingMode)),
-    IntegerOr(KS_SETTING(UnloadOption), 0),
+    IntegerIn(KS_SETTING(UnloadOption), 0, 0, 3),
     IntegerOr(KS_SETTING(UnloadJump), 1),
     Length(RealOr(KS_SETTING(UnloadWindowSizeX), "%f", 0.0)),
     Length(RealOr(KS_SETTING(UnloadWindowSizeY), "%f", 0.0)),
@@ -235,6 +251,10 @@ int StoredDecimals(const SettingValue& value, int unit) {
         }
     }
     return value.length && unit != 0 ? decimals + 2 : decimals;
+}
+
+bool SettingInRange(const SettingValue& value, double number) {
+    return number >= value.low && number <= value.high && (!value.aboveZero || number > 0.0);
 }
 
 const SettingValue* FindSettingValue(const double CLaserSettings::*real) {

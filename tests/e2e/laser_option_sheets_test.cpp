@@ -200,7 +200,8 @@ TEST(LaserOptionSheets, CancelAfterApplyKeepsWhatApplyStoredAndTheNestingModuleI
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const std::string stored = readBytes(registry);
     EXPECT_TRUE(has(stored, "\"CutLineDirection\"=\"1\"")) << stored;
-    EXPECT_TRUE(has(stored, "\"LeadInSpan\"=\"6.000000\"")) << stored;
+    // Apply stores what was changed; the lead-in typed after it was cancelled and is not written at all.
+    EXPECT_FALSE(has(stored, "\"LeadInSpan\"")) << stored;
     EXPECT_TRUE(has(r.out, "LOADNESTOPTIONS")) << r.out;
 }
 
@@ -347,6 +348,51 @@ TEST(LaserOptionSheets, EveryLengthComesBackExactlyAfterAUnitSwitchAcrossTwoRuns
     const RunResult job = runPlate(folder, registry, "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg press OK\n");
     ASSERT_EQ(job.status, 0) << job.err << job.out;
     EXPECT_TRUE(has(readBytes(folder / "plate.nc"), "T=1.000")) << readBytes(folder / "plate.nc");
+}
+
+
+// A registry value out of its range is told as it is read, with the value used instead, and NCConfig's OK with
+// nothing changed writes nothing: before, the values were replaced at OK without a word, a thickness or density
+// of 0 was kept though a job refuses it, and a registry of two values came back holding 135.
+TEST(LaserOptionSheets, ValuesOutOfRangeAreToldAndAnUntouchedOkWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"Nesing_Quality", "99", "The setting \"Nesing_Quality\" holds \"99\", which is not a number from 3 to 9: 3 is "
+                                 "used instead."},
+        {"Nesing_ClampQuantity", "33", "The setting \"Nesing_ClampQuantity\" holds \"33\", which is not a number from 0 "
+                                       "to 5: 0 is used instead."},
+        {"UnloadOption", "7", "The setting \"UnloadOption\" holds \"7\", which is not a number from 0 to 3: 0 is used "
+                              "instead."},
+        {"Density", "0", "The setting \"Density\" holds \"0\", which is not a number above 0 and at most 100000, as a "
+                         "job takes it: 7.85e-06 is used instead."},
+        {"Thin", "0", "The setting \"Thin\" holds \"0\", which is not a number above 0 and at most 1e+06, as a job takes "
+                      "it: 1 is used instead."},
+        {"Thin", "-2", "The setting \"Thin\" holds \"-2\", which is not a number above 0 and at most 1e+06, as a job "
+                       "takes it: 1 is used instead."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + c.stored);
+        ScratchFolder folder;
+        const fs::path registry = writeRegistry(folder, {{"Nesing_ClampUse", "1"}, {c.name, c.stored}});
+        const std::string before = readBytes(registry);
+        const RunResult r = runPlate(folder, registry, "NCConfig\ndlg press OK\nNCConfig\ndlg tab Clamp\ndlg press OK\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(has(r.out, c.told)) << r.out;
+        EXPECT_EQ(readBytes(registry), before) << "an OK with nothing changed writes nothing";
+    }
+    // A change writes that value alone beside the ones there.
+    ScratchFolder folder;
+    const fs::path registry = writeRegistry(folder, {{"Thin", "2.5"}});
+    const RunResult r = runPlate(folder, registry, "NCConfig\ndlg tab Cutting\ndlg set Clockwise on\ndlg press OK\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string stored = readBytes(registry);
+    EXPECT_EQ(e2e::count(stored, "\n\""), 3u) << "LangMenu, Thin and the change: " << stored;
+    EXPECT_TRUE(has(stored, "\"CutLineDirection\"=\"1\"")) << stored;
+    EXPECT_TRUE(has(stored, "\"Thin\"=\"2.5\"")) << stored;
 }
 
 }  // namespace laser_option_sheets_e2e
