@@ -295,7 +295,7 @@ bool ParseCncLine(std::string_view line, int& motion, const Point2d& current, Po
                 break;
             case 'O': {
                 // A program number stands alone in its line ("O0001").
-                if (wordAt != firstWord || at < n) {
+                if (wordAt != firstWord || (at < n && !kCommentSet[static_cast<unsigned char>(clean[at])])) {
                     result.letter = letter;
                     return Refuse(result, CncLineProblem::UnusedWord);
                 }

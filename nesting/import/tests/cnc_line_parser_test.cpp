@@ -45,6 +45,7 @@ TEST(CncLine, ReadsTheCommonForms) {
         {"G17 G21 G40 M03 F2000 S100", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
         {"%", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
         {"O0001", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
+        {"O0001 ; plate", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
         // Address letters in either case.
         {"x10 y10", 0, 1, {0, 0}, true, 1, {10, 10}, {}},
         {"g2 x10 y0 i5 j0", 1, 1, {0, 0}, true, 2, {10, 0}, {5, 0}},
