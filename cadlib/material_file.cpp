@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "cadlib/messages.h"
 #include "cadlib/text_lines.h"
@@ -51,21 +53,59 @@ constexpr TwoLanguageText kCarriageReturn = {
     "%s, строка %d: внутри значения стоит возврат каретки",
 };
 constexpr TwoLanguageText kDensityNotANumber = {
-    "%s, line 2: the density \"%s\" is not a number (it is written with a point, as 7.85e-06)",
-    "%s, строка 2: плотность \"%s\" - не число (число пишется с точкой, например 7.85e-06)",
+    "%s, line %d: the density \"%s\" is not a number (it is written with a point, as 7.85e-06)",
+    "%s, строка %d: плотность \"%s\" - не число (число пишется с точкой, например 7.85e-06)",
 };
 constexpr TwoLanguageText kDensityNotAbove0 = {
-    "%s, line 2: the density %s is not above 0",
-    "%s, строка 2: плотность %s не больше 0",
+    "%s, line %d: the density %s is not above 0",
+    "%s, строка %d: плотность %s не больше 0",
 };
 
 constexpr TwoLanguageText kDensityTooLarge = {
-    "%s, line 2: the density %s is above %g, the largest a material may have",
-    "%s, строка 2: плотность %s больше %g, наибольшей плотности материала",
+    "%s, line %d: the density %s is above %g, the largest a material may have",
+    "%s, строка %d: плотность %s больше %g, наибольшей плотности материала",
+};
+
+// Printf arguments: the file, the line, its key.
+constexpr TwoLanguageText kSecondKeyLine = {
+    "%s, line %d: a second %s line: a material file has one density line (DENSITY=) and one material number line "
+    "(MATERIAL_NUM=)",
+    "%s, строка %d: вторая строка %s: в файле материала одна строка плотности (DENSITY=) и одна строка номера "
+    "материала (MATERIAL_NUM=)",
+};
+// Printf arguments: the file, the line, its key, the other line, the key that line lacks.
+constexpr TwoLanguageText kKeyOutOfPlace = {
+    "%s, line %d: the %s line stands where the other value belongs, and line %d has no %s key: which value is "
+    "which cannot be told",
+    "%s, строка %d: строка %s стоит на месте другого значения, а в строке %d нет ключа %s: какое значение какое, "
+    "не понять",
 };
 
 constexpr int kDensityLine = 2;
 constexpr int kNumberLine = 3;
+
+// Which of the two keys a value line begins with (blanks around the key and either case allowed).
+enum class MaterialKey { None, Density, Number };
+
+MaterialKey keyOf(const std::string& line) {
+    const std::size_t at = line.find('=');
+    if (at == std::string::npos) return MaterialKey::None;
+    std::string_view key(line.data(), at);
+    while (!key.empty() && (key.front() == ' ' || key.front() == '\t')) key.remove_prefix(1);
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.remove_suffix(1);
+    const auto is = [&](const char* withEquals) {
+        const std::string_view wanted(withEquals, std::strlen(withEquals) - 1);
+        if (key.size() != wanted.size()) return false;
+        for (std::size_t i = 0; i < key.size(); ++i) {
+            const char c = key[i] >= 'a' && key[i] <= 'z' ? static_cast<char>(key[i] - 'a' + 'A') : key[i];
+            if (c != wanted[i]) return false;
+        }
+        return true;
+    };
+    if (is(kMaterialDensityKey)) return MaterialKey::Density;
+    if (is(kMaterialNumberKey)) return MaterialKey::Number;
+    return MaterialKey::None;
+}
 
 // One line of the file cut to the room of N, with the rest of a longer line passed over and the line end gone.
 std::optional<std::string> readMaterialLine(TextLineReader& file, int N) {
@@ -131,21 +171,48 @@ int ReadMaterialFile(const std::filesystem::path& path, std::string& density, st
     const std::optional<std::string> header = readMaterialLine(file, kMaterialHeaderLineSize);
     if (!header) return refuse(FormatLocalized(kEmptyFile, name.c_str()));
     if (header->find(kMaterialHeaderWord) == std::string::npos) return refuse(FormatLocalized(kNoHeaderWord, name.c_str()));
-    const std::optional<std::string> densityLine = readMaterialLine(file, kMaterialValueLineSize);
+    std::optional<std::string> densityLine = readMaterialLine(file, kMaterialValueLineSize);
     if (!densityLine) return refuse(FormatLocalized(kNoDensityLine, name.c_str()));
-    const std::optional<std::string> numberLine = readMaterialLine(file, kMaterialValueLineSize);
+    std::optional<std::string> numberLine = readMaterialLine(file, kMaterialValueLineSize);
     if (!numberLine) return refuse(FormatLocalized(kNoNumberLine, name.c_str()));
     // A carriage return inside a value line (line ends of another system, a damaged copy) is no value: the
     // writer could not write it back.
     if (densityLine->find('\r') != std::string::npos) return refuse(FormatLocalized(kCarriageReturn, name.c_str(), kDensityLine));
     if (numberLine->find('\r') != std::string::npos) return refuse(FormatLocalized(kCarriageReturn, name.c_str(), kNumberLine));
+    // The values are read by their keys where the lines have them: a file whose two lines were swapped gave a
+    // density of 2 and a material number of 7.93e-06. A line without a key is read by its place, as before.
+    const MaterialKey second = keyOf(*densityLine), third = keyOf(*numberLine);
+    const auto keyText = [](MaterialKey key) {
+        return key == MaterialKey::Density ? kMaterialDensityKey : kMaterialNumberKey;
+    };
+    if (second != MaterialKey::None && second == third) {
+        return refuse(FormatLocalized(kSecondKeyLine, name.c_str(), kNumberLine, keyText(third)));
+    }
+    int densityLineNumber = kDensityLine;
+    if (second == MaterialKey::Number || third == MaterialKey::Density) {
+        if (second != MaterialKey::Number) {
+            return refuse(FormatLocalized(kKeyOutOfPlace, name.c_str(), kNumberLine, kMaterialDensityKey, kDensityLine,
+                                          kMaterialNumberKey));
+        }
+        if (third != MaterialKey::Density) {
+            return refuse(FormatLocalized(kKeyOutOfPlace, name.c_str(), kDensityLine, kMaterialNumberKey, kNumberLine,
+                                          kMaterialDensityKey));
+        }
+        std::swap(densityLine, numberLine);
+        densityLineNumber = kNumberLine;
+    }
     std::string readDensity = valueOf(*densityLine, kMaterialDensityKey);
     // The whole text is the density ("abc" and "7,85" are none), in the range a job takes it in.
     const host::sys::Parsed<double> value = ParseDensity(readDensity);
-    if (!value.ok()) return refuse(FormatLocalized(kDensityNotANumber, name.c_str(), readDensity.c_str()));
-    if (!(value.value > 0.0)) return refuse(FormatLocalized(kDensityNotAbove0, name.c_str(), readDensity.c_str()));
+    if (!value.ok()) {
+        return refuse(FormatLocalized(kDensityNotANumber, name.c_str(), densityLineNumber, readDensity.c_str()));
+    }
+    if (!(value.value > 0.0)) {
+        return refuse(FormatLocalized(kDensityNotAbove0, name.c_str(), densityLineNumber, readDensity.c_str()));
+    }
     if (value.value > kMaxMaterialDensity) {
-        return refuse(FormatLocalized(kDensityTooLarge, name.c_str(), readDensity.c_str(), kMaxMaterialDensity));
+        return refuse(FormatLocalized(kDensityTooLarge, name.c_str(), densityLineNumber, readDensity.c_str(),
+                                      kMaxMaterialDensity));
     }
     density = std::move(readDensity);
     number = valueOf(*numberLine, kMaterialNumberKey);

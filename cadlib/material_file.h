@@ -5,7 +5,10 @@
 //   line 2   DENSITY=<density text>       the text after the first "=" (the whole line without one); read with 80
 //   line 3   MATERIAL_NUM=<number text>   likewise
 //
-// The keys before "=" are not checked and further lines are ignored. A line longer than its reader's room is cut
+// Lines 2 and 3 are read by their keys (either case, blanks around them allowed) where they have them, so a file
+// whose two value lines are swapped reads the same; a line without either key is read by its place, a second line
+// of one key is refused, and so is a key out of its place beside a line without the other. Further lines are
+// ignored. A line longer than its reader's room is cut
 // there, and the rest of that line is passed over, so a long first line never stands in for the density. A value
 // has the room its line leaves after the writer's key (71 characters for the density, 66 for the number): a longer
 // one, from a line without its key, is cut to it when read and refused when written, so that what is read can be

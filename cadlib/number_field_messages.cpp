@@ -15,6 +15,11 @@ std::string NumberNotInRangeMessage(std::string_view text, double low, double hi
                            Kept(kept).c_str());
 }
 
+std::string NumberNotAboveZeroMessage(std::string_view text, double high, std::string_view kept) {
+    return FormatLocalized(kNumberNotAboveZero, std::string(text).c_str(), host::sys::formatC("%.15g", high).c_str(),
+                           Kept(kept).c_str());
+}
+
 std::string NotANumberMessage(std::string_view text, std::string_view kept, bool wholeNumber) {
     return FormatLocalized(wholeNumber ? kNotAWholeNumber : kNotANumber, std::string(text).c_str(),
                            Kept(kept).c_str());

@@ -105,6 +105,13 @@ TEST(MaterialFile, WhatIsReadIsSavedAndReadsBackTheSame) {
          "0." + std::string(69, '7'), std::string(66, 'N')},
         {"short keys", "MATERIAL\r\n=0." + std::string(76, '7') + "\r\nN=" + std::string(77, 'N'),
          "0." + std::string(69, '7'), std::string(66, 'N')},
+        // Lines swapped by a hand or another program are read by their keys, in either case and with blanks;
+        // before, the density was 2 and the material number 7.93e-06.
+        {"swapped lines", "MATERIAL\r\nMATERIAL_NUM=2\r\nDENSITY=7.93e-06\r\n", "7.93e-06", "2"},
+        {"swapped lines, keys in lower case with blanks", "MATERIAL\nmaterial_num =2\n Density=7.93e-06\n",
+         "7.93e-06", "2"},
+        {"a density line, then a keyless number", "MATERIAL\r\nDENSITY=7.93e-06\r\n2\r\n",
+         "7.93e-06", "2"},
         {"values that fit stay whole", "MATERIAL\r\n0." + std::string(69, '7') + "\r\n" + std::string(66, 'N'),
          "0." + std::string(69, '7'), std::string(66, 'N')},
         // Cut by characters, never inside one: 70 Cyrillic letters are 140 bytes.
@@ -171,6 +178,23 @@ TEST(MaterialFile, ARefusedFileSaysWhatIsWrongAndOnWhichLine) {
          name + ", line 3: the file ends before its material number line (MATERIAL_NUM=)"},
         {"carriage return in the number", "MATERIAL\r\nDENSITY=7.85\r\nMATERIAL_NUM=2\r[",
          name + ", line 3: a carriage return stands inside the value"},
+        // The value lines are read by their keys: two of one key, or a key out of its place beside a line without
+        // the other, cannot be told apart.
+        {"two density lines", "MATERIAL\r\nDENSITY=7.85e-06\r\nDENSITY=7.93e-06\r\n",
+         name + ", line 3: a second DENSITY= line: a material file has one density line (DENSITY=) and one material "
+                "number line (MATERIAL_NUM=)"},
+        {"two number lines", "MATERIAL\r\nMATERIAL_NUM=1\r\nMATERIAL_NUM=2\r\n",
+         name + ", line 3: a second MATERIAL_NUM= line: a material file has one density line (DENSITY=) and one "
+                "material number line (MATERIAL_NUM=)"},
+        {"number line first, a keyless line after it", "MATERIAL\r\nMATERIAL_NUM=2\r\n7.93e-06\r\n",
+         name + ", line 2: the MATERIAL_NUM= line stands where the other value belongs, and line 3 has no DENSITY= "
+                "key: which value is which cannot be told"},
+        {"density line last, a keyless line before it", "MATERIAL\r\n2\r\nDENSITY=7.93e-06\r\n",
+         name + ", line 3: the DENSITY= line stands where the other value belongs, and line 2 has no MATERIAL_NUM= "
+                "key: which value is which cannot be told"},
+        // Swapped lines are read by key, and a bad density is told on the line it stands on.
+        {"swapped, density 0", "MATERIAL\r\nMATERIAL_NUM=2\r\nDENSITY=0\r\n",
+         name + ", line 3: the density 0 is not above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -121,6 +121,8 @@ public:
     const char* className() const override { return "AcDbObject"; }
     const char* dxfName() const override { return name_.c_str(); }
     const RawGroups& groups() const { return groups_; }
+    // Leaves out one group: a reader that found the object's owner among them.
+    void dropGroup(std::size_t index) { groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(index)); }
 
 private:
     std::string name_;

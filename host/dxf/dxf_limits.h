@@ -33,4 +33,11 @@ inline constexpr std::size_t kMaxRecordGroups = 8u * 1024 * 1024;
 // sheet of a thousand nested parts of two hundred entities each is a tenth of it.
 inline constexpr std::uint64_t kMaxExpandedEntities = 2'000'000;
 
+// A coordinate of an entity's point (groups 10 to 38 and the like), in drawing units. Unlike the bounds above it
+// is a bound of use, not of resources: a sheet, a machine table or a site plan in millimetres is far below it
+// (the real drawings we read reach 2e6), and a point beyond it is a damaged file. It is the CNC import's bound:
+// at 1e9 a double still resolves 1.2e-7, well inside the 0.0001 of the path's point equality, where at 1e20 or
+// 2^64 every point of a part rounds to one, and 1e300 makes the squares of distances infinite.
+inline constexpr double kMaxCoordinate = 1e9;
+
 }  // namespace host::dxf::limits

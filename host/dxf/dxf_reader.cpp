@@ -47,6 +47,7 @@ constexpr int kName = 2;
 constexpr int kVariableName = 9;
 constexpr int kFlags = 70;
 constexpr int kSubclass = 100;
+constexpr int kOwner = 330;
 constexpr int kComment = 999;
 constexpr int kColor = 62;
 constexpr int kTrueColor = 420;
@@ -203,6 +204,8 @@ private:
     std::vector<PendingLinetype> linetypes_;
     std::vector<PendingLayout> layouts_;
     std::vector<PendingOwner> owners_;
+    // Objects kept as read whose groups hold a further 330 before their subclass marker.
+    std::vector<db::OpaqueObject*> strayOwners_;
     std::vector<PendingHead> heads_;
     std::vector<PendingDictionary> dicts_;
     std::vector<PendingGroup> groups_;
@@ -215,6 +218,7 @@ private:
     };
     std::unordered_map<std::uint64_t, Alias> aliases_;
     ObjectId byHandle(db::Handle h) const;
+    void adoptStrayOwners();
     void redirectToKeptRecords(SplitRecord& rec);
 };
 
@@ -403,6 +407,39 @@ ObjectId Reader::byHandle(db::Handle h) const {
     if (h.isNull()) return {};
     if (const auto a = aliases_.find(h.value); a != aliases_.end()) return a->second.record;
     return db_->idFromHandle(h);
+}
+
+// An object with further owner groups (330) before its subclass marker. When its owner names nothing the file
+// holds (or 0), the first of them that names an object is its owner; those that name nothing are left out, as
+// dictionary entries that name nothing are. Kept among its groups, such a 330 was written after the head of a
+// save that left the dead owner out, read back as the owner, and the second save put the object elsewhere or
+// dropped the group.
+void Reader::adoptStrayOwners() {
+    const auto named = [&](const db::RawGroup& g) {
+        const std::optional<std::uint64_t> value = parseHex(g.value);
+        const ObjectId id = value ? byHandle(db::Handle(*value)) : ObjectId();
+        return !id.isNull() && db_->peek(id) != nullptr ? id : ObjectId();
+    };
+    for (db::OpaqueObject* object : strayOwners_) {
+        bool ownerLive = !object->ownerId().isNull() && db_->peek(object->ownerId()) != nullptr;
+        for (std::size_t i = 0; i < object->groups().size() && object->groups()[i].code != kSubclass;) {
+            const db::RawGroup& g = object->groups()[i];
+            if (g.code != kOwner) {
+                ++i;
+                continue;
+            }
+            const ObjectId id = named(g);
+            if (!id.isNull() && ownerLive) {
+                ++i;
+                continue;
+            }
+            if (!id.isNull()) {
+                object->setOwnerId(id);
+                ownerLive = true;
+            }
+            object->dropGroup(i);
+        }
+    }
 }
 
 // References by handle to a record left out for an earlier one of its name lead to that one.
@@ -819,6 +856,29 @@ void Reader::readLinetypeScalesAsFound(std::string_view recordName, std::size_t 
     }
 }
 
+// The points of a modelled entity before they are taken: a y without its x, which left the x at 0 (a LINE without
+// its group 10 was read from (0,0,0)), and a coordinate beyond the bound of use are refused with their line, as an
+// x without its y is.
+void checkEntityPoints(const SplitRecord& rec) {
+    const std::vector<Group>& body = rec.body;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const Group& g = body[i];
+        const int c = g.code;
+        const bool y = db::isPointGroup(c - 10), z = db::isPointGroup(c - 20);
+        if (!db::isPointGroup(c) && !y && !z) continue;
+        if (y && (i == 0 || body[i - 1].code != c - 10)) {
+            failAt(g.line, std::string(rec.name) + ": group " + std::to_string(c) + " of a point does not follow its group " +
+                               std::to_string(c - 10));
+        }
+        if (c < 1000 && !(std::fabs(g.real) <= limits::kMaxCoordinate)) {
+            char value[40];
+            std::snprintf(value, sizeof value, "%g", g.real);
+            failAt(g.line + 1, std::string(rec.name) + ": coordinate " + value + " (group " + std::to_string(c) +
+                                   ") lies beyond 1e9 drawing units (is the file damaged?)");
+        }
+    }
+}
+
 void Reader::applyGroups(db::Entity& e, const SplitRecord& rec) {
     // Layer "0" and line type ByLayer unless the groups say otherwise.
     e.setLayer(layer0_);
@@ -833,6 +893,7 @@ void Reader::applyGroups(db::Entity& e, const SplitRecord& rec) {
         toResBufs(common, facts_.encoding, true, bufs_);
         for (const Group& g : common) bufLines_.push_back(g.line);
     } else {
+        checkEntityPoints(rec);
         try {
             toResBufs(rec.body, facts_.encoding, true, bufs_);
         } catch (ReadFailure& f) {
@@ -1036,6 +1097,15 @@ void Reader::readObjects() {
         if (split_.head.owner && !split_.head.owner->isNull()) owner = byHandle(*split_.head.owner);
         const ObjectId id = add(std::move(obj), owner, split_);
         if (owner.isNull() && split_.head.owner && !split_.head.owner->isNull()) owners_.push_back({raw, *split_.head.owner});
+        if (auto* opaque = dynamic_cast<db::OpaqueObject*>(raw)) {
+            for (const db::RawGroup& g : opaque->groups()) {
+                if (g.code == kSubclass) break;
+                if (g.code == kOwner) {
+                    strayOwners_.push_back(opaque);
+                    break;
+                }
+            }
+        }
         // The first object is the root dictionary, which owns everything else.
         if (first && split_.name == "DICTIONARY" && db_->namedObjectsDictionaryId().isNull())
             db_->setNamedObjectsDictionaryId(id);
@@ -1147,6 +1217,7 @@ void Reader::finish() {
     checkBlockReferences();
     for (const PendingLayout& p : layouts_) p.record->setLayoutId(byHandle(p.layout));
     for (const PendingOwner& p : owners_) p.object->setOwnerId(byHandle(p.owner));
+    adoptStrayOwners();
     for (const PendingHead& p : heads_) {
         for (db::Handle h : p.head.reactors)
             if (ObjectId id = byHandle(h); !id.isNull()) p.object->addReactor(id);

@@ -3,6 +3,7 @@
 #include "laser/options/option_page.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/sys/number_text.h"
 #include "host/ui/constants.h"
@@ -51,26 +52,11 @@ const PageField* COptionPage::field(int id) const { return const_cast<COptionPag
 
 namespace {
 
-// The settings that hold a length, in the settings' unit (Unit): converted with it.
-constexpr double CLaserSettings::*kLengthSettings[] = {
-    &CLaserSettings::DiameterTool,          &CLaserSettings::LeadInSpan,
-    &CLaserSettings::LeadOutSpan,           &CLaserSettings::StockPointOriginX,
-    &CLaserSettings::StockPointOriginY,     &CLaserSettings::StockPointOriginZ,
-    &CLaserSettings::ZoneMaxDistOffset,     &CLaserSettings::LoopLength,
-    &CLaserSettings::LoopRadius,            &CLaserSettings::PowerLength1,
-    &CLaserSettings::PowerLength2,          &CLaserSettings::BridgeWidth,
-    &CLaserSettings::JamperLenOut,          &CLaserSettings::JamperLenIn,
-    &CLaserSettings::JamperWidth,           &CLaserSettings::MarkingLineLength,
-    &CLaserSettings::DistZAxisTrackingSensorON, &CLaserSettings::DistZAxisTrackingSensorOFF,
-    &CLaserSettings::AutoDelSementMinSize,  &CLaserSettings::Thin,
-    &CLaserSettings::UnloadWindowSizeX,     &CLaserSettings::UnloadWindowSizeY,
-    &CLaserSettings::Nesing_Clamp1PozX,     &CLaserSettings::Nesing_ClampingDistance,
-    &CLaserSettings::Nesing_ClampHeight,    &CLaserSettings::Nesing_ClampWidth,
-};
-
+// Whether a setting holds a length, in the settings' unit (Unit): converted with it.
 bool IsLengthSetting(const SettingRef& ref) {
     if (ref.point) return true;
-    return std::find(std::begin(kLengthSettings), std::end(kLengthSettings), ref.real) != std::end(kLengthSettings);
+    const SettingValue* value = FindSettingValue(ref.real);
+    return value != nullptr && value->length;
 }
 
 // The decimals of a "%.Nf" format; 3 for any other.
@@ -91,6 +77,7 @@ PageField& COptionPage::addEdit(int id, SettingRef setting, std::string_view all
     f.setting = setting;
     f.allowed = allowed;
     f.length = setting.real != nullptr ? IsLengthSetting(setting) : setting.point != nullptr;
+    if (const SettingValue* value = FindSettingValue(setting.real)) f.storedDecimals = StoredDecimals(*value, 0);
     // The range the registry is read with: a value the page takes is one the next start reads back, not one it
     // tells and replaces.
     for (const SettingValue& value : SettingValues()) {
@@ -101,6 +88,7 @@ PageField& COptionPage::addEdit(int id, SettingRef setting, std::string_view all
         if (!same) continue;
         f.low = value.low;
         f.high = value.high;
+        f.aboveZero = value.aboveZero;
         break;
     }
     return f;
@@ -113,18 +101,30 @@ void COptionPage::ConvertLengths(int from, int to, int loaded) {
         const bool untouched = f.text == f.loadedText || f.convertedOnly;
         if (to == loaded && untouched) {
             f.text = f.loadedText;
+            f.number = f.loadedNumber;
+            f.convertedText.clear();
             f.convertedOnly = false;
             continue;
         }
-        const std::optional<double> value = host::sys::fieldReal(f.text);
+        // An untouched field converts the number it holds, not its rounded text.
+        const std::optional<double> value = untouched ? std::optional<double>(f.number) : f.storedNumber();
         if (!value) continue;
-        // Inches need about two decimals more than millimetres for the same step.
-        const int decimals = std::min(6, DecimalsOf(f.setting.format) + (to == 1 ? 2 : 0));
+        // The number keeps the decimals the registry stores in the new unit; the text shows it with the field's
+        // decimals, two more in inches, which need about two decimals more than millimetres for the same step.
         const double converted = to == 1 ? *value / 25.4 : *value * 25.4;
-        f.text = host::sys::formatFixed(converted, decimals);
+        const double step = std::pow(10.0, f.storedDecimals + (to == 1 ? 2 : 0));
+        f.number = std::fabs(converted * step) < 1e15 ? std::round(converted * step) / step : converted;
+        const int decimals = std::min(6, DecimalsOf(f.setting.format) + (to == 1 ? 2 : 0));
+        f.text = host::sys::formatFixed(f.number, decimals);
+        f.convertedText = f.text;
         f.convertedOnly = untouched;
     }
     if (exists()) updateData(false);
+}
+
+std::optional<double> PageField::storedNumber() const {
+    if (length && !convertedText.empty() && text == convertedText) return number;
+    return host::sys::fieldReal(text);
 }
 
 PageField& COptionPage::addCheck(int id, SettingRef setting, int initial) {
@@ -165,6 +165,9 @@ void COptionPage::LoadSettings(const CLaserSettings& s) {
             case FieldKind::Combo:
                 if (ref.text) {
                     f.text = s.*ref.text;
+                } else if (f.length && s.Unit != 0) {
+                    // Lengths in inches are shown with two decimals more: "15.7" rounded a clamp's 15.748 in.
+                    f.text = host::sys::formatFixed(SettingNumber(s, ref), std::min(6, DecimalsOf(ref.format) + 2));
                 } else if (ref.real || ref.point) {
                     f.text = host::sys::formatC(ref.format, SettingNumber(s, ref));
                 } else {
@@ -188,6 +191,10 @@ void COptionPage::LoadSettings(const CLaserSettings& s) {
     for (PageField& f : fields_) {
         f.markLoaded();
         f.convertedOnly = false;
+        f.convertedText.clear();
+        if (f.length && f.setting.isSet()) f.loadedNumber = SettingNumber(s, f.setting);
+        else if (f.length) f.loadedNumber = host::sys::fieldReal(f.text).value_or(0.0);
+        f.number = f.loadedNumber;
     }
     if (exists()) updateData(false);
 }
@@ -209,7 +216,7 @@ void COptionPage::StoreSettings(CLaserSettings& s) {
                     if (const std::optional<int> value = host::sys::fieldInteger(f.text)) SetSettingNumber(s, ref, *value);
                 } else if (f.kind == FieldKind::Combo) {
                     SetSettingNumber(s, ref, SettingTextToReal(f.text));
-                } else if (const std::optional<double> value = host::sys::fieldReal(f.text)) {
+                } else if (const std::optional<double> value = f.storedNumber()) {
                     SetSettingNumber(s, ref, *value);
                 }
                 break;
@@ -227,6 +234,9 @@ void COptionPage::StoreSettings(CLaserSettings& s) {
     for (PageField& f : fields_) {
         f.markLoaded();
         f.convertedOnly = false;
+        if (f.length) f.loadedNumber = f.storedNumber().value_or(f.loadedNumber);
+        f.number = f.loadedNumber;
+        f.convertedText.clear();
     }
 }
 
@@ -242,12 +252,14 @@ void COptionPage::doDataExchange(host::ui::DataExchange& dx) {
                     } else if (const std::optional<int> whole = host::sys::fieldInteger(f.text)) {
                         value = *whole;
                     }
-                    if (!value || *value < f.low || *value > f.high) {
+                    const bool notAboveZero = value && f.aboveZero && !(*value > 0.0);
+                    if (!value || *value < f.low || *value > f.high || notAboveZero) {
                         const std::string typed = f.text;
                         f.text = f.loadedText;
                         if (host::ui::Window* w = item(f.id)) w->setText(f.text);
-                        dx.refuse(value ? NumberNotInRangeMessage(typed, f.low, f.high, f.text)
-                                        : NotANumberMessage(typed, f.text, f.isWholeNumber()));
+                        dx.refuse(!value         ? NotANumberMessage(typed, f.text, f.isWholeNumber())
+                                  : f.aboveZero ? NumberNotAboveZeroMessage(typed, f.high, f.text)
+                                                : NumberNotInRangeMessage(typed, f.low, f.high, f.text));
                     }
                 }
                 break;

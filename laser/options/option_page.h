@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,7 +76,15 @@ struct PageField {
 
     bool length = false;               // an edit of a length, converted when the unit is switched
     double low = -1e300, high = 1e300;  // a number field's range, checked with its text
+    bool aboveZero = false;             // the number must also be above 0 (a thickness, a density)
     bool convertedOnly = false;        // its text is its loaded value converted, not typed by the user
+    // A length holds its number beside the text that shows it rounded: `loadedNumber` as loaded, `number` as the
+    // last unit switch made it, which is stored while the text is still `convertedText` (the switch shows inches
+    // with few decimals; storing the text rounded the value a little more on every switch there and back).
+    int storedDecimals = 6;            // the millimetres' decimals the registry keeps of it
+    double loadedNumber = 0.0;
+    double number = 0.0;
+    std::string convertedText;
 
     std::string text;  // Edit, Combo
     int value = 0;     // Check: 0 or 1; Radio: the index of the option chosen, -1 for none
@@ -85,6 +94,10 @@ struct PageField {
     // An edit whose text is a number, and one whose number is whole.
     bool isNumber() const { return kind == FieldKind::Edit && (!allowed.empty() || isWholeNumber() || setting.real || setting.point); }
     bool isWholeNumber() const { return kind == FieldKind::Edit && (setting.integer || setting.byte); }
+
+    // The number a number field stores: the converted number while its text is the one the conversion showed,
+    // else its text read whole.
+    std::optional<double> storedNumber() const;
 
     // Whether the user changed the field since it was loaded.
     bool changed() const { return text != loadedText || value != loadedValue; }

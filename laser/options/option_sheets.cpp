@@ -70,6 +70,10 @@ void CSheetDWGOption::LoadFromJob() {
     load(option_ids::kMaterialNumber, job_.materialNumber);
     load(option_ids::kDensity, host::sys::formatC("%e", job_.density));
     load(option_ids::kThickness, host::sys::formatC("%.3f", job_.thickness));
+    // The thickness is converted from its number, not from its text, when the unit is switched.
+    PageField& thickness = *material.field(option_ids::kThickness);
+    thickness.loadedNumber = thickness.number = job_.thickness;
+    thickness.convertedText.clear();
     load(option_ids::kUnitList, job_.unit != 0 ? "inc" : "mm");
     material.folder = job_.materialFolder;
     if (material.exists()) material.updateData(false);
@@ -86,7 +90,7 @@ int CSheetDWGOption::SaveToJob() {
     if (number.changed()) job_.materialNumber = number.text;
     // A text that is not one number was refused on the page; it changes nothing here either.
     if (density.changed()) job_.density = host::sys::fieldReal(density.text).value_or(job_.density);
-    if (thickness.changed()) job_.thickness = host::sys::fieldReal(thickness.text).value_or(job_.thickness);
+    if (thickness.changed()) job_.thickness = thickness.storedNumber().value_or(job_.thickness);
     if (unit.changed()) job_.unit = unit.text == "mm" ? 0 : 1;
     job_.materialFolder = material.folder;
     for (int id : {option_ids::kMaterialName, option_ids::kMaterialNumber, option_ids::kDensity,

@@ -111,6 +111,7 @@ CPageOptions::CPageOptions() : COptionPage(OptionsTemplate()) {
     // The chord is stored by StoreExtra: only while the correction is on.
     PageField& chord = addEdit(kMinChordEdit, {}, digits);
     chord.length = true;
+    chord.storedDecimals = StoredDecimals(*FindSettingValue(&CLaserSettings::AutoDelSementMinChord), 0);
     // The range the registry is read with, as for the fields tied to their setting.
     chord.low = 0.0;
     chord.high = kMaxSettingNumber;
@@ -118,7 +119,7 @@ CPageOptions::CPageOptions() : COptionPage(OptionsTemplate()) {
 
 void CPageOptions::LoadExtra(const CLaserSettings& s) {
     field(option_ids::kConnectDistanceList)->text = ConnectDistanceText(s.AutoConnectDist);
-    field(kMinChordEdit)->text = host::sys::formatC("%.4f", s.AutoDelSementMinChord);
+    field(kMinChordEdit)->text = host::sys::formatFixed(s.AutoDelSementMinChord, s.Unit != 0 ? 6 : 4);
 }
 
 void CPageOptions::StoreExtra(CLaserSettings& s) {
@@ -135,7 +136,7 @@ void CPageOptions::StoreExtra(CLaserSettings& s) {
     }
     const PageField& chord = *field(kMinChordEdit);
     if (chord.changed() && field(kShortSegmentsCheck)->value != 0) {
-        s.AutoDelSementMinChord = host::sys::fieldReal(chord.text).value_or(s.AutoDelSementMinChord);
+        s.AutoDelSementMinChord = chord.storedNumber().value_or(s.AutoDelSementMinChord);
     }
 }
 

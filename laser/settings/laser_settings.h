@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -29,8 +30,8 @@ public:
     // field as it is or gives the field its fallback. When the key is missing it is written with the values in
     // hand and nothing is read. Answers 0.
     int ReadRegistrySettings();
-    // Writes every stored setting to the product key (Nesing_ClampQuantity as 0 without clamps, and so it becomes
-    // 0 in memory too). Answers 0; on a failed write the failure is printed on the command line, the answer is
+    // Writes the stored settings that changed since the last read or write to the product key, every one when
+    // nothing was read (Nesing_ClampQuantity as 0 without clamps, and so it becomes 0 in memory too). Answers 0; on a failed write the failure is printed on the command line, the answer is
     // -1 and the fields stay as they are.
     int WriteRegistrySettings();
     // Writes the language value alone ("EN" or "RU" by LanguageFlag()). Answers 0; -1 on a failed write, which
@@ -194,6 +195,11 @@ public:
     double UnloadWindowSizeX = 0.0;
     double UnloadWindowSizeY = 0.0;
     int NextJobId = 110;
+
+    // The text of every value as the registry holds it since the last read or write (the read values as they are
+    // written); empty before the first. A write stores only the values whose text differs: OK with nothing changed
+    // writes nothing, and a registry of two values keeps two.
+    std::map<std::string, std::string, std::less<>> StoredTexts;
 };
 
 // The module's language: 0 English, 1 Russian (0 until the registry is read).

@@ -3,6 +3,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,7 +100,7 @@ bool PointHomeTextIsNumbers(std::string_view text) {
     return false;
 }
 
-bool InRange(const SettingValue& value, double number) { return number >= value.low && number <= value.high; }
+bool InRange(const SettingValue& value, double number) { return SettingInRange(value, number); }
 
 std::string NumberText(double number) { return host::sys::formatC("%g", number); }
 
@@ -162,6 +163,7 @@ struct RangeNote {
     std::string standIn;
     bool whole = false;  // the bounds of an integer are written whole
     bool unit = false;   // a unit, which has two texts and no range
+    bool aboveZero = false;  // the number must be above 0 (the low bound is not told)
 };
 
 void TellOutOfRange(const RangeNote& note) {
@@ -170,6 +172,11 @@ void TellOutOfRange(const RangeNote& note) {
         return;
     }
     const auto bound = [&](double b) { return note.whole ? host::sys::formatFixed(b, 0) : NumberText(b); };
+    if (note.aboveZero) {
+        PrintLocalized(kSettingNotAboveZero, note.name, host::sys::quotedForMessage(note.text).c_str(),
+                       bound(note.high).c_str(), note.standIn.c_str());
+        return;
+    }
     PrintLocalized(kSettingNotInRange, note.name, host::sys::quotedForMessage(note.text).c_str(), bound(note.low).c_str(),
                    bound(note.high).c_str(), note.standIn.c_str());
 }
@@ -200,7 +207,7 @@ RangeNote ApplyOutOfRange(CLaserSettings& settings, const SettingValue& value, c
         settings.*value.real = value.missing == MissingRule::Number ? value.fallback : (*defaults).*value.real;
         standIn = NumberText(settings.*value.real);
     }
-    return {value.name, text, value.low, value.high, standIn};
+    return {value.name, text, value.low, value.high, standIn, false, false, value.aboveZero};
 }
 
 // The text a value is written as.
@@ -211,12 +218,22 @@ std::string FormatValueText(const CLaserSettings& settings, const SettingValue& 
         case SettingKind::Folder:
             return settings.*value.text;
         case SettingKind::Real:
+            // A length in inches keeps two more decimals than its millimetres (StoredDecimals).
+            if (value.length && settings.Unit != 0) {
+                return host::sys::formatFixed(settings.*value.real, StoredDecimals(value, settings.Unit));
+            }
             return host::sys::formatC(value.format, settings.*value.real);
         case SettingKind::Integer:
             return host::sys::formatC("%i", settings.*value.integer);
         case SettingKind::Byte:
             return host::sys::formatC("%i", static_cast<int>(settings.*value.byte));
         case SettingKind::PointHome:
+            if (settings.Unit != 0) {
+                const int decimals = StoredDecimals(value, settings.Unit);
+                return host::sys::formatFixed(settings.PointHome[0], decimals) + " " +
+                       host::sys::formatFixed(settings.PointHome[1], decimals) + " " +
+                       host::sys::formatFixed(settings.PointHome[2], decimals);
+            }
             return PointHomeToSettingText(settings.PointHome);
         case SettingKind::Unit:
             return std::string(settings.Unit == 0 ? kUnitMillimetres : kUnitInches);
@@ -224,6 +241,14 @@ std::string FormatValueText(const CLaserSettings& settings, const SettingValue& 
             return std::string(LanguageFlag() == 0 ? kLanguageEnglish : kLanguageRussian);
     }
     return {};
+}
+
+// The text WriteRegistrySettings writes for a value.
+std::string WrittenText(const CLaserSettings& settings, const SettingValue& value) {
+    if (value.integer == &CLaserSettings::Nesing_ClampQuantity) {
+        return host::sys::formatC("%i", settings.Nesing_ClampUse == 0 ? 0 : settings.Nesing_ClampQuantity);
+    }
+    return FormatValueText(settings, value);
 }
 
 // The point-equality factor of contour creation for a connect distance: (int)(1 / distance + 0.5). A distance
@@ -236,7 +261,8 @@ int ConnectGridOf(double distance) {
     return std::max(1, static_cast<int>(factor));
 }
 
-// The checks on the values just read.
+// The checks on the values just read. The nesting quality, the clamp count and choice and the unloading option
+// are read in their ranges (the table's, told as they are read); these hold for values set in memory too.
 void CheckReadValues(CLaserSettings& s) {
     if (s.Nesing_Quality < kMinNestingQuality || s.Nesing_Quality > kMaxNestingQuality) {
         s.Nesing_Quality = kMinNestingQuality;
@@ -293,6 +319,11 @@ int CLaserSettings::ReadRegistrySettings() {
         }
     }
     CheckReadValues(*this);
+    // What the registry holds, as it would be written: a value not changed since is not written again.
+    StoredTexts.clear();
+    for (const SettingValue& value : SettingValues()) {
+        if (IsWrittenSetting(value)) StoredTexts[value.name] = WrittenText(*this, value);
+    }
     // Told once everything is read, in the language just read.
     for (const RangeNote& note : notes) TellOutOfRange(note);
     return 0;
@@ -307,6 +338,7 @@ int CLaserSettings::WriteRegistrySettings() {
     std::string failedName(host::reg::kProductKey);
     // Without clamps there is no clamp count to keep.
     const int clampQuantity = Nesing_ClampUse == 0 ? 0 : Nesing_ClampQuantity;
+    std::map<std::string, std::string, std::less<>> written;
     if (status == host::reg::Status::Ok) {
         host::reg::RegistryKey key = host::reg::productKey();
         for (const SettingValue& value : SettingValues()) {
@@ -314,9 +346,12 @@ int CLaserSettings::WriteRegistrySettings() {
             const std::string text = value.integer == &CLaserSettings::Nesing_ClampQuantity
                                          ? host::sys::formatC("%i", clampQuantity)
                                          : FormatValueText(*this, value);
-            const host::reg::Status written = key.setString(value.name, text);
-            if (written != host::reg::Status::Ok && status == host::reg::Status::Ok) {
-                status = written;
+            written[value.name] = text;
+            const auto stored = StoredTexts.find(value.name);
+            if (stored != StoredTexts.end() && stored->second == text) continue;
+            const host::reg::Status done = key.setString(value.name, text);
+            if (done != host::reg::Status::Ok && status == host::reg::Status::Ok) {
+                status = done;
                 failedName = value.name;
             }
         }
@@ -325,6 +360,7 @@ int CLaserSettings::WriteRegistrySettings() {
     if (status == host::reg::Status::Ok && committed != host::reg::Status::Ok) status = committed;
     if (status != host::reg::Status::Ok) return ReportWriteFailure(failedName, status);
     Nesing_ClampQuantity = clampQuantity;
+    StoredTexts = std::move(written);
     return 0;
 }
 

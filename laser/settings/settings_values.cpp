@@ -2,9 +2,12 @@
 #include "laser/settings/settings_values.h"
 
 #include <climits>
+
+#include "cadlib/material_file.h"
 #include <cstdint>
 
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -63,6 +66,26 @@ constexpr SettingValue HomePoint(const char* name) {
     return {.name = name, .kind = SettingKind::PointHome, .low = -kMaxSettingNumber};
 }
 
+// A length: converted with the unit of the settings and stored with more decimals in inches.
+constexpr SettingValue Length(SettingValue value) {
+    value.length = true;
+    return value;
+}
+
+// A number that must be above 0 and at most `high`, as a job takes it.
+constexpr SettingValue AboveZero(SettingValue value, double high) {
+    value.aboveZero = true;
+    value.high = high;
+    return value;
+}
+// A whole number of a few choices or a count, its fallback told in place of one outside them.
+constexpr SettingValue IntegerIn(const char* name, int S::*field, int fallback, int low, int high) {
+    SettingValue value = IntegerOr(name, field, fallback);
+    value.low = low;
+    value.high = high;
+    return value;
+}
+
 // The value's name is the field's name.
 #define KS_SETTING(field) #field, &S::field
 
@@ -109,7 +132,7 @@ constexpr std::array kSettingValues = {
     Text(KS_SETTING(ColorMarkPoint)),
     Text(KS_SETTING(PDMODE)),
     Text(KS_SETTING(PDSIZE)),
-    HomePoint("PointHome"),
+    Length(HomePoint("PointHome")),
     Integer(KS_SETTING(ModeStartPoint)),
     Integer(KS_SETTING(ModeEndPoint)),
     Integer(KS_SETTING(CutLineDirection)),
@@ -135,21 +158,21 @@ constexpr std::array kSettingValues = {
     Real(KS_SETTING(HeatTreatmentCut), "%f"),
     Real(KS_SETTING(FeedRapid), "%f"),
     Real(KS_SETTING(TimeLaserOnOff), "%f"),
-    Real(KS_SETTING(BridgeWidth), "%f"),
-    Real(KS_SETTING(JamperLenOut), "%f"),
-    Real(KS_SETTING(JamperLenIn), "%f"),
-    Real(KS_SETTING(JamperWidth), "%f"),
+    Length(Real(KS_SETTING(BridgeWidth), "%f")),
+    Length(Real(KS_SETTING(JamperLenOut), "%f")),
+    Length(Real(KS_SETTING(JamperLenIn), "%f")),
+    Length(Real(KS_SETTING(JamperWidth), "%f")),
     Integer(KS_SETTING(UseJamper)),
     Integer(KS_SETTING(UseMarkPoint)),
-    Real(KS_SETTING(DistZAxisTrackingSensorON), "%f"),
-    Real(KS_SETTING(DistZAxisTrackingSensorOFF), "%f"),
-    Real(KS_SETTING(DiameterTool), "%f"),
-    Real(KS_SETTING(LeadInSpan), "%f"),
-    Real(KS_SETTING(LeadOutSpan), "%f"),
+    Length(Real(KS_SETTING(DistZAxisTrackingSensorON), "%f")),
+    Length(Real(KS_SETTING(DistZAxisTrackingSensorOFF), "%f")),
+    Length(Real(KS_SETTING(DiameterTool), "%f")),
+    Length(Real(KS_SETTING(LeadInSpan), "%f")),
+    Length(Real(KS_SETTING(LeadOutSpan), "%f")),
     Byte(KS_SETTING(ZahodTypePoint)),
-    CoordinateOr(KS_SETTING(StockPointOriginX), "%f", 0.0),
-    CoordinateOr(KS_SETTING(StockPointOriginY), "%f", 0.0),
-    CoordinateOr(KS_SETTING(StockPointOriginZ), "%f", 0.0),
+    Length(CoordinateOr(KS_SETTING(StockPointOriginX), "%f", 0.0)),
+    Length(CoordinateOr(KS_SETTING(StockPointOriginY), "%f", 0.0)),
+    Length(CoordinateOr(KS_SETTING(StockPointOriginZ), "%f", 0.0)),
     Byte(KS_SETTING(UnloadZahodType)),
     Byte(KS_SETTING(UnloadZahod_CurentCutWinZona)),
     CoordinateOr(KS_SETTING(Zone1PointX), "%f", -kZoneFar),
@@ -164,13 +187,13 @@ constexpr std::array kSettingValues = {
     CoordinateOr(KS_SETTING(Zone4PointX), "%f", 0.0),
     CoordinateOr(KS_SETTING(Zone4PointY), "%f", kZoneFar),
     CoordinateOr(KS_SETTING(Zone4PointZ), "%f", 0.0),
-    RealOr(KS_SETTING(ZoneMaxDistOffset), "%f", 100.0),
+    Length(RealOr(KS_SETTING(ZoneMaxDistOffset), "%f", 100.0)),
     Byte(KS_SETTING(AutoDelSementStatus)),
-    Real(KS_SETTING(AutoDelSementMinSize), "%.4f"),
-    Real(KS_SETTING(AutoDelSementMinChord), "%.4f"),
-    Real(KS_SETTING(Thin), "%f"),
-    Real(KS_SETTING(Density), "%e"),
-    Real(KS_SETTING(MarkingLineLength), "%6.4f"),
+    Length(Real(KS_SETTING(AutoDelSementMinSize), "%.4f")),
+    Length(Real(KS_SETTING(AutoDelSementMinChord), "%.4f")),
+    Length(AboveZero(Real(KS_SETTING(Thin), "%f"), kMaxSettingNumber)),
+    AboveZero(Real(KS_SETTING(Density), "%e"), kMaxMaterialDensity),
+    Length(Real(KS_SETTING(MarkingLineLength), "%6.4f")),
     Integer(KS_SETTING(AutoDelCopy)),
     Integer(KS_SETTING(AutoConnect)),
     Real(KS_SETTING(AutoConnectDist), "%.10f"),
@@ -184,31 +207,31 @@ constexpr std::array kSettingValues = {
     IntegerOr(KS_SETTING(Nesting_Adv_TypeDeltaAngle), 1),
     IntegerOr(KS_SETTING(Nesting_Adv_DeltaAngle), 90),
     Integer(KS_SETTING(Nesting_Rect_UsePair)),
-    IntegerOr(KS_SETTING(Nesing_Quality), 3),
+    IntegerIn(KS_SETTING(Nesing_Quality), 3, 3, 9),
     IntegerOr(KS_SETTING(Nesing_ClampUse), 0),
-    IntegerOr(KS_SETTING(Nesing_ClampQuantity), 0),
-    Real(KS_SETTING(Nesing_Clamp1PozX), "%f"),
-    Real(KS_SETTING(Nesing_ClampingDistance), "%f"),
-    Real(KS_SETTING(Nesing_ClampHeight), "%f"),
-    Real(KS_SETTING(Nesing_ClampWidth), "%f"),
-    IntegerOr(KS_SETTING(Nesing_ClampCenterList), 1),
+    IntegerIn(KS_SETTING(Nesing_ClampQuantity), 0, 0, 5),
+    Length(Real(KS_SETTING(Nesing_Clamp1PozX), "%f")),
+    Length(Real(KS_SETTING(Nesing_ClampingDistance), "%f")),
+    Length(Real(KS_SETTING(Nesing_ClampHeight), "%f")),
+    Length(Real(KS_SETTING(Nesing_ClampWidth), "%f")),
+    IntegerIn(KS_SETTING(Nesing_ClampCenterList), 1, 0, 1),
     IntegerOr(KS_SETTING(TrimLineUse), 1),
     Integer(KS_SETTING(UseLoop)),
     Angle(KS_SETTING(LoopAngle), "%.4f"),
-    Real(KS_SETTING(LoopLength), "%.4f"),
-    Real(KS_SETTING(LoopRadius), "%.4f"),
+    Length(Real(KS_SETTING(LoopLength), "%.4f")),
+    Length(Real(KS_SETTING(LoopRadius), "%.4f")),
     Integer(KS_SETTING(UsePower)),
     Angle(KS_SETTING(PowerAngle1), "%.4f"),
-    Real(KS_SETTING(PowerLength1), "%.4f"),
+    Length(Real(KS_SETTING(PowerLength1), "%.4f")),
     Real(KS_SETTING(PowerPower1), "%.4f"),
     Angle(KS_SETTING(PowerAngle2), "%.4f"),
-    Real(KS_SETTING(PowerLength2), "%.4f"),
+    Length(Real(KS_SETTING(PowerLength2), "%.4f")),
     Real(KS_SETTING(PowerPower2), "%.4f"),
     Integer(KS_SETTING(PiercingMode)),
-    IntegerOr(KS_SETTING(UnloadOption), 0),
+    IntegerIn(KS_SETTING(UnloadOption), 0, 0, 3),
     IntegerOr(KS_SETTING(UnloadJump), 1),
-    RealOr(KS_SETTING(UnloadWindowSizeX), "%f", 0.0),
-    RealOr(KS_SETTING(UnloadWindowSizeY), "%f", 0.0),
+    Length(RealOr(KS_SETTING(UnloadWindowSizeX), "%f", 0.0)),
+    Length(RealOr(KS_SETTING(UnloadWindowSizeY), "%f", 0.0)),
 };
 
 #undef KS_SETTING
@@ -216,3 +239,27 @@ constexpr std::array kSettingValues = {
 }  // namespace
 
 std::span<const SettingValue> SettingValues() { return kSettingValues; }
+
+int StoredDecimals(const SettingValue& value, int unit) {
+    int decimals = 6;
+    const std::string_view format = value.format != nullptr ? value.format : "%f";
+    const std::size_t point = format.find('.');
+    if (point != std::string_view::npos && format.back() == 'f') {
+        decimals = 0;
+        for (std::size_t i = point + 1; i + 1 < format.size() && format[i] >= '0' && format[i] <= '9'; ++i) {
+            decimals = decimals * 10 + (format[i] - '0');
+        }
+    }
+    return value.length && unit != 0 ? decimals + 2 : decimals;
+}
+
+bool SettingInRange(const SettingValue& value, double number) {
+    return number >= value.low && number <= value.high && (!value.aboveZero || number > 0.0);
+}
+
+const SettingValue* FindSettingValue(const double CLaserSettings::*real) {
+    for (const SettingValue& value : kSettingValues) {
+        if (value.real != nullptr && value.real == real) return &value;
+    }
+    return nullptr;
+}

@@ -50,11 +50,25 @@ struct SettingValue {
     // fallback of MissingRule::Number, else the field's default, and the user is told.
     double low = 0.0;
     double high = kMaxSettingNumber;
+    // A length, held in the unit of the settings (Unit) and converted with it; PointHome is one too.
+    bool length = false;
+    // The number must also be above 0, as a job takes it: a sheet of no thickness, a material of no density.
+    bool aboveZero = false;
 };
 
 // Every value the settings read, in reading order: ColorFeed comes before the three colours that fall back to
 // it, and Nesing_ClampUse before Nesing_ClampQuantity, which depends on it.
 std::span<const SettingValue> SettingValues();
+
+// The decimals a Real is stored with: those of its "%.Nf" or "%W.Nf" format, 6 for "%f". In inches a length is
+// stored with two more, so that a value switched to inches in one run and back in the next comes back to the
+// digit it had: an inch is 25.4 mm, so the rounding of the inches' last decimal is under a quarter of the
+// millimetres' last one (a thickness of 1 mm is stored as 0.03937008 in, and 1.000000032 mm rounds back to 1).
+int StoredDecimals(const SettingValue& value, int unit);
+// Whether `number` lies in the range of `value` (above 0 where it must be).
+bool SettingInRange(const SettingValue& value, double number);
+// The entry of a setting field; nullptr when the field is none of the table's.
+const SettingValue* FindSettingValue(const double CLaserSettings::*real);
 
 // True for the values that WriteRegistrySettings writes (all but the read-only texts).
 inline bool IsWrittenSetting(const SettingValue& value) { return value.kind != SettingKind::ReadOnlyText; }

@@ -45,6 +45,10 @@ const TwoLanguageText& ProblemText(CncLineProblem problem) {
         case CncLineProblem::ArcWithoutCentre: return kLineArcWithoutCentre;
         case CncLineProblem::ArcRadiusTooSmall: return kLineArcRadiusTooSmall;
         case CncLineProblem::ArcOffCircle: return kLineArcOffCircle;
+        case CncLineProblem::UnusedWord: return kLineUnusedWord;
+        case CncLineProblem::DoubledWord: return kLineDoubledWord;
+        case CncLineProblem::ArcWordOffArc: return kLineArcWordOffArc;
+        case CncLineProblem::CutOff: return kLineCutOff;
         default: return kLineNotANumber;
     }
 }
@@ -52,16 +56,24 @@ const TwoLanguageText& ProblemText(CncLineProblem problem) {
 // Tells the reader's notices on the command line: the first lines not read one by one, the rest as a count.
 class NoticePrinter {
 public:
-    explicit NoticePrinter(std::string program) : program_(std::move(program)) {}
+    NoticePrinter(std::string program, double scale) : program_(std::move(program)), scale_(scale) {}
 
     void operator()(const CncNotice& notice) {
         if (notice.contourFull) {
             PrintLocalized(kContourFull, notice.line, program_.c_str(), static_cast<int>(kCncContourElements));
             return;
         }
+        if (notice.unit != 0) {
+            PrintLocalized(notice.unit == 20 ? kProgramInInches : kProgramInMillimetres, notice.line,
+                           program_.c_str(), host::sys::formatC("%g", scale_).c_str(),
+                           host::sys::formatC("%g", 1.0 / scale_).c_str());
+            return;
+        }
         if (++told_ > kToldLinesNotRead) return;
         if (notice.problem == CncLineProblem::UnknownGCode) {
             PrintLocalized(kLineUnknownGCode, notice.line, program_.c_str(), notice.code);
+        } else if (notice.problem == CncLineProblem::UnusedWord || notice.problem == CncLineProblem::DoubledWord) {
+            PrintLocalized(ProblemText(notice.problem), notice.line, program_.c_str(), notice.letter);
         } else {
             PrintLocalized(ProblemText(notice.problem), notice.line, program_.c_str());
         }
@@ -72,6 +84,7 @@ public:
 
 private:
     std::string program_;
+    double scale_ = 1.0;
     int told_ = 0;
 };
 
@@ -175,7 +188,7 @@ CncConversion ConvertCncProgram(const fs::path& program, const fs::path& drawing
     // The program takes the place of the drawing's content: the file the drawing came from keeps the user's own.
     LeaveDrawingFile();
     EraseAllEntities();
-    NoticePrinter printer(program.string());
+    NoticePrinter printer(program.string(), answers.scale);
     CncProgramReader reader(answers, [](const Contour& contour) { DrawContour(contour); },
                             [&printer](const CncNotice& notice) { printer(notice); });
     ReadCncProgramText(file.bytes, reader);

@@ -11,9 +11,6 @@ namespace {
 
 using host::ge::Point2d;
 
-// The delimiters of the first word, and of every later one.
-constexpr const char* kFirstLetters = "NMTGXYIJ!#*$;():'\"%";
-constexpr const char* kLaterLetters = "NMTGXYIJ!#*$;():'\"%DFSABCEHKLPR";
 // Where one of these begins a word, the rest of the line is a comment.
 constexpr const char* kCommentSigns = "!\"#$%'()*:;";
 
@@ -24,15 +21,17 @@ constexpr CharSet MakeSet(const char* letters) {
     for (const char* c = letters; *c != '\0'; ++c) set[static_cast<unsigned char>(*c)] = true;
     return set;
 }
-constexpr CharSet kFirstSet = MakeSet(kFirstLetters);
-constexpr CharSet kLaterSet = MakeSet(kLaterLetters);
 constexpr CharSet kCommentSet = MakeSet(kCommentSigns);
 
-// G codes that change nothing the import draws: dwell, exact stop, polar off, plane XY, inch and metric (the
-// scale answers the unit), kerf and length compensation, work offsets, path modes, canned cycle off, absolute and
-// incremental, feed and spindle modes, return levels.
-constexpr std::array kPassedGCodes{4, 9, 15, 17, 20, 21, 40, 41, 42, 43, 44, 49, 54, 55, 56, 57,
-                                   58, 59, 61, 64, 70, 71, 80, 90, 91, 94, 95, 96, 97, 98, 99};
+// G codes that change nothing the import draws: dwell, exact stop, polar off, plane XY, kerf and length
+// compensation, work offsets, path modes, canned cycle off, feed and spindle modes, return levels. G20 and G21
+// (the unit, which the scale answers) and G90 and G91 are read apart.
+constexpr std::array kPassedGCodes{4, 9, 15, 17, 40, 41, 42, 43, 44, 49, 54, 55, 56, 57,
+                                   58, 59, 61, 64, 70, 71, 80, 94, 95, 96, 97, 98, 99};
+
+// The modal groups of the G codes the reader sets from, as RS274 groups them: two codes of one group in a line
+// contradict each other ("G0 G1"), and the line is refused.
+enum GGroup { kGroupMotion, kGroupDistance, kGroupUnit, kGroupCount };
 
 // Bracketed keys at a line's start, compared in this order: the motion they set, or -1 for a header.
 struct BracketKey {
@@ -48,82 +47,46 @@ constexpr std::array kBracketKeys{
 
 enum class NumberRead { Ok, Missing, TooLarge };
 
-// The digits a word's number starts with, after blanks and a sign: digits with a point, and an exponent. The
-// sign is handed back apart since from_chars takes none.
-std::string_view NumberStart(std::string_view word, bool& negative) {
-    std::size_t at = 0;
-    while (at < word.size() && (word[at] == ' ' || word[at] == '\t')) ++at;
-    negative = false;
-    if (at < word.size() && (word[at] == '-' || word[at] == '+')) {
-        negative = word[at] == '-';
-        ++at;
-    }
-    return word.substr(at);
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Whether a number starts `digits`: a digit, or a point and a digit (never "nan", "inf" or a sign alone).
-bool StartsNumber(std::string_view digits) {
-    return !digits.empty() && (IsDigit(digits[0]) || (digits[0] == '.' && digits.size() > 1 && IsDigit(digits[1])));
-}
-
-// Whether what follows a word's number is words the reader passes over: blanks, and letters each with a whole
-// number ("X10 Z5", "X10Z5"). Anything else is a typo inside the number ("4O", "4.0.0", "190 ??"): the line is
-// refused rather than read by the number's prefix.
-bool RestIsPassedWords(std::string_view rest) {
-    std::size_t at = 0;
-    while (true) {
-        while (at < rest.size() && IsBlank(rest[at])) ++at;
-        if (at == rest.size()) return true;
-        if (!IsLetter(rest[at])) return false;
+// Reads the number of the word that starts at `at` (after its letter): blanks, a sign, digits with at most one
+// point, as RS274 writes a number (no exponent, no "nan" or "inf"). `at` ends after the number and the blanks
+// behind it, where the next word, a comment or the line's end must come; anything else there is a typo inside
+// the number ("4.0.0", "1,5", "190 ??"), never read by its prefix.
+NumberRead ReadNumber(std::string_view text, std::size_t& at, double& value) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
+        negative = text[at] == '-';
         ++at;
-        while (at < rest.size() && IsBlank(rest[at])) ++at;
-        if (at < rest.size() && (rest[at] == '-' || rest[at] == '+')) ++at;
-        const std::string_view digits = rest.substr(at);
-        if (!StartsNumber(digits)) return false;
-        double ignored = 0.0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), ignored);
-        if (error != std::errc() && error != std::errc::result_out_of_range) return false;
-        at += static_cast<std::size_t>(end - digits.data());
     }
-}
-
-NumberRead ReadReal(std::string_view word, double& value) {
-    bool negative = false;
-    const std::string_view digits = NumberStart(word, negative);
-    if (!StartsNumber(digits)) return NumberRead::Missing;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const std::string_view digits = text.substr(at);
+    const bool starts = !digits.empty() && (IsDigit(digits[0]) || (digits[0] == '.' && digits.size() > 1 &&
+                                                                    IsDigit(digits[1])));
+    if (!starts) return NumberRead::Missing;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
     if (error != std::errc() && error != std::errc::result_out_of_range) return NumberRead::Missing;
-    if (!RestIsPassedWords(digits.substr(static_cast<std::size_t>(end - digits.data())))) return NumberRead::Missing;
-    if (error == std::errc::result_out_of_range) return NumberRead::TooLarge;
-    if (!std::isfinite(value)) return NumberRead::Missing;
+    at += static_cast<std::size_t>(end - digits.data());
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at < text.size() && !IsLetter(text[at]) && !kCommentSet[static_cast<unsigned char>(text[at])]) {
+        return NumberRead::Missing;
+    }
+    if (error == std::errc::result_out_of_range || !std::isfinite(value)) return NumberRead::TooLarge;
     if (negative) value = -value;
     return NumberRead::Ok;
 }
 
-NumberRead ReadWhole(std::string_view word, int& value) {
-    bool negative = false;
-    const std::string_view digits = NumberStart(word, negative);
-    if (digits.empty() || !IsDigit(digits[0])) return NumberRead::Missing;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() && error != std::errc::result_out_of_range) return NumberRead::Missing;
-    if (!RestIsPassedWords(digits.substr(static_cast<std::size_t>(end - digits.data())))) return NumberRead::Missing;
-    if (error != std::errc()) return NumberRead::TooLarge;
-    if (negative) value = -value;
+// A whole number (a G or M code): the number read, with no fraction.
+NumberRead ReadCode(std::string_view text, std::size_t& at, int& code) {
+    double value = 0.0;
+    const NumberRead read = ReadNumber(text, at, value);
+    if (read != NumberRead::Ok) return NumberRead::Missing;
+    if (value != std::floor(value) || std::fabs(value) > 1e6) return NumberRead::Missing;
+    code = static_cast<int>(value);
     return NumberRead::Ok;
-}
-
-// The word of an address the reader passes over (N, M, T, F, S and the like): a number, as every address has.
-// Typos inside it refuse the line as they do inside a coordinate ("N190 ?? Y40").
-bool IsPassedAddressWord(std::string_view word) {
-    double ignored = 0.0;
-    std::size_t at = 0;
-    while (at < word.size() && IsBlank(word[at])) ++at;
-    return ReadReal(word.substr(at), ignored) != NumberRead::Missing;
 }
 
 bool IsPassedGCode(int code) {
@@ -134,7 +97,7 @@ bool IsPassedGCode(int code) {
 }
 
 // The line without its comments in parentheses and without "=", its letters in upper case (address letters are
-// read in either case, as controllers read them; an exponent's "e" stays), in `out`; answers its length.
+// read in either case, as controllers read them), in `out`; answers its length.
 std::size_t Clean(std::string_view line, std::array<char, kMaxCncLineLength>& out) {
     std::size_t n = 0;
     bool inComment = false;
@@ -144,9 +107,7 @@ std::size_t Clean(std::string_view line, std::array<char, kMaxCncLineLength>& ou
         } else if (c == '(') {
             inComment = true;
         } else if (c != '=' && c != '\r' && c != '\n') {
-            // An "e" right after a digit or a point is a number's exponent ("1e3"), not the address E.
-            const bool exponent = c == 'e' && n > 0 && (IsDigit(out[n - 1]) || out[n - 1] == '.');
-            out[n++] = c >= 'a' && c <= 'z' && !exponent ? static_cast<char>(c - 'a' + 'A') : c;
+            out[n++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         }
     }
     return n;
@@ -162,7 +123,24 @@ struct LineWords {
     bool incremental = false;
     bool hasX = false, hasY = false, hasI = false, hasJ = false, hasR = false;
     double x = 0.0, y = 0.0, i = 0.0, j = 0.0, r = 0.0;
+    std::array<bool, 26> seen{};        // the letters given
+    std::array<bool, kGroupCount> groups{};  // the G groups given
+    // What makes a passed word meaningful to a controller: D needs G41 or G42, H G43, P G4, G64 or M62 to M68,
+    // Q G64.
+    bool compensation = false, lengthOffset = false, dwell = false, pathMode = false, output = false;
 };
+
+// Whether a word of `letter` is one the import passes over where it stands, now that the whole line is read.
+bool PassedWordInPlace(char letter, const LineWords& words) {
+    switch (letter) {
+        case 'M': case 'S': case 'T': case 'F': case 'Z': case 'A': case 'B': case 'C': return true;
+        case 'D': return words.compensation;
+        case 'H': return words.lengthOffset;
+        case 'P': return words.dwell || words.pathMode || words.output;
+        case 'Q': return words.pathMode;
+        default: return false;
+    }
+}
 
 bool Refuse(CncLineResult& result, CncLineProblem problem, int code = 0) {
     result.problem = problem;
@@ -241,41 +219,61 @@ bool ParseCncLine(std::string_view line, int& motion, const Point2d& current, Po
         at = found != nullptr ? first + found->key.size() : (close == std::string_view::npos ? n : close + 1);
         while (at < n && IsBlank(clean[at])) ++at;
     }
-    // Each word is an address letter and the text up to the next letter; the first word's letter need not be
-    // one of the delimiters ("O0001", "F300").
-    char letter = at < n ? clean[at] : '\0';
-    if (at < n) ++at;
-    const CharSet* delimiters = &kFirstSet;
-    while (letter != '\0') {
-        const std::size_t start = at;
-        while (at < n && !(*delimiters)[static_cast<unsigned char>(clean[at])]) ++at;
-        const std::string_view word = clean.substr(start, at - start);
-        const char ending = at < n ? clean[at] : '\0';
+    // Every letter begins a word; its number runs to the next letter, blank or comment. The letters whose place
+    // depends on other words of the line (D, H, P, Q) are checked once the line is read.
+    result.percent = clean[first] == '%';
+    const std::size_t firstWord = at;
+    std::array<bool, 26> contextual{};
+    while (at < n) {
+        const std::size_t wordAt = at;
+        const char letter = clean[at];
         if (kCommentSet[static_cast<unsigned char>(letter)]) break;
-        switch (letter) {
-            case 'G': {
-                int code = 0;
-                const NumberRead read = ReadWhole(word, code);
-                if (read != NumberRead::Ok) return Refuse(result, CncLineProblem::NotANumber);
-                if (code >= 0 && code <= 3) {
-                    words.motion = code;
-                } else if (code == 90) {
-                    words.incremental = false;
-                } else if (code == 91) {
-                    words.incremental = true;
-                } else if (!IsPassedGCode(code)) {
-                    return Refuse(result, CncLineProblem::UnknownGCode, code);
-                }
-                break;
+        if (!IsLetter(letter)) return Refuse(result, CncLineProblem::NotANumber);
+        const std::size_t index = static_cast<std::size_t>(letter - 'A');
+        ++at;
+        result.words = true;
+        if (letter == 'G') {
+            int code = 0;
+            if (ReadCode(clean, at, code) != NumberRead::Ok) return Refuse(result, CncLineProblem::NotANumber);
+            int group = -1;
+            if (code >= 0 && code <= 3) {
+                group = kGroupMotion;
+                words.motion = code;
+            } else if (code == 90 || code == 91) {
+                group = kGroupDistance;
+                words.incremental = code == 91;
+            } else if (code == 20 || code == 21) {
+                group = kGroupUnit;
+                result.unit = code;
+            } else if (!IsPassedGCode(code)) {
+                return Refuse(result, CncLineProblem::UnknownGCode, code);
             }
+            if (group >= 0 && words.groups[static_cast<std::size_t>(group)]) {
+                result.letter = letter;
+                return Refuse(result, CncLineProblem::DoubledWord);
+            }
+            if (group >= 0) words.groups[static_cast<std::size_t>(group)] = true;
+            words.compensation = words.compensation || code == 41 || code == 42;
+            words.lengthOffset = words.lengthOffset || code == 43;
+            words.dwell = words.dwell || code == 4;
+            words.pathMode = words.pathMode || code == 64;
+            continue;
+        }
+        // Every other letter holds one number, and only once in a line (M codes belong to several groups).
+        double value = 0.0;
+        const NumberRead read = ReadNumber(clean, at, value);
+        if (read == NumberRead::Missing) return Refuse(result, CncLineProblem::NotANumber);
+        if (words.seen[index] && letter != 'M') {
+            result.letter = letter;
+            return Refuse(result, CncLineProblem::DoubledWord);
+        }
+        words.seen[index] = true;
+        switch (letter) {
             case 'X':
             case 'Y':
             case 'I':
             case 'J':
-            case 'R': {
-                double value = 0.0;
-                const NumberRead read = ReadReal(word, value);
-                if (read == NumberRead::Missing) return Refuse(result, CncLineProblem::NotANumber);
+            case 'R':
                 value /= scale;
                 if (read == NumberRead::TooLarge || OutOfRange(value)) {
                     return Refuse(result, CncLineProblem::OutOfRange);
@@ -288,17 +286,43 @@ bool ParseCncLine(std::string_view line, int& motion, const Point2d& current, Po
                     default: words.hasR = true, words.r = value; break;
                 }
                 break;
+            case 'N':
+                // A block number comes first.
+                if (wordAt != firstWord) {
+                    result.letter = letter;
+                    return Refuse(result, CncLineProblem::UnusedWord);
+                }
+                break;
+            case 'O': {
+                // A program number stands alone in its line ("O0001").
+                if (wordAt != firstWord || (at < n && !kCommentSet[static_cast<unsigned char>(clean[at])])) {
+                    result.letter = letter;
+                    return Refuse(result, CncLineProblem::UnusedWord);
+                }
+                break;
             }
+            case 'M':
+                if (value == 2.0 || value == 30.0) result.programEnd = true;
+                if (value >= 62.0 && value <= 68.0) words.output = true;
+                break;
             default:
-                if (!IsPassedAddressWord(word)) return Refuse(result, CncLineProblem::NotANumber);
+                contextual[index] = true;
                 break;
         }
-        if (ending == '\0') break;
-        letter = ending;
-        ++at;
-        delimiters = &kLaterSet;
+    }
+    for (std::size_t index = 0; index < contextual.size(); ++index) {
+        const char letter = static_cast<char>('A' + index);
+        if (contextual[index] && !PassedWordInPlace(letter, words)) {
+            result.letter = letter;
+            return Refuse(result, CncLineProblem::UnusedWord);
+        }
     }
 
+    const bool arc = words.motion == kCncClockwise || words.motion == kCncCounterClockwise;
+    // I, J and R belong to arcs, and an arc is given by its centre or by its radius, not both.
+    if (((words.hasI || words.hasJ || words.hasR) && !arc) || (words.hasR && (words.hasI || words.hasJ))) {
+        return Refuse(result, CncLineProblem::ArcWordOffArc);
+    }
     const bool moved = words.hasX || words.hasY || words.hasI || words.hasJ || words.hasR;
     if (!moved) {
         motion = words.motion;
@@ -311,7 +335,6 @@ bool ParseCncLine(std::string_view line, int& motion, const Point2d& current, Po
     if (OutOfRange(target.x) || OutOfRange(target.y)) return Refuse(result, CncLineProblem::OutOfRange);
 
     Point2d arcCentre = centre;
-    const bool arc = words.motion == kCncClockwise || words.motion == kCncCounterClockwise;
     if (words.hasI || words.hasJ) {
         // Mode 0 gives the centre itself, and an axis not given keeps the last centre's; the other modes give it
         // from the start point, and an axis not given is no offset.

@@ -1,20 +1,26 @@
 // One line of an ISO (G-code) CNC program read back: the modal motion, the end point of the move and the centre
 // of an arc, in drawing units.
 //
-// Address letters are read in either case. A line is split into words at the letters N M T G X Y I J (and, after the first
-// word, D F S A B C E H K L P R too) and at the signs ! # * $ ; ( ) : ' " %; blanks stay inside a word. Every
-// word holds one number, and after it only blanks and further letters with their numbers, which are passed over
-// ("X10 Z5" gives X = 10). Anything else refuses the line as NotANumber: a letter without a number ("XY5"), a
-// typo inside a number ("Y4O", "Y4.0.0", "X1,5") or a sign between the words ("N190 ?? Y40"); it is never read
-// by the number's prefix.
+// A line is read as RS274 words, address letters in either case: every letter begins a word, and a word's number
+// is all of it up to the next letter, blank or comment: "Y4O0" is Y4 and O0, never Y400 nor Y4, and "X1e3" is X1
+// and E3 (RS274 knows no exponent). After a number only blanks, the next word or a comment may come; anything else
+// refuses the line as NotANumber: a letter without a number ("XY5"), a typo inside a number ("Y4.0.0", "X1,5") or
+// a sign between the words ("N190 ?? Y40").
 //   - Comments in parentheses are taken out before the line is read; an unclosed "(" comments the rest out, and
 //     so does any of ! " # $ % ' * : ; where a word would begin.
 //   - "=" is dropped: X=10 reads as X10.
 //   - G0 to G3 set the motion, which holds until the next one; G90 and G91 make X and Y absolute or incremental
-//     from their line on, until the next of them, as RS274 controllers read them. G codes that change no geometry are passed over; any other G code is a form the reader does
-//     not know and the line is refused.
+//     from their line on, until the next of them, as RS274 controllers read them; G20 and G21 declare the
+//     program's unit (CncLineResult::unit), which the scale answers. G codes that change no geometry are passed
+//     over; any other G code is a form the reader does not know and the line is refused.
 //   - X, Y, I, J and R are divided by the scale. I and J give the arc's centre as the mode says (table below); an
-//     arc line without I and J takes its centre from R: the shorter arc for R > 0, the longer for R < 0.
+//     arc line without I and J takes its centre from R: the shorter arc for R > 0, the longer for R < 0. I, J or R
+//     on a move that is no arc, or R beside I or J, refuses the line (ArcWordOffArc).
+//   - Words passed over, as an RS274 controller of X, Y, Z, A, B and C takes them: M, S, T, F and the axes Z, A, B,
+//     C anywhere; N first in its line; O alone in its line (a program number); D with G41 or G42, H with G43, P
+//     with G4, G64 or M62 to M68, Q with G64. Any other letter (E, K, L, U, V, W, and the ones above out of their
+//     place) is a word the import does not read (UnusedWord), and a letter given twice in one line, or two G
+//     codes of one group, is DoubledWord: the line is refused rather than read by a guess.
 //   - Bracketed lines: "[LEAD]" and "[CUT]" set the line motion, "[UNDO]", "[MARK]" and "[HOLE]" the rapid
 //     motion, "[MISK]", "[[MAT]]", "[MAT]", "[[PCS]]", "[PCS]" and "[HEAD]" are headers and read no further.
 //
@@ -49,7 +55,11 @@ enum class CncLineProblem {
     NotReadable,      // the line begins with neither an address letter, a bracketed key nor a comment
     ArcWithoutCentre, // an arc with neither I, J nor R, or an R arc that ends where it starts
     ArcRadiusTooSmall, // an R arc whose ends lie further apart than its diameter
-    ArcOffCircle      // an arc whose start and end lie at different distances from its centre (a wrong mode)
+    ArcOffCircle,     // an arc whose start and end lie at different distances from its centre (a wrong mode)
+    UnusedWord,       // a letter the import does not read, or one out of its place (CncLineResult::letter)
+    DoubledWord,      // a letter given twice, or two G codes of one group (CncLineResult::letter)
+    ArcWordOffArc,    // I, J or R on a move that is no arc, or R beside I or J
+    CutOff            // the file ends inside the line: no line end after it and no end of program before
 };
 
 // What a line said beside its move.
@@ -59,6 +69,11 @@ struct CncLineResult {
     bool endKnown = false;    // with a problem: whether `end` still holds where the tool went
     bool absoluteX = false;   // X was given as an absolute coordinate
     bool absoluteY = false;   // Y likewise
+    char letter = 0;          // the word of an UnusedWord or a DoubledWord
+    bool words = false;       // the line held a word (a line of blanks or comments holds none)
+    int unit = 0;             // 20 when the line declares inches (G20), 21 millimetres (G21), else 0
+    bool programEnd = false;  // the line ends the program: M2 or M30
+    bool percent = false;     // the line begins with "%", which opens a program and closes it
 };
 
 // Reads `line` from the current position. Answers true when the line gave X, Y, I, J or R (a move); then `end` is

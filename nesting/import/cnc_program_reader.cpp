@@ -67,20 +67,45 @@ CncProgramReader::CncProgramReader(const CncImportAnswers& answers, ContourSink 
     rapid_.Elements[0].Type = kCncRapidElement;
 }
 
-void CncProgramReader::Tell(CncLineProblem problem, int code) {
+void CncProgramReader::Tell(CncLineProblem problem, int code, char letter) {
     ++linesNotRead_;
-    if (notice_) notice_(CncNotice{line_, problem, code, false});
+    if (notice_) notice_(CncNotice{line_, problem, code, false, letter, 0});
 }
 
-void CncProgramReader::ReadLine(std::string_view line) {
+void CncProgramReader::ReadLine(std::string_view line, bool unterminated) {
     ++line_;
     Point2d end;
     CncLineResult result;
     const Point2d start = position_;
-    const bool moved =
-        ParseCncLine(line, motion_, position_, end, centre_, answers_.scale, incremental_, answers_.mode, result);
+    int motion = motion_;
+    bool incremental = incremental_;
+    Point2d centre = centre_;
+    bool moved =
+        ParseCncLine(line, motion, position_, end, centre, answers_.scale, incremental, answers_.mode, result);
+    // A last line without its line end, in a program that has not ended, was cut off: "G1 X10 Y4" may have been
+    // "Y40". Its words are not taken.
+    if (unterminated && !ended_ && !result.programEnd && !(result.percent && begun_) &&
+        (result.words || result.problem != CncLineProblem::None)) {
+        result = CncLineResult();
+        result.problem = CncLineProblem::CutOff;
+        moved = false;
+    }
+    if (result.problem == CncLineProblem::None || result.endKnown) {
+        motion_ = motion;
+        incremental_ = incremental;
+        centre_ = centre;
+    }
+    if (result.programEnd || (result.percent && begun_)) ended_ = true;
+    begun_ = begun_ || result.words;
+    if (result.unit != 0 && result.unit != unit_ && result.problem == CncLineProblem::None) {
+        // Said where the program declares its unit, unless it is millimetres read as they stand.
+        if (result.unit == 20 || unit_ == 20 || answers_.scale != 1.0) {
+            if (notice_) notice_(CncNotice{line_, CncLineProblem::None, 0, false, 0, result.unit});
+        }
+        unit_ = result.unit;
+    }
     if (result.problem != CncLineProblem::None) {
-        Tell(result.problem, result.code);
+        Tell(result.problem, result.code, result.letter);
         // Nothing is drawn across a line that was not read.
         FinishContour(false);
         if (result.endKnown) {
@@ -189,7 +214,7 @@ void ReadCncProgramText(std::string_view text, CncProgramReader& reader) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        reader.ReadLine(line);
+        reader.ReadLine(line, end == text.size());
         at = end + 1;
     }
     reader.Finish();

@@ -25,12 +25,15 @@ inline constexpr std::int8_t kCncRapidElement = kImportedElementOffset + kElemen
 // Distance within which a lead-in's or lead-out's end meets the contour's closing point.
 inline constexpr double kCncLeadTolerance = 0.1;
 
-// Something the reader tells about a line: a line not read (its problem), or a contour cut at the element limit.
+// Something the reader tells about a line: a line not read (its problem), a contour cut at the element limit, or
+// the unit the program declares.
 struct CncNotice {
     int line = 0;  // counted from 1
     CncLineProblem problem = CncLineProblem::None;
     int code = 0;              // the G number of an unknown G code
     bool contourFull = false;  // the contour reached the element limit at this line
+    char letter = 0;           // the word of an unused or doubled word
+    int unit = 0;              // 20 or 21: the line declares inches or millimetres, read with the scale asked
 };
 
 class CncProgramReader {
@@ -41,8 +44,10 @@ public:
     CncProgramReader(const CncImportAnswers& answers, ContourSink draw, NoticeSink notice,
                      std::size_t elementLimit = kCncContourElements);
 
-    // Reads the program's next line.
-    void ReadLine(std::string_view line);
+    // Reads the program's next line. An `unterminated` line is the text's last and no line end follows it: unless
+    // the program ended before it or ends in it (M2, M30, a closing "%"), the file was cut off inside it, and it
+    // is told and not drawn.
+    void ReadLine(std::string_view line, bool unterminated = false);
     // The end of the program: the open contour is finished.
     void Finish();
 
@@ -58,7 +63,7 @@ private:
     void DrawRapid(const host::ge::Point2d& end);
     // Draws the open contour and empties it; at a contour's real end lead-ins and lead-outs are looked for.
     void FinishContour(bool atEnd);
-    void Tell(CncLineProblem problem, int code = 0);
+    void Tell(CncLineProblem problem, int code = 0, char letter = 0);
 
     CncImportAnswers answers_;
     ContourSink draw_;
@@ -74,13 +79,18 @@ private:
     int line_ = 0;
     int linesNotRead_ = 0;
     bool added_ = false;
+    // The program gave a word, and ended (M2, M30, or a "%" line after its words).
+    bool begun_ = false;
+    bool ended_ = false;
+    int unit_ = 0;  // the unit the program last declared: 20, 21, or 0 for none
     // An axis of the position is lost after a line that was not read: moves from it are not drawn until a line
     // gives that axis again as an absolute coordinate.
     bool lostX_ = false;
     bool lostY_ = false;
 };
 
-// Feeds the text's lines (ending in LF, CR LF or at the end of the text) to the reader, then finishes it.
+// Feeds the text's lines (ending in LF, CR LF or at the end of the text, which is told as a line cut off unless the
+// program ended) to the reader, then finishes it.
 void ReadCncProgramText(std::string_view text, CncProgramReader& reader);
 
 // Marks the lead-in and lead-out of a finished contour (their Type + kImportedElementOffset), or cuts the contour

@@ -66,6 +66,34 @@ inline constexpr TwoLanguageText kLineArcRadiusTooSmall{
 inline constexpr TwoLanguageText kLineArcOffCircle{
     "Line %d of %s is not read: the arc's ends lie at different distances from its centre (is the mode right?)\n\r",
     "Строка %d файла %s не прочитана: концы дуги на разном расстоянии от центра (верен ли режим?)\n\r"};
+// Printf arguments: the line number, the program, the letter.
+inline constexpr TwoLanguageText kLineUnusedWord{
+    "Line %d of %s is not read: %c begins a word the import does not read there (a letter typed for a digit, as O "
+    "for 0, or a word of another machine)\n\r",
+    "Строка %d файла %s не прочитана: с %c начинается слово, которое импорт здесь не читает (буква вместо цифры, "
+    "как O вместо 0, или слово другого станка)\n\r"};
+inline constexpr TwoLanguageText kLineDoubledWord{
+    "Line %d of %s is not read: it gives %c twice (for G: two codes of one kind, as G0 and G1)\n\r",
+    "Строка %d файла %s не прочитана: %c в ней дважды (для G: два кода одного рода, как G0 и G1)\n\r"};
+// Printf arguments: the line number, the program.
+inline constexpr TwoLanguageText kLineArcWordOffArc{
+    "Line %d of %s is not read: it gives I, J or R on a move that is no arc, or R beside I and J\n\r",
+    "Строка %d файла %s не прочитана: в ней I, J или R при перемещении не по дуге, или R вместе с I и J\n\r"};
+inline constexpr TwoLanguageText kLineCutOff{
+    "Line %d of %s is not read: the file ends inside it (no line end after it, no M2, M30 or %% before)\n\r",
+    "Строка %d файла %s не прочитана: файл обрывается на ней (после нее нет конца строки, до нее нет M2, M30 или "
+    "%%)\n\r"};
+// Printf arguments: the line number, the program, the scale, the drawing units one inch or millimetre becomes.
+inline constexpr TwoLanguageText kProgramInInches{
+    "Line %d of %s: the program declares inches (G20) and is read with the scale %s: one inch becomes %s drawing "
+    "units (the scale 0.0393701 draws it in millimetres)\n\r",
+    "Строка %d файла %s: программа задана в дюймах (G20) и читается с масштабом %s: дюйм становится %s единицами "
+    "чертежа (масштаб 0.0393701 дает миллиметры)\n\r"};
+inline constexpr TwoLanguageText kProgramInMillimetres{
+    "Line %d of %s: the program declares millimetres (G21) and is read with the scale %s: one millimetre becomes "
+    "%s drawing units\n\r",
+    "Строка %d файла %s: программа задана в миллиметрах (G21) и читается с масштабом %s: миллиметр становится %s "
+    "единицами чертежа\n\r"};
 // Printf arguments: the number of further lines not read, the program.
 inline constexpr TwoLanguageText kMoreLinesNotRead{"%d more lines of %s are not read\n\r",
                                                    "Еще %d строк файла %s не прочитано\n\r"};

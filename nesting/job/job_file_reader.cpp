@@ -212,8 +212,8 @@ private:
         return value.value;
     }
 
-    // The quantity as the dialog writes it, its cell's text unchanged: the leading whole number, 0 without one or
-    // below 0, and refused above what one job can hold.
+    // The quantity as the dialog writes it, its cell's text unchanged: the leading whole number, 0 without one,
+    // refused below 0 (a -3 was read as 0 without a word) and above what one job can hold.
     std::int32_t ReadQuantity() {
         const std::string& text = Next(kFieldQuantity);
         const host::sys::LeadingInteger number = host::sys::parseLeadingInteger(text);
@@ -232,7 +232,10 @@ private:
         if (number.value > kMaxPartInstances) {
             Fail(FormatLocalized(kReasonQuantityTooLarge, quoted.c_str(), kMaxPartInstances));
         }
-        return static_cast<std::int32_t>(std::max<std::int64_t>(number.value, 0));
+        if (number.value < 0 || (huge && negative)) {
+            Fail(FormatLocalized(kReasonQuantityNegative, quoted.c_str()));
+        }
+        return static_cast<std::int32_t>(number.value);
     }
 
     // An angle in degrees as C's atof reads it (0 without a leading number), inside kJobAngleRange.

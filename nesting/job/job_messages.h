@@ -84,6 +84,9 @@ inline constexpr TwoLanguageText kReasonBadRectangle{
 inline constexpr TwoLanguageText kReasonRectangleTooLarge{
     "the rectangle \"%s\" has a side longer than %g", "у прямоугольника \"%s\" есть сторона длиннее %g"};
 // Printf arguments: the quantity as the file gives it, the limit.
+// Printf argument: the quantity as the file has it.
+inline constexpr TwoLanguageText kReasonQuantityNegative{"the quantity %s is below 0: no count of copies is",
+                                                         "количество %s меньше 0: такого числа экземпляров нет"};
 inline constexpr TwoLanguageText kReasonQuantityTooLarge{
     "the quantity %s is more than the %d copies one job can hold",
     "количество %s больше %d экземпляров, допустимых в задании"};

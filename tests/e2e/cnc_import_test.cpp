@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -247,8 +248,8 @@ TEST(CncImportSession, BadProgramsAreToldAndTheNextIsStillImported) {
     writeBytes(folder / "cut_short.iso", "G0 X0 Y0\nG1 X10 Y0\nG1 X10 Y10\nG2 X");
     writeBytes(folder / "long_line.iso",
                "G0 X0 Y0\nG1 X10 Y0\nG1 X" + std::string(100000, '5') + "\nG1 X10 Y10\nG1 X0 Y10\n");
-    writeBytes(folder / "huge.iso", "G0 X0 Y0\nG1 X10 Y0\nG1 X1e300 Y0\nG1 X10 Y10\nG1 Xnan Y5\nG1 X0 Y10\n"
-                                    "G1 X0 Y0\n");
+    writeBytes(folder / "huge.iso", "G0 X0 Y0\nG1 X10 Y0\nG1 X1" + std::string(300, '0') +
+                                        " Y0\nG1 X10 Y10\nG1 Xnan Y5\nG1 X0 Y10\nG1 X0 Y0\n");
     std::mt19937 random(26);
     std::string binary, noise;
     for (int i = 0; i < 4000; ++i) binary += static_cast<char>(random() % 256);
@@ -265,7 +266,8 @@ TEST(CncImportSession, BadProgramsAreToldAndTheNextIsStillImported) {
     const auto told = [&](const char* name, int line, const std::string& why) {
         return Has(r.out, "Line " + std::to_string(line) + " of " + (folder / name).string() + " is not read: " + why);
     };
-    EXPECT_TRUE(told("cut_short.iso", 4, "an address has no number")) << r.out;
+    EXPECT_TRUE(told("cut_short.iso", 4, "the file ends inside it (no line end after it, no M2, M30 or % before)"))
+        << r.out;
     EXPECT_TRUE(told("long_line.iso", 3, "it is longer than 1024 characters")) << r.out;
     EXPECT_TRUE(told("huge.iso", 3, "a coordinate lies beyond 1e9 drawing units")) << r.out;
     EXPECT_TRUE(told("huge.iso", 5, "an address has no number, or one that is no finite number")) << r.out;
@@ -324,6 +326,104 @@ TEST(CncImportSession, SharedDrawingNamesAndProgramsWithoutCuttingMoves) {
     EXPECT_TRUE(Has(log, "+   FileCreate " + (dir / "a.cnc").string() + " (saved as " + (dir / "a_2.dxf").string()))
         << log;
     EXPECT_TRUE(Has(log, "- NothingToSave " + (dir / "rapids.tap").string() + "\r\n")) << log;
+}
+
+// [SECTION] Words read as LinuxCNC's interpreter reads them.
+
+const fs::path kInterpreter = "/usr/bin/rs274";
+
+// Where the interpreter's first feed move of `canonical` ends, if it made one.
+std::optional<std::string> FirstFeedEnd(const std::string& canonical) {
+    const std::size_t at = canonical.find("STRAIGHT_FEED(");
+    if (at == std::string::npos) return std::nullopt;
+    const char* p = canonical.c_str() + at + std::string("STRAIGHT_FEED(").size();
+    char* end = nullptr;
+    const double x = std::strtod(p, &end);
+    const double y = std::strtod(end + 1, nullptr);
+    return Point(Point3d(x, y, 0));
+}
+
+// Every letter of the alphabet in a block, where a typo puts it (inside a number), after the motion and first:
+// what the interpreter refuses, the import tells with its line and draws nothing of; what it takes, the import
+// draws to the same point. Before, "Y4O0" drew to Y4, "G1 X5 X60" took the last X and "Y4E1" read Y4.
+TEST(CncImportSession, EveryLetterInABlockIsReadAsTheInterpreterReadsIt) {
+    if (!fs::exists(kInterpreter)) GTEST_SKIP() << "rs274 (linuxcnc-uspace) is not installed; scripts/setup installs it";
+    ScratchFolder folder;
+    writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\n");
+    struct Block {
+        std::string name, text;
+    };
+    std::vector<Block> blocks;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string l(1, letter);
+        blocks.push_back({l + "_inside", "G1 X5 Y4" + l + "1"});
+        blocks.push_back({l + "_after", "G1 " + l + "1 X5 Y4"});
+        blocks.push_back({l + "_first", l + "1 G1 X5 Y4"});
+    }
+    blocks.push_back({"typo_O", "G1 X6O5 Y4"});
+    blocks.push_back({"doubled_x", "G1 X5 X60 Y4"});
+    blocks.push_back({"exponent", "G1 X3e1 Y4"});
+    std::vector<std::string> names;
+    for (const Block& b : blocks) {
+        writeBytes(folder / (b.name + ".ngc"), "G21 G90 F100\nG0 X0 Y0\n" + b.text + "\nG0 X0 Y0\nM2\n");
+        names.push_back(b.name + ".ngc");
+    }
+    const RunResult r = RunImport(folder, "ImportCNCDWG\n" + Chosen(folder, names) + "N\n1\n\n", folder / "last.dxf");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    int refused = 0, taken = 0;
+    for (const Block& b : blocks) {
+        SCOPED_TRACE(b.text);
+        const fs::path program = folder / (b.name + ".ngc");
+        const std::string canonical = (folder / "canonical.txt").string();
+        fs::remove(canonical);
+        const RunResult run = e2e::runInterpreter(
+            kInterpreter.string(),
+            "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " + e2e::quoted(program.string()) + " " +
+                e2e::quoted(canonical),
+            folder);
+        const std::optional<std::string> feed = FirstFeedEnd(readBytes(canonical));
+        const bool told = Has(r.out, "Line 3 of " + program.string() + " is not read");
+        if (run.status != 0) {
+            ++refused;
+            EXPECT_TRUE(told) << "the interpreter refuses it: " << run.out << run.err;
+            EXPECT_FALSE(fs::exists(folder / (b.name + ".dxf"))) << "nothing is drawn of it";
+        } else {
+            ++taken;
+            ASSERT_TRUE(feed.has_value()) << readBytes(canonical);
+            EXPECT_FALSE(told) << r.out;
+            // The rapid move back is drawn before the cut it finishes.
+            EXPECT_EQ(Entities(folder / (b.name + ".dxf")),
+                      (std::vector<std::string>{"c3 L " + *feed + "-0.000,0.000", "c5 L 0.000,0.000-" + *feed}));
+        }
+    }
+    // Both kinds are in the table: the letters of words that draw nothing are taken, the rest refused.
+    EXPECT_GT(refused, 40);
+    EXPECT_GT(taken, 15);
+    EXPECT_TRUE(Has(r.out, "Line 3 of " + (folder / "typo_O.ngc").string() +
+                               " is not read: O begins a word the import does not read there"))
+        << r.out;
+    EXPECT_TRUE(Has(r.out, "Line 3 of " + (folder / "doubled_x.ngc").string() + " is not read: it gives X twice"))
+        << r.out;
+}
+
+// A program in inches is drawn with the scale asked, and the import says so: before, a G20 program was drawn as
+// millimetres without a word.
+TEST(CncImportSession, TheUnitAProgramDeclaresIsToldAgainstTheScale) {
+    ScratchFolder folder;
+    writeBytes(folder / "inches.nc", "%\nN1 G20 G90\nN2 G0 X0 Y0\nN3 G1 X1 Y0 F10\nN4 M30\n%\n");
+    writeBytes(folder / "metric.nc", "%\nN1 G21 G90\nN2 G0 X0 Y0\nN3 G1 X25.4 Y0 F10\nN4 M30\n%\n");
+    const RunResult r = RunImport(folder,
+                                  "ImportCNCDWG\n" + Chosen(folder, {"inches.nc"}) + "N\n1\n0.03937007874015748\n" +
+                                      "ImportCNCDWG\n" + Chosen(folder, {"metric.nc"}) + "N\n1\n\n",
+                                  folder / "last.dxf");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, "Line 2 of " + (folder / "inches.nc").string() +
+                               ": the program declares inches (G20) and is read with the scale 0.0393701: one inch "
+                               "becomes 25.4 drawing units"))
+        << r.out;
+    EXPECT_EQ(Entities(folder / "inches.dxf"), std::vector<std::string>{"c5 L 0.000,0.000-25.400,0.000"});
+    EXPECT_FALSE(Has(r.out, "declares millimetres")) << "millimetres at the scale 1 need no word: " << r.out;
+    EXPECT_EQ(Entities(folder / "metric.dxf"), std::vector<std::string>{"c5 L 0.000,0.000-25.400,0.000"});
 }
 
 // [SECTION] Round trip: the programs our NCCreate writes, imported back.

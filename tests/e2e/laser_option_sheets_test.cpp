@@ -200,7 +200,8 @@ TEST(LaserOptionSheets, CancelAfterApplyKeepsWhatApplyStoredAndTheNestingModuleI
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const std::string stored = readBytes(registry);
     EXPECT_TRUE(has(stored, "\"CutLineDirection\"=\"1\"")) << stored;
-    EXPECT_TRUE(has(stored, "\"LeadInSpan\"=\"6.000000\"")) << stored;
+    // Apply stores what was changed; the lead-in typed after it was cancelled and is not written at all.
+    EXPECT_FALSE(has(stored, "\"LeadInSpan\"")) << stored;
     EXPECT_TRUE(has(r.out, "LOADNESTOPTIONS")) << r.out;
 }
 
@@ -277,6 +278,121 @@ TEST(LaserOptionSheets, AfterTheSwitchToRussianTheRegistryHoldsItAndIniKestrionR
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(has(r.out, "Ошибка - Контуры не созданы.")) << r.out;
     EXPECT_TRUE(has(readBytes(registry), "\"LangMenu\"=\"RU\"")) << readBytes(registry);
+}
+
+// The value a registry file holds for `name`, or "" when it holds none.
+std::string storedValue(const std::string& registry, const std::string& name) {
+    const std::string key = "\"" + name + "\"=\"";
+    const std::size_t at = registry.find(key);
+    if (at == std::string::npos) return {};
+    const std::size_t start = at + key.size();
+    return registry.substr(start, registry.find('"', start) - start);
+}
+
+// Every length setting switched to inches in one run and back to millimetres in the next comes back to the digit
+// it had. Before, the second run converted the inches' rounded texts: Thin 1.0 came back 0.991, DiameterTool 0.2
+// as 0.2007, Clamp1PozX 400 as 398.8 (the clamp page showed inches with one decimal), and the next job wrote
+// T=0.991.
+TEST(LaserOptionSheets, EveryLengthComesBackExactlyAfterAUnitSwitchAcrossTwoRuns) {
+    const std::vector<std::pair<std::string, std::string>> lengths = {
+        {"Thin", "1.000000"},
+        {"DiameterTool", "0.200000"},
+        {"LeadInSpan", "6.123457"},
+        {"LeadOutSpan", "3.000000"},
+        {"MarkingLineLength", "0.0200"},
+        {"Nesing_Clamp1PozX", "400.000000"},
+        {"Nesing_ClampingDistance", "1110.000000"},
+        {"Nesing_ClampHeight", "110.000000"},
+        {"Nesing_ClampWidth", "320.000000"},
+        {"StockPointOriginX", "-12.345678"},
+        {"StockPointOriginY", "7.654321"},
+        {"StockPointOriginZ", "0.500000"},
+        {"ZoneMaxDistOffset", "100.000000"},
+        {"LoopLength", "2.5400"},
+        {"LoopRadius", "0.7500"},
+        {"PowerLength1", "1.2345"},
+        {"PowerLength2", "9.8765"},
+        {"BridgeWidth", "0.300000"},
+        {"JamperLenOut", "1.500000"},
+        {"JamperLenIn", "2.250000"},
+        {"JamperWidth", "0.400000"},
+        {"DistZAxisTrackingSensorON", "5.000000"},
+        {"DistZAxisTrackingSensorOFF", "3.333333"},
+        {"AutoDelSementMinSize", "0.0500"},
+        {"AutoDelSementMinChord", "0.0123"},
+        {"UnloadWindowSizeX", "250.000000"},
+        {"UnloadWindowSizeY", "125.500000"},
+        {"PointHome", "10.000000 20.500000 0.000000"},
+    };
+    ScratchFolder folder;
+    std::vector<std::pair<std::string, std::string>> values = lengths;
+    values.push_back({"AutoDelSementStatus", "1"});
+    values.push_back({"Unit", "mm"});
+    const fs::path registry = writeRegistry(folder, values);
+    const RunResult toInches = runPlate(folder, registry, "NCConfig\ndlg set 238 inc\ndlg press OK\n");
+    ASSERT_EQ(toInches.status, 0) << toInches.err << toInches.out;
+    const std::string inches = readBytes(registry);
+    EXPECT_EQ(storedValue(inches, "Unit"), "inc");
+    EXPECT_EQ(storedValue(inches, "Thin"), "0.03937008");
+    const RunResult back = runPlate(folder, registry,
+                                    "NCConfig\ndlg tab Clamp\ndlg show\ndlg tab Material\ndlg set 238 mm\n"
+                                    "dlg press OK\n");
+    ASSERT_EQ(back.status, 0) << back.err << back.out;
+    EXPECT_TRUE(has(back.out, "Distance A: \"15.748\"")) << back.out;
+    const std::string millimetres = readBytes(registry);
+    EXPECT_EQ(storedValue(millimetres, "Unit"), "mm");
+    for (const auto& [name, text] : lengths) {
+        EXPECT_EQ(storedValue(millimetres, name), text) << name << " in inches: " << storedValue(inches, name);
+    }
+    // The next program's head holds the thickness as it was.
+    const RunResult job = runPlate(folder, registry, "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg press OK\n");
+    ASSERT_EQ(job.status, 0) << job.err << job.out;
+    EXPECT_TRUE(has(readBytes(folder / "plate.nc"), "T=1.000")) << readBytes(folder / "plate.nc");
+}
+
+
+// A registry value out of its range is told as it is read, with the value used instead, and NCConfig's OK with
+// nothing changed writes nothing: before, the values were replaced at OK without a word, a thickness or density
+// of 0 was kept though a job refuses it, and a registry of two values came back holding 135.
+TEST(LaserOptionSheets, ValuesOutOfRangeAreToldAndAnUntouchedOkWritesNothing) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"Nesing_Quality", "99", "The setting \"Nesing_Quality\" holds \"99\", which is not a number from 3 to 9: 3 is "
+                                 "used instead."},
+        {"Nesing_ClampQuantity", "33", "The setting \"Nesing_ClampQuantity\" holds \"33\", which is not a number from 0 "
+                                       "to 5: 0 is used instead."},
+        {"UnloadOption", "7", "The setting \"UnloadOption\" holds \"7\", which is not a number from 0 to 3: 0 is used "
+                              "instead."},
+        {"Density", "0", "The setting \"Density\" holds \"0\", which is not a number above 0 and at most 100000, as a "
+                         "job takes it: 7.85e-06 is used instead."},
+        {"Thin", "0", "The setting \"Thin\" holds \"0\", which is not a number above 0 and at most 1e+06, as a job takes "
+                      "it: 1 is used instead."},
+        {"Thin", "-2", "The setting \"Thin\" holds \"-2\", which is not a number above 0 and at most 1e+06, as a job "
+                       "takes it: 1 is used instead."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + std::string(" ") + c.stored);
+        ScratchFolder folder;
+        const fs::path registry = writeRegistry(folder, {{"Nesing_ClampUse", "1"}, {c.name, c.stored}});
+        const std::string before = readBytes(registry);
+        const RunResult r = runPlate(folder, registry, "NCConfig\ndlg press OK\nNCConfig\ndlg tab Clamp\ndlg press OK\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(has(r.out, c.told)) << r.out;
+        EXPECT_EQ(readBytes(registry), before) << "an OK with nothing changed writes nothing";
+    }
+    // A change writes that value alone beside the ones there.
+    ScratchFolder folder;
+    const fs::path registry = writeRegistry(folder, {{"Thin", "2.5"}});
+    const RunResult r = runPlate(folder, registry, "NCConfig\ndlg tab Cutting\ndlg set Clockwise on\ndlg press OK\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string stored = readBytes(registry);
+    EXPECT_EQ(e2e::count(stored, "\n\""), 3u) << "LangMenu, Thin and the change: " << stored;
+    EXPECT_TRUE(has(stored, "\"CutLineDirection\"=\"1\"")) << stored;
+    EXPECT_TRUE(has(stored, "\"Thin\"=\"2.5\"")) << stored;
 }
 
 }  // namespace laser_option_sheets_e2e

@@ -718,6 +718,16 @@ TEST(DxfReader, MalformedFilesGiveAClearMessageNamingTheLine) {
         {"sections out of order", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nENDSEC\n0\nEOF\n", "line 7: section TABLES out of order or repeated"},
         {"not a number", body("0\nLINE\n10\n1.5.2\n20\n0\n"), "line 8: '1.5.2' is not a real number (value of group code 10)"},
         {"point without y", body("0\nLINE\n10\n1\n11\n2\n21\n3\n"), "line 7: LINE: the x of a point (group 10) is not followed by its y (group 20)"},
+        // A point without its x was read with x 0: a LINE without its group 10 started at (0,0,0).
+        {"point without x", body("0\nLINE\n20\n1\n30\n0\n11\n2\n21\n3\n"), "line 7: LINE: group 20 of a point does not follow its group 10"},
+        {"end point without x", body("0\nLINE\n10\n0\n20\n0\n21\n3\n"), "line 11: LINE: group 21 of a point does not follow its group 11"},
+        {"circle centre without x", body("0\nCIRCLE\n20\n1\n40\n2\n"), "line 7: CIRCLE: group 20 of a point does not follow its group 10"},
+        // Coordinates no drawing holds, which reached the cutting program: refused beyond the bound of use.
+        {"coordinate 1e300", body("0\nLINE\n10\n1e300\n20\n0\n11\n1\n21\n1\n"), "line 8: LINE: coordinate 1e+300 (group 10) lies beyond 1e9 drawing units (is the file damaged?)"},
+        {"coordinate -1e20", body("0\nLINE\n10\n0\n20\n0\n11\n1\n21\n-1e20\n"), "line 14: LINE: coordinate -1e+20 (group 21) lies beyond 1e9 drawing units (is the file damaged?)"},
+        {"coordinate 2^64", body("0\nCIRCLE\n10\n18446744073709551616\n20\n0\n40\n1\n"), "line 8: CIRCLE: coordinate 1.84467e+19 (group 10) lies beyond 1e9 drawing units (is the file damaged?)"},
+        {"z beyond the bound", body("0\nPOINT\n10\n0\n20\n0\n30\n2e9\n"), "line 12: POINT: coordinate 2e+09 (group 30) lies beyond 1e9 drawing units (is the file damaged?)"},
+        {"vertex beyond the bound", body("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n5e15\n20\n0\n"), "line 14: LWPOLYLINE: coordinate 5e+15 (group 10) lies beyond 1e9 drawing units (is the file damaged?)"},
         {"radius refused", body("0\nCIRCLE\n10\n0\n20\n0\n40\n0\n"), "line 11: CIRCLE: radius group 40 value 0 is refused (eInvalidInput)"},
         {"lineweight refused", body("0\nLINE\n370\n33\n"), "line 7: LINE: lineweight group 370 value 33 is refused (eInvalidInput)"},
         {"vertex without polyline", body("0\nVERTEX\n10\n0\n20\n0\n"), "line 5: VERTEX: a vertex without its POLYLINE"},
@@ -740,6 +750,48 @@ TEST(DxfReader, MalformedFilesGiveAClearMessageNamingTheLine) {
         const ReadResult r = readDxfText(c.text, "bad.dxf");
         EXPECT_FALSE(r) << c.name;
         EXPECT_EQ(r.error, std::string("bad.dxf, ") + c.message) << c.name;
+    }
+}
+
+// A coordinate up to the bound is read whole, a header's extents of an empty drawing (1e20) are no coordinate of
+// an entity, and a LINE with no start at all keeps the format's default (0,0,0).
+TEST(DxfReader, CoordinatesUpToTheBoundAndHeaderExtentsAreRead) {
+    const std::string header = "0\nSECTION\n2\nHEADER\n9\n$EXTMIN\n10\n1e20\n20\n1e20\n30\n1e20\n9\n$EXTMAX\n10\n-1e20"
+                               "\n20\n-1e20\n30\n-1e20\n0\nENDSEC\n";
+    const ReadResult r =
+        readDxfText(header + body("0\nLINE\n10\n-1e9\n20\n999999999.5\n11\n1\n21\n1\n0\nLINE\n11\n2\n21\n3\n"), "far.dxf");
+    ASSERT_TRUE(r) << r.error;
+    const std::vector<const db::Entity*> lines = modelEntities(*r.database);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(dynamic_cast<const db::Line*>(lines[0])->start(), ge::Point3d(-1e9, 999999999.5, 0));
+    EXPECT_EQ(dynamic_cast<const db::Line*>(lines[1])->start(), ge::Point3d(0, 0, 0));
+}
+
+// An object with two owner groups (330) before its subclass marker: whichever the file names first, the second
+// save equals the first. Before, an XRECORD whose first 330 named nothing the file holds was written at the end
+// of the section, read back owned by its second 330, and written after its dictionary the next time.
+TEST(DxfReader, AnObjectWithTwoOwnerGroupsSavesTheSameEveryTime) {
+    const char* heads[] = {
+        "330\nC\n330\n7\n",          // the owner, then a handle of nothing
+        "330\n7\n330\nC\n",          // a handle of nothing, then the owner
+        "330\n0\n330\nC\n",          // no owner, then the owner
+        "330\nC\n330\nC\n",          // the owner twice
+        "330\nC\n330\n41\n",         // the owner, then the object itself
+        "330\n99\n330\n98\n",        // two handles of nothing
+    };
+    for (const char* head : heads) {
+        SCOPED_TRACE(head);
+        const std::string file = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n"
+                                 "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nC\n330\n0\n100\nAcDbDictionary\n3\nNOTE\n"
+                                 "350\n41\n0\nXRECORD\n5\n41\n" + std::string(head) +
+                                 "100\nAcDbXrecord\n1\nkept\n0\nENDSEC\n0\nEOF\n";
+        const ReadResult r = readDxfText(file, "two_owners.dxf");
+        ASSERT_TRUE(r) << r.error;
+        const std::string first = writeDxfText(*r.database);
+        EXPECT_NE(first.find("AcDbXrecord\r\n  1\r\nkept\r\n"), std::string::npos) << "the data is kept";
+        const ReadResult back = readDxfText(first, "saved.dxf");
+        ASSERT_TRUE(back) << back.error;
+        EXPECT_EQ(writeDxfText(*back.database), first);
     }
 }
 

@@ -192,9 +192,9 @@ TEST(ObjectCoordinates, OwnSaveAndReadKeepWorldPoints) {
         {"UP", {0, 0, 1}, true}, {"DOWN", {0, 0, -1}, false}, {"TILTED", {0.48, -0.6, 0.64}, false}};
     for (const Plane& p : planes) {
         const std::string n = p.name;
-        // A coordinate as large as a double holds to half a unit only has to come back exactly; turned into
-        // another plane it keeps 16 digits, not 1e-9.
-        const Point3d b(p.exact ? 1e15 + 0.5 : 4321.5, -2e-17, -7.25);
+        // A coordinate near the reader's bound that needs every digit of a double only has to come back exactly;
+        // turned into another plane it keeps 16 digits, not 1e-9.
+        const Point3d b(p.exact ? 987654321.0 + 1.0 / 7.0 : 4321.5, -2e-17, -7.25);
         auto addLayer = [&](const std::string& layer) {
             return testing::addRecord(d, TableKind::Layer, std::make_unique<LayerTableRecord>(layer));
         };

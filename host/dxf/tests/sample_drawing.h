@@ -166,7 +166,7 @@ inline std::unique_ptr<db::Database> buildSampleDrawing(SampleIds* idsOut = null
 
     // ---- every entity kind, with the common properties varied. Each takes the drawing's current properties
     // first (as appending would), so that what is set afterwards is what it keeps.
-    auto line = std::make_unique<Line>(ge::Point3d(0.1, 0.2, 0.3), ge::Point3d(1e15 + 0.5, -1.0 / 3.0, 0));
+    auto line = std::make_unique<Line>(ge::Point3d(0.1, 0.2, 0.3), ge::Point3d(987654321.0 + 1.0 / 7.0, -1.0 / 3.0, 0));
     line->setPropertiesFrom(db);
     line->setLayer("NC_Laser");
     line->setLinetype("HIDDEN");

@@ -17,7 +17,7 @@ TEST_F(SettingsNestingValues, TheNestingModuleFindsItsValues) {
     settings.Nesing_ClampQuantity = 3;
     settings.Nesing_Clamp1PozX = 420.5;
     settings.StockPointOriginZ = -1.0;
-    settings.Unit = 1;
+    settings.Unit = 1;  // lengths in inches are written with two decimals more
     ASSERT_EQ(settings.WriteRegistrySettings(), 0);
     const std::pair<const char*, const char*> expected[] = {
         {"Unit", "inc"},
@@ -26,13 +26,13 @@ TEST_F(SettingsNestingValues, TheNestingModuleFindsItsValues) {
         {"PDMODE", "35"},
         {"PDSIZE", "7"},
         {"LangMenu", "EN"},
-        {"StockPointOriginX", "0.000000"},
-        {"StockPointOriginY", "0.000000"},
-        {"StockPointOriginZ", "-1.000000"},
+        {"StockPointOriginX", "0.00000000"},
+        {"StockPointOriginY", "0.00000000"},
+        {"StockPointOriginZ", "-1.00000000"},
         {"Material", "STEEL.MAT"},
         {"Material_Num", "1"},
         {"Density", "7.850000e-06"},
-        {"Thin", "1.000000"},
+        {"Thin", "1.00000000"},
         {"DirMaterial", ""},
         {"Nesting_Adv_UseCluster", "1"},
         {"Nesting_Adv_UseHole", "1"},
@@ -42,10 +42,10 @@ TEST_F(SettingsNestingValues, TheNestingModuleFindsItsValues) {
         {"Nesing_ClampUse", "1"},
         {"Nesing_ClampQuantity", "3"},
         {"Nesing_ClampCenterList", "1"},
-        {"Nesing_Clamp1PozX", "420.500000"},
-        {"Nesing_ClampingDistance", "1110.000000"},
-        {"Nesing_ClampWidth", "320.000000"},
-        {"Nesing_ClampHeight", "110.000000"},
+        {"Nesing_Clamp1PozX", "420.50000000"},
+        {"Nesing_ClampingDistance", "1110.00000000"},
+        {"Nesing_ClampWidth", "320.00000000"},
+        {"Nesing_ClampHeight", "110.00000000"},
     };
     for (const auto& [name, text] : expected) EXPECT_EQ(Stored(name), text) << name;
 }

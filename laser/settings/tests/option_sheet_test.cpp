@@ -249,7 +249,9 @@ TEST_F(OptionSheet, ANumberOutsideTheRangeTheRegistryIsReadWithIsRefused) {
         {"Cutting", "229", "360.5", "Angle", "from 0 to 360"},
         {"Cutting", "245", "9999999", "PointHome", "from -1000000 to 1000000"},
         {"Machine", "254", "1000000.5", "MarkCut", "from 0 to 1000000"},
-        {"Material", "240", "2000000", "Thin", "from 0 to 1000000"},
+        {"Material", "240", "2000000", "Thin", "above 0 and at most 1000000"},
+        // A sheet of no thickness is refused as a job refuses it.
+        {"Material", "240", "0", "Thin", "above 0 and at most 1000000"},
         {"\"Cut corner\"", "474", "-5", "PowerPower1", "from 0 to 1000000"},
         {"Options", "254", "99999999", "AutoDelSementMinChord", "from 0 to 1000000"},
         {"Clamp", "\"Distance B\"", "99999999", "Nesing_ClampingDistance", "from 0 to 1000000"},
@@ -295,7 +297,7 @@ TEST_F(OptionSheet, NumberFieldsTakeEveryFormOfANumberAndTheRefusalIsSaidInRussi
 // The density is held to the range a material file and a job hold it to: a density the page takes is one the
 // nesting job reader takes too.
 TEST_F(OptionSheet, ADensityOutsideTheRangeOfAJobIsRefused) {
-    for (const char* typed : {"1e20", "100000.5"}) {
+    for (const char* typed : {"1e20", "100000.5", "0", "-1e-9"}) {
         SCOPED_TRACE(typed);
         CLaserSettings settings{CLaserSettings::DefaultsOnly{}};
         ASSERT_EQ(settings.WriteRegistrySettings(), 0);
@@ -305,7 +307,8 @@ TEST_F(OptionSheet, ADensityOutsideTheRangeOfAJobIsRefused) {
                   host::ui::IDOK);
         ASSERT_EQ(host::ui::messageBoxLog().size(), 1u);
         EXPECT_EQ(host::ui::messageBoxLog()[0].text,
-                  std::string("\"") + typed + "\" is not a number from 0 to 100000. The field keeps 7.850000e-06.");
+                  std::string("\"") + typed + "\" is not a number above 0 and at most 100000. The field keeps "
+                                              "7.850000e-06.");
         EXPECT_EQ(settings.Density, 7.85e-06);
     }
     CLaserSettings settings;

@@ -122,8 +122,9 @@ const std::vector<ReadCase>& ReadCases() {
          [](const CLaserSettings& s) { EXPECT_EQ(s.Nesing_ClampQuantity, 0); }},
         {"a clamp count is kept with clamps", Nothing, {{"Nesing_ClampUse", "1"}, {"Nesing_ClampQuantity", "4"}},
          [](const CLaserSettings& s) { EXPECT_EQ(s.Nesing_ClampQuantity, 4); }},
-        {"a clamp count above 5 is 5", Nothing, {{"Nesing_ClampUse", "1"}, {"Nesing_ClampQuantity", "9"}},
-         [](const CLaserSettings& s) { EXPECT_EQ(s.Nesing_ClampQuantity, 5); }},
+        // Told as it is read, with its fallback used (before, replaced without a word at the next OK).
+        {"a clamp count above 5 is told and 0 used", Nothing, {{"Nesing_ClampUse", "1"}, {"Nesing_ClampQuantity", "9"}},
+         [](const CLaserSettings& s) { EXPECT_EQ(s.Nesing_ClampQuantity, 0); }},
         {"a negative clamp count is 0", Nothing, {{"Nesing_ClampUse", "1"}, {"Nesing_ClampQuantity", "-2"}},
          [](const CLaserSettings& s) { EXPECT_EQ(s.Nesing_ClampQuantity, 0); }},
         {"missing clamp use means no clamps", [](CLaserSettings& s) { s.Nesing_ClampUse = 1; },

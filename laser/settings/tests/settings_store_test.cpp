@@ -87,11 +87,12 @@ TEST_F(SettingsFirstStart, NumbersAreWrittenInTheirOwnFormats) {
     settings.MarkingLineLength = 123.45678;
     SetLanguageFlag(1);
     ASSERT_EQ(settings.WriteRegistrySettings(), 0);
-    EXPECT_EQ(Stored("PointHome"), "1.500000 -2.250000 1000000.000000");
+    // In inches a length keeps two decimals more, so that it comes back to its millimetres' last digit.
+    EXPECT_EQ(Stored("PointHome"), "1.50000000 -2.25000000 1000000.00000000");
     EXPECT_EQ(Stored("Unit"), "inc");
     EXPECT_EQ(Stored("LangMenu"), "RU");
     EXPECT_EQ(Stored("Density"), "1.234568e-05");
-    EXPECT_EQ(Stored("MarkingLineLength"), "123.4568");
+    EXPECT_EQ(Stored("MarkingLineLength"), "123.456780");
 }
 
 using SettingsRoundTrip = SettingsRegistryTest;

@@ -45,11 +45,18 @@ TEST(CncLine, ReadsTheCommonForms) {
         {"G17 G21 G40 M03 F2000 S100", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
         {"%", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
         {"O0001", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
-        // Address letters in either case; an exponent stays a number's.
+        {"O0001 ; plate", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
+        // Address letters in either case.
         {"x10 y10", 0, 1, {0, 0}, true, 1, {10, 10}, {}},
         {"g2 x10 y0 i5 j0", 1, 1, {0, 0}, true, 2, {10, 0}, {5, 0}},
         {"n5 g91 x5 (Up)", 0, 1, {3, 4}, true, 1, {8, 4}, {}},
-        {"G01 X1e1 Y2.e1", 0, 1, {0, 0}, true, 1, {10, 20}, {}},
+        // Words a controller of X, Y, Z, A, B and C takes that draw nothing, each where it belongs.
+        {"N10 G41 D01 G01 X4 Y4 Z1 A2 B3 C4 F300 S1 T1 M3 M64", 0, 1, {0, 0}, true, 1, {4, 4}, {}},
+        {"G04 P0.5", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
+        {"M64 P0", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
+        {"G64 P0.01 Q0.01", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
+        {"G43 H1 G20", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
+        {"G2 X10 Y0 I5 J0 P1 G04", 1, 1, {0, 0}, true, 2, {10, 0}, {5, 0}},
         {"[lead] x12", 0, 1, {0, 0}, true, 1, {12, 0}, {}},
         {"  G01 X3", 0, 1, {0, 0}, true, 1, {3, 0}, {}},
         // Arcs by I and J in each mode, and with J left out (no offset).
@@ -109,8 +116,8 @@ TEST(CncLine, RefusesWhatItCannotReadAndKeepsItsState) {
         {"G01 X-", CncLineProblem::NotANumber, false},
         {"G01 X10 Y", CncLineProblem::NotANumber, false},
         {"Gx X1", CncLineProblem::NotANumber, false},
-        {"G01 X1e300", CncLineProblem::OutOfRange, false},
-        {"G01 X1e400", CncLineProblem::OutOfRange, false},
+        {"G01 X1" + std::string(300, '0'), CncLineProblem::OutOfRange, false},
+        {"G01 X1" + std::string(400, '0'), CncLineProblem::OutOfRange, false},
         {"G01 X2000000000", CncLineProblem::OutOfRange, false},
         {"G92 X0 Y0", CncLineProblem::UnknownGCode, false},
         {"G02 X10 Y0", CncLineProblem::ArcWithoutCentre, true},
@@ -153,6 +160,69 @@ TEST(CncLine, RefusesWhatItCannotReadAndKeepsItsState) {
     EXPECT_EQ(result.code, 92);
     // A scale of 0 reads nothing at all.
     EXPECT_FALSE(ParseCncLine("X10", motion, Point2d(), end, centre, 0.0, incremental, 0, result));
+}
+
+
+// A line is read as RS274 words: a letter begins a word and the word's number is all of it. A letter the import
+// does not read there, a doubled word, or an arc word on a line is told with the letter, never read by a prefix
+// ("Y4O0" meant Y400 and drew to Y4).
+TEST(CncLine, ReadsRs274WordsAndRefusesTheOnesItCannotTake) {
+    struct Refused {
+        std::string line;
+        CncLineProblem problem;
+        char letter;
+    };
+    const Refused cases[] = {
+        {"G1 X5 Y4O0", CncLineProblem::UnusedWord, 'O'},
+        {"G1 X6O5 Y4", CncLineProblem::UnusedWord, 'O'},
+        {"G1 X5 Y4Q0", CncLineProblem::UnusedWord, 'Q'},
+        {"G1 X5 Y4U0", CncLineProblem::UnusedWord, 'U'},
+        {"G1 X5 Y4V0", CncLineProblem::UnusedWord, 'V'},
+        {"G1 X5 Y4W0", CncLineProblem::UnusedWord, 'W'},
+        {"G1 X5 Y4E1", CncLineProblem::UnusedWord, 'E'},
+        {"g1 x3e1", CncLineProblem::UnusedWord, 'E'},
+        {"G1 X5 Y4K1", CncLineProblem::UnusedWord, 'K'},
+        {"G1 X5 Y4L1", CncLineProblem::UnusedWord, 'L'},
+        {"G1 X5 Y4N1", CncLineProblem::UnusedWord, 'N'},
+        {"G1 X5 Y4D1", CncLineProblem::UnusedWord, 'D'},
+        {"G1 X5 Y4H1", CncLineProblem::UnusedWord, 'H'},
+        {"G1 X5 Y4P1", CncLineProblem::UnusedWord, 'P'},
+        {"O1 G1 X5 Y4", CncLineProblem::UnusedWord, 'O'},
+        {"G1 X5 X60", CncLineProblem::DoubledWord, 'X'},
+        {"G1 X5 Y4Y1", CncLineProblem::DoubledWord, 'Y'},
+        {"G1 X5 Y4F1 F2", CncLineProblem::DoubledWord, 'F'},
+        {"G1 X5 Y4 G0", CncLineProblem::DoubledWord, 'G'},
+        {"G90 G91 X5", CncLineProblem::DoubledWord, 'G'},
+        {"G20 G21", CncLineProblem::DoubledWord, 'G'},
+        {"G1 X5 Y4I1", CncLineProblem::ArcWordOffArc, 0},
+        {"G1 X5 Y4R1", CncLineProblem::ArcWordOffArc, 0},
+        {"G2 X10 Y0 I5 R5", CncLineProblem::ArcWordOffArc, 0},
+    };
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.line);
+        int motion = kCncLine;
+        Point2d end, centre(1, 2);
+        bool incremental = false;
+        CncLineResult result;
+        EXPECT_FALSE(ParseCncLine(c.line, motion, Point2d(0, 0), end, centre, 1.0, incremental, 0, result));
+        EXPECT_EQ(result.problem, c.problem);
+        EXPECT_EQ(result.letter, c.letter);
+        EXPECT_EQ(motion, kCncLine);
+        EXPECT_FALSE(incremental);
+    }
+    // The unit and the end of the program are handed back with the line.
+    int motion = kCncLine;
+    Point2d end, centre;
+    bool incremental = false;
+    CncLineResult result;
+    ParseCncLine("N10 G20 G90", motion, Point2d(), end, centre, 1.0, incremental, 0, result);
+    EXPECT_EQ(result.unit, 20);
+    EXPECT_TRUE(result.words);
+    ParseCncLine("N99 M30", motion, Point2d(), end, centre, 1.0, incremental, 0, result);
+    EXPECT_TRUE(result.programEnd);
+    ParseCncLine("%", motion, Point2d(), end, centre, 1.0, incremental, 0, result);
+    EXPECT_TRUE(result.percent);
+    EXPECT_FALSE(result.words);
 }
 
 }  // namespace

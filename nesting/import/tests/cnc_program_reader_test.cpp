@@ -187,6 +187,56 @@ TEST(CncProgram, ATypoInsideANumberIsToldAndNothingIsDrawnAcrossIt) {
     }
 }
 
+// A program cut off inside its last word (no line end, no end of program) drew to the word's prefix ("Y4" of
+// "Y40"): the last line is told and not drawn. A program that ended, or whose last line ends it, is whole.
+TEST(CncProgram, AFileEndingInsideAWordIsTold) {
+    struct Case {
+        const char* program;
+        std::vector<std::string> drawn;
+        int toldLine;  // 0: nothing told
+    };
+    const std::string square = "G0 X0 Y0\nG1 X10 Y0\nX10 Y10\n";
+    const Case cases[] = {
+        {"G0 X0 Y0\nG1 X10 Y0\nX10 Y4", {"L 0.00,0.00-10.00,0.00"}, 3},
+        {"G0 X0 Y0\nG1 X10 Y0\nX10 Y", {"L 0.00,0.00-10.00,0.00"}, 3},
+        {"G0 X0 Y0\nG1 X10 Y0\nX10 Y4\n", {"L 0.00,0.00-10.00,0.00 | L 10.00,0.00-10.00,4.00"}, 0},
+        {"G0 X0 Y0\nG1 X10 Y0\nX10 Y4 M30", {"L 0.00,0.00-10.00,0.00 | L 10.00,0.00-10.00,4.00"}, 0},
+        {"%\nG0 X0 Y0\nG1 X10 Y0\nX10 Y4\n%", {"L 0.00,0.00-10.00,0.00 | L 10.00,0.00-10.00,4.00"}, 0},
+        {"G0 X0 Y0\nG1 X10 Y0\nM02\n(end", {"L 0.00,0.00-10.00,0.00"}, 0},
+        {"G0 X0 Y0\nG1 X10 Y0\nM3", {"L 0.00,0.00-10.00,0.00"}, 3},
+        {"G0 X0 Y0\r\nG1 X10 Y0\r\nX10 Y4\r", {"L 0.00,0.00-10.00,0.00"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        const Drawn drawn = Read(c.program, {true, 0, 1.0});
+        EXPECT_EQ(Texts(drawn), c.drawn);
+        if (c.toldLine == 0) {
+            EXPECT_TRUE(drawn.notices.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.notices.size(), 1u);
+        EXPECT_EQ(drawn.notices[0].line, c.toldLine);
+        EXPECT_EQ(drawn.notices[0].problem, CncLineProblem::CutOff);
+    }
+}
+
+// The unit a program declares is told against the scale asked, once per change; millimetres read at scale 1
+// need no word.
+TEST(CncProgram, TheDeclaredUnitIsTold) {
+    const auto units = [](const Drawn& drawn) {
+        std::vector<std::pair<int, int>> out;
+        for (const CncNotice& n : drawn.notices) {
+            if (n.unit != 0) out.emplace_back(n.line, n.unit);
+        }
+        return out;
+    };
+    using Told = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(units(Read("G21 G90\nG0 X0 Y0\nG21\nG1 X1\n", {false, 0, 1.0})), Told{});
+    EXPECT_EQ(units(Read("N1 G20 G90\nG0 X0 Y0\nG20\nG1 X1\n", {false, 0, 1.0})), (Told{{1, 20}}));
+    EXPECT_EQ(units(Read("G20\nG1 X1\nG21\nG1 X2\n", {false, 0, 1.0})), (Told{{1, 20}, {3, 21}}));
+    EXPECT_EQ(units(Read("G21\nG1 X1\n", {false, 0, 1000.0})), (Told{{1, 21}}));
+}
+
 TEST(CncProgram, RapidMovesAloneAddNoElement) {
     CncProgramReader reader({false, 0, 1.0}, nullptr, nullptr);
     ReadCncProgramText("G0 X10 Y10\nG0 X20 Y0\n", reader);

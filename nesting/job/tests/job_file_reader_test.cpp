@@ -139,8 +139,8 @@ TEST_F(JobFileReader, QuantityAndGrainReadAsTheDialogWroteThem) {
         double expectedGrain;
     };
     const Case cases[] = {
-        {"12", "45.5", 12, 45.5},  {"-3", "-90", 0, -90.0},   {"abc", "x", 0, 0.0},
-        {"  7 pcs", " 30deg", 7, 30.0}, {"", "", 0, 0.0},     {"-99999999999999999999", "1e999", 0, 0.0},
+        {"12", "45.5", 12, 45.5},  {"-0", "-90", 0, -90.0},   {"abc", "x", 0, 0.0},
+        {"  7 pcs", " 30deg", 7, 30.0}, {"", "", 0, 0.0},     {"0", "1e999", 0, 0.0},
         {"10000", "0", 10000, 0.0},
     };
     for (const Case& c : cases) {
@@ -185,6 +185,11 @@ TEST_F(JobFileReader, DamagedFilesNameTheLineAtFault) {
         {"quantity beyond any integer", SampleWith(37, "99999999999999999999"), 37, "part 1",
          "the quantity 99999999999999999999 is more than"},
         {"quantity with a unit", SampleWith(37, "20000 pcs"), 37, "part 1", "the quantity 20000 pcs is more than"},
+        // A negative quantity was read as 0 without a word.
+        {"quantity -3", SampleWith(37, "-3"), 37, "part 1", "the quantity -3 is below 0"},
+        {"stock quantity -1", SampleWith(18, " -1"), 18, "stock 1", "the quantity -1 is below 0"},
+        {"quantity below any integer", SampleWith(37, "-99999999999999999999"), 37, "part 1",
+         "the quantity -99999999999999999999 is below 0"},
         {"priority 9", SampleWith(43, "9"), 43, "part 1", "priority index must be a whole number from 0 to 8"},
         {"priority of letters", SampleWith(20, "high"), 20, "stock 1", "not \"high\""},
         {"rotation type 4", SampleWith(39, "4"), 39, "part 1",
