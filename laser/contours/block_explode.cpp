@@ -11,6 +11,7 @@
 #include "host/db/entities.h"
 #include "host/db/resbuf.h"
 #include "host/ed/command.h"
+#include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "laser/contours/clamps_trim_lines.h"
 #include "laser/contours/segment_correction.h"
@@ -97,7 +98,7 @@ int ExplodeBlocksAndPolylines(CuttingJob& job, const EntityName& set) {
 int ExplodeNestedBlocks(CuttingJob& job, const EntityName& handled) {
     int total = 0;
     // Clamps are left by ExplodeOne (an exact name; the filter would compare block names without regard to case).
-    const ResBufList filter = {ResBuf(-4, "<and"), ResBuf(0, "INSERT"), ResBuf(-4, "and>")};
+    const ResBufList filter = host::ed::modelSpaceOnly({ResBuf(0, "INSERT")});
     // A reference is tried once: a clamp is recorded once, a failure reported once.
     const std::vector<ObjectId> first = host::ed::selectionIds(handled);
     std::unordered_set<ObjectId> tried(first.begin(), first.end());

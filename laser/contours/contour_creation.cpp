@@ -15,6 +15,7 @@
 #include "host/db/entity_data.h"
 #include "host/db/resbuf.h"
 #include "host/ed/command.h"
+#include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "host/sys/text_case.h"
 #include "host/ui/message_box.h"
@@ -25,6 +26,7 @@
 #include "laser/contours/contour_joining.h"
 #include "laser/contours/contour_pair_intersections.h"
 #include "laser/contours/contour_table.h"
+#include "laser/contours/degenerate_entities.h"
 #include "laser/contours/drawing_validation.h"
 #include "laser/contours/jumper_points.h"
 #include "laser/contours/line_intersection_check.h"
@@ -133,11 +135,13 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-// Runs `read` on a whole-drawing selection through `filter`; the set is freed afterwards.
+// Runs `read` on a selection of model space through `filter`; the set is freed afterwards. A part is drawn in
+// model space: a layout's title block, frame or viewport is no geometry of it.
 template <class Read>
 void WithSelection(const ResBufList& filter, Read read) {
     EntityName set;
-    if (host::ed::ssGet("_X", nullptr, nullptr, &filter, set) != host::db::RTNORM) return;
+    const ResBufList modelSpace = host::ed::modelSpaceOnly(filter);
+    if (host::ed::ssGet("_X", nullptr, nullptr, &modelSpace, set) != host::db::RTNORM) return;
     read(set);
     host::ed::ssFree(set);
 }
@@ -150,7 +154,7 @@ void ReleaseStage(ContourEntityStage& stage) {
 }
 
 // The stages from the explode to the joining; the tables of drawn pieces exist only in here.
-int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
+int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage, int* degenerate) {
     const CLaserSettings& settings = LaserSettings();
     {
         StageClock clock("explode");
@@ -164,6 +168,9 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
     {
         // What came out of the blocks is held to the same rules as what was drawn loose.
         StageClock clock("validation after explode");
+        *degenerate += RemoveDegenerateEntities();
+        PrintDegenerateEntitiesNote(*degenerate);
+        *degenerate = 0;
         if (ValidateContourDrawing() != 0) return -1;
     }
     {
@@ -254,11 +261,19 @@ void SetContourStageTimes(std::vector<ContourStageTime>* sink) { stageTimes = si
 int CollectContourGeometry(CuttingJob& job, ContourEntityStage& stage) {
     job.clampCount = 0;
     job.trimLineBits = 0;
+    // Objects without length (an exporter's one-point polyline at the start of each loop, a line from a point to
+    // itself) are removed before anything else reads the drawing, and again after the blocks are exploded; the
+    // note counts them once. Before, a one-point polyline could not be exploded, was made a contour of its own, and
+    // the hole it sat on was left without a cutting path.
+    int degenerate = RemoveDegenerateEntities();
     {
         StageClock clock("validation");
-        if (ValidateContourDrawing() != 0) return -1;
+        if (ValidateContourDrawing() != 0) {
+            PrintDegenerateEntitiesNote(degenerate);
+            return -1;
+        }
     }
-    const int result = CollectEntityStages(job, stage);
+    const int result = CollectEntityStages(job, stage, &degenerate);
     ReleaseStage(stage);
     return result;
 }
