@@ -121,7 +121,7 @@ def make(variant, out):
         paper.add_line((0, 30), (100, 30))
     elif variant == "exporter-points":
         # Four 3.7 mm holes each drawn as a closed polyline of two bulged halves, a one-point polyline on its
-        # start; one on the outline's start too; lines of no length; a spline whose control points coincide.
+        # start; one on the outline's start too; lines and an old-style polyline of no length in plan.
         holes = [(10, 10), (90, 10), (90, 50), (10, 50)]
         for cx, cy in holes:
             msp.add_lwpolyline([(cx + 1.85, cy, 1), (cx - 1.85, cy, 1)], format="xyb", close=True)
@@ -129,6 +129,9 @@ def make(variant, out):
         msp.add_line((50, 30), (50, 30))
         msp.add_line((30, 40), (30, 40, 5))  # upright: nothing in plan
         msp.add_polyline2d([(60, 20), (60, 20)])
+    elif variant == "degenerate-spline":
+        # A hole, and a spline whose control points all coincide (a point an exporter wrote as a curve).
+        msp.add_circle((50, 30), 5)
         msp.add_spline(fit_points=None, degree=3).set_open_uniform([(40, 20)] * 4)
     else:
         raise SystemExit("unknown variant " + variant)

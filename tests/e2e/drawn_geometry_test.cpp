@@ -281,6 +281,28 @@ Prepared PrepareAndRead(const ScratchFolder& folder, const fs::path& drawing, bo
 
 bool Ready() { return fs::exists(kInterpreter) && fs::exists(kPython); }
 
+// Makes the drawing of `variant`, prepares it and compares the program with its loops. A fatal failure ends this
+// variant only.
+void ExpectCutAsDrawn(const std::string& variant, bool ellipses) {
+    ScratchFolder folder;
+    const fs::path drawing = folder / "part.dxf";
+    const RunResult made = e2e::runCommand(e2e::quoted(kPython.string()) + " " + e2e::quoted(kHelper.string()) +
+                                               " make " + variant + " " + e2e::quoted(drawing.string()),
+                                           folder);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::vector<Loop> loops = ReferenceLoops(drawing, folder);
+    ASSERT_GE(loops.size(), 2u);
+
+    const Prepared p = PrepareAndRead(folder, drawing, ellipses);
+    ASSERT_EQ(p.run.status, 0) << p.run.err << p.run.out;
+    EXPECT_FALSE(has(p.run.out, "could not be exploded")) << p.run.out;
+    EXPECT_FALSE(has(p.run.out, "invalid contours")) << p.run.out;
+    EXPECT_TRUE(has(p.run.out, "Unclose = 0")) << p.run.out;
+    ASSERT_TRUE(has(p.run.out, "is successfully created")) << p.run.out;
+    ASSERT_EQ(p.interpreterStatus, 0) << p.canonical << p.program;
+    EXPECT_EQ(CutFaults(loops, CutOf(p.canonical)), "") << p.program << p.run.out;
+}
+
 TEST(DrawnGeometry, EveryLoopOfModelSpaceIsCutWhereItIsDrawn) {
     if (!Ready()) GTEST_SKIP() << "rs274 (linuxcnc-uspace) or python3-ezdxf is not installed; scripts/setup installs them";
     struct Case {
@@ -299,41 +321,25 @@ TEST(DrawnGeometry, EveryLoopOfModelSpaceIsCutWhereItIsDrawn) {
         {"block-z-scale"},
         {"layout"},
         {"exporter-points"},
+        {"degenerate-spline"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
-        ScratchFolder folder;
-        const fs::path drawing = folder / "part.dxf";
-        const RunResult made = e2e::runCommand(e2e::quoted(kPython.string()) + " " + e2e::quoted(kHelper.string()) +
-                                                   " make " + c.variant + " " + e2e::quoted(drawing.string()),
-                                               folder);
-        ASSERT_EQ(made.status, 0) << made.err;
-        const std::vector<Loop> loops = ReferenceLoops(drawing, folder);
-        ASSERT_GE(loops.size(), 2u);
-
-        const Prepared p = PrepareAndRead(folder, drawing, c.ellipses);
-        ASSERT_EQ(p.run.status, 0) << p.run.err << p.run.out;
-        EXPECT_FALSE(has(p.run.out, "could not be exploded")) << p.run.out;
-        EXPECT_FALSE(has(p.run.out, "invalid contours")) << p.run.out;
-        EXPECT_TRUE(has(p.run.out, "Unclose = 0")) << p.run.out;
-        ASSERT_TRUE(has(p.run.out, "is successfully created")) << p.run.out;
-        ASSERT_EQ(p.interpreterStatus, 0) << p.canonical << p.program;
-        EXPECT_EQ(CutFaults(loops, CutOf(p.canonical)), "") << p.program << p.run.out;
+        ExpectCutAsDrawn(c.variant, c.ellipses);
     }
 }
 
 // Objects without length are removed and counted once, in the module's language: four one-point polylines on the
-// holes' starts and one on the outline's, a line from a point to itself, an upright line (nothing in plan), an
-// old-style polyline of two equal points and a spline whose control points coincide (which the check of splines
-// would otherwise refuse).
+// holes' starts and one on the outline's, a line from a point to itself, an upright line (nothing in plan) and an
+// old-style polyline of two equal points.
 TEST(DrawnGeometry, ObjectsWithoutLengthAreCountedOnceInANote) {
     if (!Ready()) GTEST_SKIP() << "rs274 (linuxcnc-uspace) or python3-ezdxf is not installed; scripts/setup installs them";
     const struct {
         const char* language;
         const char* note;
     } cases[] = {
-        {"EN", "take no part in the contours and are removed: 9"},
-        {"RU", "не входят в контуры и удалены: 9"},
+        {"EN", "take no part in the contours and are removed: 8"},
+        {"RU", "не входят в контуры и удалены: 8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
