@@ -14,6 +14,7 @@
 #include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "laser/contours/clamps_trim_lines.h"
+#include "laser/contours/degenerate_entities.h"
 #include "laser/contours/segment_correction.h"
 #include "laser/job/drawing_slot.h"
 #include "laser/settings/laser_settings.h"
@@ -73,6 +74,8 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
                                 SettingLength(settings, settings.AutoDelSementMinSize),
                                 SettingLength(settings, settings.AutoDelSementMinChord), kCorrectionSilent);
     }
+    // What the correction left without length (its short segments removed) is no piece of a contour.
+    if (EraseIfDegenerate(*entity)) return false;
     const std::string layer = entity->layer();
     entity.close();
     const int status = host::ed::command(

@@ -154,7 +154,7 @@ void ReleaseStage(ContourEntityStage& stage) {
 }
 
 // The stages from the explode to the joining; the tables of drawn pieces exist only in here.
-int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage, int* degenerate) {
+int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
     const CLaserSettings& settings = LaserSettings();
     {
         StageClock clock("explode");
@@ -168,9 +168,7 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage, int* degener
     {
         // What came out of the blocks is held to the same rules as what was drawn loose.
         StageClock clock("validation after explode");
-        *degenerate += RemoveDegenerateEntities();
-        PrintDegenerateEntitiesNote(*degenerate);
-        *degenerate = 0;
+        RemoveDegenerateEntities();
         if (ValidateContourDrawing() != 0) return -1;
     }
     {
@@ -262,18 +260,18 @@ int CollectContourGeometry(CuttingJob& job, ContourEntityStage& stage) {
     job.clampCount = 0;
     job.trimLineBits = 0;
     // Objects without length (an exporter's one-point polyline at the start of each loop, a line from a point to
-    // itself) are removed before anything else reads the drawing, and again after the blocks are exploded; the
-    // note counts them once. Before, a one-point polyline could not be exploded, was made a contour of its own, and
-    // the hole it sat on was left without a cutting path.
-    int degenerate = RemoveDegenerateEntities();
+    // itself) are removed before anything else reads the drawing, again after the blocks are exploded, and where
+    // segment correction leaves a polyline of one point; one note counts them all. Before, a one-point polyline
+    // could not be exploded, was made a contour of its own, and the hole it sat on was left without a path.
+    TakeDegenerateCount();
+    RemoveDegenerateEntities();
+    bool valid = false;
     {
         StageClock clock("validation");
-        if (ValidateContourDrawing() != 0) {
-            PrintDegenerateEntitiesNote(degenerate);
-            return -1;
-        }
+        valid = ValidateContourDrawing() == 0;
     }
-    const int result = CollectEntityStages(job, stage, &degenerate);
+    const int result = valid ? CollectEntityStages(job, stage) : -1;
+    PrintDegenerateEntitiesNote(TakeDegenerateCount());
     ReleaseStage(stage);
     return result;
 }

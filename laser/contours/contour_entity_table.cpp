@@ -18,6 +18,7 @@
 #include "host/ed/filter.h"
 #include "host/ed/commands/entity_properties.h"
 #include "host/ed/selection.h"
+#include "laser/contours/degenerate_entities.h"
 #include "laser/contours/line_intersection_check.h"
 #include "laser/contours/node_numbering.h"
 #include "laser/contours/segment_correction.h"
@@ -165,6 +166,8 @@ void ExplodeOnePolyline(ObjectId id, bool keep3d = false) {
                                 SettingLength(settings, settings.AutoDelSementMinSize),
                                 SettingLength(settings, settings.AutoDelSementMinChord), kCorrectionSilent);
     }
+    // What the correction left without length (its short segments removed) is no piece of a contour.
+    if (EraseIfDegenerate(*entity)) return;
     const std::string layer = entity->layer();
     entity.close();
     const int status = host::ed::command({ResBuf(RTSTR, "_.explode"), ResBuf(host::db::RTENAME,

@@ -16,6 +16,9 @@ const TwoLanguageText kDegenerateNote = {
     "совпадающими управляющими точками) не входят в контуры и удалены: %i",
 };
 
+// Erased since the count was last taken.
+int erasedCount = 0;
+
 // The layers of the job's own texts and path, which contour creation keeps as they are.
 bool OnJobLayer(const host::db::Entity& entity) {
     const std::string layer = entity.layer();
@@ -74,7 +77,20 @@ int RemoveDegenerateEntities() {
         host::db::ObjectPtr<host::db::Entity> entity(id, host::db::OpenMode::Write);
         if (entity && entity->erase() == host::db::Status::Ok) ++erased;
     }
+    erasedCount += erased;
     return erased;
+}
+
+bool EraseIfDegenerate(host::db::Entity& entity) {
+    if (OnJobLayer(entity) || !IsDegenerateInPlan(entity) || entity.erase() != host::db::Status::Ok) return false;
+    ++erasedCount;
+    return true;
+}
+
+int TakeDegenerateCount() {
+    const int taken = erasedCount;
+    erasedCount = 0;
+    return taken;
 }
 
 void PrintDegenerateEntitiesNote(int count) {

@@ -15,5 +15,13 @@ bool IsDegenerateInPlan(const host::db::Entity& entity);
 // were erased. An entity that cannot be erased (a locked layer) stays and is not counted.
 int RemoveDegenerateEntities();
 
+// Erases `entity` (open for write) when it is degenerate in plan; answers whether it did. For the explode stages,
+// where segment correction can leave a polyline of one point that explode would refuse.
+bool EraseIfDegenerate(host::db::Entity& entity);
+
+// How many objects the two functions above erased since the count was last taken; taking it starts it again at
+// 0. Contour creation takes it at its start and prints it once at its end.
+int TakeDegenerateCount();
+
 // The note that `count` degenerate objects take no part in the contours, in the module's language; nothing for 0.
 void PrintDegenerateEntitiesNote(int count);
