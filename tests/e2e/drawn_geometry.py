@@ -3,6 +3,10 @@
 
   drawn_geometry.py make VARIANT OUT.dxf   writes the drawing of one variant (see VARIANTS)
   drawn_geometry.py loops IN.dxf           prints the closed loops of model space in world coordinates
+  drawn_geometry.py turn IN.dxf OUT.dxf    writes the drawing with every polyline and circle of model space stored
+                                           upside down (extrusion -z), each where it was
+  drawn_geometry.py sheet IN.dxf           prints each block reference of a nested sheet as "PART name" and the
+                                           segments of its loops, for a check of overlaps
 
 The loops are what the cutting-path tests compare a program with, read by code that is not ours: ezdxf's
 disassemble module explodes block references (nested, scaled, mirrored) and its path module applies each entity's
@@ -129,6 +133,11 @@ def make(variant, out):
         msp.add_line((50, 30), (50, 30))
         msp.add_line((30, 40), (30, 40, 5))  # upright: nothing in plan
         msp.add_polyline2d([(60, 20), (60, 20)])
+    elif variant == "mirrored-part":
+        # An L-shaped part whose outline and hole polylines are stored mirrored, for the nesting loader.
+        msp.delete_all_entities()
+        msp.add_lwpolyline([(0, 0), (100, 0), (100, 20), (30, 20), (30, 60), (0, 60)], close=True)
+        msp.add_circle((15, 45), 5)
     elif variant == "degenerate-spline":
         # A hole, and a spline whose control points all coincide (a point an exporter wrote as a curve).
         msp.add_circle((50, 30), 5)
@@ -143,8 +152,12 @@ def make(variant, out):
 
 def pieces_of(msp):
     """Each piece of model space as a list of world points (x, y), blocks exploded and extrusions applied."""
+    return pieces_of_entities(msp)
+
+
+def pieces_of_entities(entities):
     pieces = []
-    for primitive in disassemble.to_primitives(disassemble.recursive_decompose(msp)):
+    for primitive in disassemble.to_primitives(disassemble.recursive_decompose(entities)):
         p = primitive.path
         if p is None:
             continue
@@ -196,10 +209,40 @@ def loops(path):
             print("%.6f %.6f" % (x, y))
 
 
+def turn(path, out):
+    """Every polyline and circle of model space stored seen from below, at the same world place: object x is world
+    -x, so x and the elevation are negated, and bulges turn the other way."""
+    doc = ezdxf.readfile(path)
+    for e in doc.modelspace():
+        if e.dxftype() == "LWPOLYLINE":
+            points = [(-x, y, s, t, -b) for x, y, s, t, b in e.get_points("xyseb")]
+            e.set_points(points, format="xyseb")
+            e.dxf.elevation = -e.dxf.elevation
+            e.dxf.extrusion = DOWN
+        elif e.dxftype() == "CIRCLE":
+            c = e.dxf.center
+            e.dxf.center = (-c.x, c.y, -c.z)
+            e.dxf.extrusion = DOWN
+    doc.saveas(out)
+
+
+def sheet(path):
+    doc = ezdxf.readfile(path)
+    for ref in doc.modelspace().query("INSERT"):
+        print("PART %s" % ref.dxf.name)
+        for piece in chain(pieces_of_entities(ref.virtual_entities())):
+            for a, b in zip(piece, piece[1:]):
+                print("%.6f %.6f %.6f %.6f" % (a[0], a[1], b[0], b[1]))
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "make":
         make(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 3 and sys.argv[1] == "loops":
         loops(sys.argv[2])
+    elif len(sys.argv) == 4 and sys.argv[1] == "turn":
+        turn(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 3 and sys.argv[1] == "sheet":
+        sheet(sys.argv[2])
     else:
         raise SystemExit(__doc__)

@@ -19,6 +19,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/sys/tests/scratch_folder.h"
@@ -353,6 +354,81 @@ TEST(DrawnGeometry, ObjectsWithoutLengthAreCountedOnceInANote) {
         const Prepared p = PrepareAndRead(folder, drawing, false, c.language);
         ASSERT_EQ(p.run.status, 0) << p.run.err << p.run.out;
         EXPECT_EQ(e2e::count(p.run.out, c.note), 1u) << p.run.out;
+    }
+}
+
+// Whether segments ab and cd cross or touch.
+bool SegmentsMeet(const Pt& a, const Pt& b, const Pt& c, const Pt& d) {
+    const auto cross = [](const Pt& o, const Pt& p, const Pt& q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
+}
+
+// A part drawing prepared before contours were turned face up keeps its outline and hole polylines stored upside
+// down (extrusion -z, object x negated), where they are seen from above. The nesting loader read their vertices as
+// plan coordinates: the L was nested as its mirror image, and its real outline, drawn on the sheet, crossed the
+// next part (two of three placed, overlapping). Now the three L-shaped parts lie on the stock without crossing, as
+// ezdxf reads the sheet.
+TEST(DrawnGeometry, APartStoredUpsideDownIsNestedWhereItIsDrawn) {
+    if (!Ready()) GTEST_SKIP() << "python3-ezdxf is not installed; scripts/setup installs it";
+    ScratchFolder folder;
+    const std::string helper = e2e::quoted(kPython.string()) + " " + e2e::quoted(kHelper.string());
+    const fs::path part = folder / "part.dxf";
+    ASSERT_EQ(e2e::runCommand(helper + " make mirrored-part " + e2e::quoted(part.string()), folder).status, 0);
+    writeBytes(folder / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\"
+                                        "Kestrion\\20.0]\r\n\"LangMenu\"=\"EN\"\r\n\"Unit\"=\"mm\"\r\n");
+    writeBytes(folder / "contours.scr", "NCCreateContour\n");
+    const RunResult prepared = cadhost({part.string(), "--load", "laser", "--install", (kSource / "data").string(),
+                                        "--registry", (folder / "registry.reg").string(), "--script",
+                                        (folder / "contours.scr").string(), "--save", part.string()},
+                                       folder);
+    ASSERT_EQ(prepared.status, 0) << prepared.err << prepared.out;
+    ASSERT_EQ(e2e::runCommand(helper + " turn " + e2e::quoted(part.string()) + " " + e2e::quoted(part.string()), folder)
+                  .status,
+              0);
+
+    writeBytes(folder / "job.nst",
+               "Kestrion Nesting TQ450\r\n\r\nSt37\r\n1.0037\r\n7.85e-06\r\n3\r\n\r\n\r\n10\r\n4\r\n4\r\n\r\n\r\n"
+               "1\r\n0\r\nStosk_250x150\r\nStosk_250x150\r\n1\r\n0\r\n1\r\n\r\n\r\n\r\n\r\n\r\n"
+               "1\r\n2\r\npart.dwg\r\n3\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
+               "\r\n\r\n0\r\n");
+    writeBytes(folder / "nest.scr", "OpenFileNesting\ndlg press Load\nfile " + (folder / "job.nst").string() +
+                                        "\ndlg press OK\nStartNestingAdv\ndlg ok\n");
+    const RunResult nested = cadhost({"--load", "nesting,laser", "--install", (kSource / "data").string(),
+                                      "--registry", (folder / "registry.reg").string(), "--script",
+                                      (folder / "nest.scr").string(), "--save", (folder / "sheet.dxf").string()},
+                                     folder);
+    ASSERT_EQ(nested.status, 0) << nested.err << nested.out;
+    EXPECT_TRUE(has(nested.out, "Parts=3/3")) << nested.out;
+
+    const RunResult read = e2e::runCommand(helper + " sheet " + e2e::quoted((folder / "sheet.dxf").string()), folder);
+    ASSERT_EQ(read.status, 0) << read.err;
+    std::vector<std::vector<std::pair<Pt, Pt>>> parts;
+    std::istringstream in(read.out);
+    bool stock = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("PART ", 0) == 0) {
+            stock = has(line, "Stosk");
+            if (!stock) parts.emplace_back();
+            continue;
+        }
+        std::istringstream words(line);
+        Pt a, b;
+        if (!stock && !parts.empty() && (words >> a.x >> a.y >> b.x >> b.y)) parts.back().push_back({a, b});
+    }
+    ASSERT_EQ(parts.size(), 3u) << read.out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        for (const auto& [a, b] : parts[i]) {
+            EXPECT_TRUE(a.x >= 0 && a.x <= 250 && a.y >= 0 && a.y <= 150) << "part " << i + 1 << " leaves the stock";
+        }
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            int crossings = 0;
+            for (const auto& [a, b] : parts[i])
+                for (const auto& [c, d] : parts[j]) crossings += SegmentsMeet(a, b, c, d) ? 1 : 0;
+            EXPECT_EQ(crossings, 0) << "parts " << i + 1 << " and " << j + 1 << " cross";
+        }
     }
 }
 
