@@ -11,6 +11,7 @@
 #include "host/db/entities.h"
 #include "host/db/resbuf.h"
 #include "host/ed/command.h"
+#include "host/ed/commands/explode.h"
 #include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "laser/contours/clamps_trim_lines.h"
@@ -36,6 +37,9 @@ const TwoLanguageText kNotExploded = {
     "\n\rAn object on layer \"%s\" could not be exploded.",
     "\n\rОбъект на слое \"%s\" не удалось расчленить.",
 };
+
+// Entities of exploded blocks that the host cannot move (hatches, images) and that were left out.
+int leftOutOfBlocks = 0;
 
 // The layer of an entity that could not be opened, read without opening it.
 std::string LayerOfUnopened(ObjectId id) {
@@ -77,10 +81,15 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
     // What the correction left without length (its short segments removed) is no piece of a contour.
     if (EraseIfDegenerate(*entity)) return false;
     const std::string layer = entity->layer();
+    const bool reference = dynamic_cast<const host::db::BlockReference*>(entity.get()) != nullptr;
     entity.close();
-    const int status = host::ed::command(
-        {ResBuf(host::db::RTSTR, "_.explode"), ResBuf(host::db::RTENAME, host::db::idToName(id)),
-         ResBuf(host::db::RTSTR, "")});
+    // A reference is exploded leaving out what no cut is made of (a hatch, an image), which the host cannot move:
+    // before, one hatch in a block kept the outlines beside it in the block, uncut.
+    const int status =
+        reference ? (host::ed::explodeEntity(id, nullptr, &leftOutOfBlocks) == host::db::Status::Ok ? host::db::RTNORM
+                                                                                                 : host::db::RTERROR)
+                  : host::ed::command({ResBuf(host::db::RTSTR, "_.explode"),
+                                       ResBuf(host::db::RTENAME, host::db::idToName(id)), ResBuf(host::db::RTSTR, "")});
     if (status != host::db::RTNORM) {
         PrintLocalized(kNotExploded, layer.c_str());
         return false;
@@ -89,6 +98,12 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
 }
 
 }  // namespace
+
+int TakeLeftOutOfBlocks() {
+    const int taken = leftOutOfBlocks;
+    leftOutOfBlocks = 0;
+    return taken;
+}
 
 int ExplodeBlocksAndPolylines(CuttingJob& job, const EntityName& set) {
     int exploded = 0;

@@ -72,6 +72,10 @@ const TwoLanguageText kRoundDuplicatesLine = {
     "\n\rCircles and arcs drawn twice over each other: %i removed",
     "\n\rОкружностей и дуг, начерченных дважды друг на друге: удалено %i",
 };
+const TwoLanguageText kLeftOutOfBlocksLine = {
+    "\n\rHatches, images and other objects of blocks that are not cut are left out as the blocks are exploded: %i",
+    "\n\rШтриховки, изображения и другие объекты блоков, которые не режутся, при расчленении блоков опущены: %i",
+};
 const TwoLanguageText kWaitPlease = {
     "Wait please ...",
     "Подождите, пожалуйста ...",
@@ -161,8 +165,11 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
         WithSelection({ResBuf(-4, "<or"), ResBuf(0, "INSERT"), ResBuf(0, "POLYLINE"), ResBuf(0, "LWPOLYLINE"),
                        ResBuf(-4, "or>")},
                       [&](const EntityName& set) {
+                          TakeLeftOutOfBlocks();
                           ExplodeBlocksAndPolylines(job, set);
                           ExplodeNestedBlocks(job, set);
+                          if (const int leftOut = TakeLeftOutOfBlocks(); leftOut > 0)
+                              PrintLocalized(kLeftOutOfBlocksLine, leftOut);
                       });
     }
     {

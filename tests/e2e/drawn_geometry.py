@@ -23,6 +23,7 @@ from ezdxf import disassemble
 from ezdxf.math import Vec3
 
 DOWN = (0, 0, -1)
+CURVES = {"LINE", "ARC", "CIRCLE", "LWPOLYLINE", "POLYLINE", "ELLIPSE", "SPLINE"}
 
 
 def plate(msp):
@@ -101,6 +102,14 @@ def make(variant, out):
             # Mirrored by extrusion: the insertion point is in object coordinates too.
             msp.add_blockref("SLOT", (-70, 25), dxfattribs={"extrusion": DOWN})
             msp.add_blockref("HOLE", (-25, 30), dxfattribs={"extrusion": DOWN, "rotation": 30})
+        elif variant == "block-hatch":
+            # A hatched slot: the hatch is no cut, the slot's outline is.
+            hatched = doc.blocks.new("HATCHED")
+            hatched.add_lwpolyline(slot_points(-5, 5, 0, 3), format="xyb", close=True)
+            hatch = hatched.add_hatch(color=1)
+            hatch.paths.add_polyline_path(slot_points(-5, 5, 0, 3), is_closed=True)
+            msp.add_blockref("HATCHED", (30, 30), dxfattribs={"xscale": -1})
+            msp.add_blockref("HATCHED", (70, 30))
         elif variant == "block-z-scale":
             # Scaled in plan alone: only the plan scales matter to a flat part.
             msp.add_blockref("SLOT", (30, 30), dxfattribs={"xscale": 1.5, "yscale": 1.5, "zscale": 1})
@@ -158,6 +167,9 @@ def pieces_of(msp):
 def pieces_of_entities(entities):
     pieces = []
     for primitive in disassemble.to_primitives(disassemble.recursive_decompose(entities)):
+        # Curves only: a hatch's boundary, an image's frame and the outlines of texts are no cut.
+        if primitive.entity.dxftype() not in CURVES:
+            continue
         p = primitive.path
         if p is None:
             continue

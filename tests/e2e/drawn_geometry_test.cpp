@@ -284,7 +284,7 @@ bool Ready() { return fs::exists(kInterpreter) && fs::exists(kPython); }
 
 // Makes the drawing of `variant`, prepares it and compares the program with its loops. A fatal failure ends this
 // variant only.
-void ExpectCutAsDrawn(const std::string& variant, bool ellipses) {
+void ExpectCutAsDrawn(const std::string& variant, bool ellipses, const char* note) {
     ScratchFolder folder;
     const fs::path drawing = folder / "part.dxf";
     const RunResult made = e2e::runCommand(e2e::quoted(kPython.string()) + " " + e2e::quoted(kHelper.string()) +
@@ -300,6 +300,9 @@ void ExpectCutAsDrawn(const std::string& variant, bool ellipses) {
     EXPECT_FALSE(has(p.run.out, "invalid contours")) << p.run.out;
     EXPECT_TRUE(has(p.run.out, "Unclose = 0")) << p.run.out;
     ASSERT_TRUE(has(p.run.out, "is successfully created")) << p.run.out;
+    if (note) {
+        EXPECT_EQ(e2e::count(p.run.out, note), 1u) << p.run.out;
+    }
     ASSERT_EQ(p.interpreterStatus, 0) << p.canonical << p.program;
     EXPECT_EQ(CutFaults(loops, CutOf(p.canonical)), "") << p.program << p.run.out;
 }
@@ -308,7 +311,8 @@ TEST(DrawnGeometry, EveryLoopOfModelSpaceIsCutWhereItIsDrawn) {
     if (!Ready()) GTEST_SKIP() << "rs274 (linuxcnc-uspace) or python3-ezdxf is not installed; scripts/setup installs them";
     struct Case {
         const char* variant;
-        bool ellipses = false;  // converted first, as the module cuts no ellipse
+        bool ellipses = false;     // converted first, as the module cuts no ellipse
+        const char* note = nullptr;  // a line the transcript holds once
     };
     const Case cases[] = {
         {"mirrored-arcs"},
@@ -320,13 +324,15 @@ TEST(DrawnGeometry, EveryLoopOfModelSpaceIsCutWhereItIsDrawn) {
         {"block-negative-scale"},
         {"block-extrusion"},
         {"block-z-scale"},
+        // Before, the hatch kept both slots from being exploded, and they were not cut.
+        {"block-hatch", false, "objects of blocks that are not cut are left out as the blocks are exploded: 2"},
         {"layout"},
         {"exporter-points"},
         {"degenerate-spline"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
-        ExpectCutAsDrawn(c.variant, c.ellipses);
+        ExpectCutAsDrawn(c.variant, c.ellipses, c.note);
     }
 }
 
