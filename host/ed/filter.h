@@ -64,9 +64,10 @@ private:
 // blocks, frames and viewports): its tests and (67 . 0) joined by AND. An empty filter gives (67 . 0) alone.
 db::ResBufList modelSpaceOnly(const db::ResBufList& filter = {});
 
-// One pass of a filter (or of none) over a drawing that does not change meanwhile. A filter that looks at the kind
-// and the layer alone is answered once for each kind and layer the pass meets, by the kind's name and the layer's
-// id, so that a whole-drawing selection makes no data list and compares no name for each entity; any other
+// One pass of a filter (or of none) over a drawing that does not change meanwhile. A filter that looks at the kind,
+// the layer and the space alone is answered once for each kind, layer and space the pass meets, by the kind's name,
+// the layer's id and the space, so that a whole-drawing selection makes no data list and compares no name for each
+// entity; any other
 // filter is tested on each entity as SelectionFilter::matches does. The answers are those of matches().
 class FilterPass {
 public:
