@@ -6,6 +6,7 @@
 #include "host/db/database.h"
 #include "host/db/resbuf.h"
 #include "host/ed/command.h"
+#include "host/ed/filter.h"
 #include "host/ed/selection.h"
 
 using host::db::ResBuf;
@@ -32,7 +33,8 @@ int PurgeAllBlocks() { return host::ed::command({Text("_.-purge"), Text("_B"), T
 int RegenAll() { return host::ed::command({Text("_.regenall")}); }
 
 int ExplodeAllBlockReferences() {
-    const ResBufList filter = {ResBuf(0, "INSERT")};
+    // The references of model space: a layout's title block stays whole.
+    const ResBufList filter = host::ed::modelSpaceOnly({ResBuf(0, "INSERT")});
     host::db::EntityName set;
     if (host::ed::ssGet("_X", nullptr, nullptr, &filter, set) != host::db::RTNORM) return host::db::RTNORM;
     ResBufList args = {Text("_.explode")};

@@ -8,8 +8,9 @@
 int PurgeAllBlocks();
 // Regenerates every viewport; the host's status.
 int RegenAll();
-// Explodes every block reference of the working drawing (one EXPLODE run with all of them). Answers the explode's
-// status, or RTNORM without running a command when the drawing has no block reference.
+// Explodes every block reference of the working drawing's model space (one EXPLODE run with all of them); those
+// of a layout (a title block) stay whole. Answers the explode's status, or RTNORM without running a command when
+// model space has no block reference.
 int ExplodeAllBlockReferences();
 // Sets the UCS of the active viewport of the working drawing to the world system. Answers RTNORM, or RTERROR when
 // there is no drawing or its "*Active" viewport cannot be changed.

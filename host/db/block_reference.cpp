@@ -235,12 +235,15 @@ Status BlockReference::appendAttribute(std::unique_ptr<Attribute> attribute, Obj
 
 std::optional<Extents> BlockReference::geomExtents() const { return referenceExtents(*this, {}, 0); }
 
-// Moves, rotations, uniform scales and mirrors; the attributes (opened for write) go along. A mirror is kept as
-// a negative x scale, the way a mirrored insertion is stored. A non-uniform scale of a rotated reference cannot
-// be written as a scale and a rotation: NotApplicable.
+// Moves, rotations, scales uniform in the reference's plane (any scale along its normal) and mirrors; the
+// attributes (opened for write) go along. A mirror is kept as a negative x scale, the way a mirrored insertion is
+// stored. A scale that is not uniform in the plane cannot be written as a scale and a rotation of a rotated
+// reference: NotApplicable.
 Status BlockReference::transformBy(const ge::Matrix3d& m) {
     assertWriteEnabled();
-    if (!m.isUniScaledOrtho()) return Status::NotApplicable;
+    // The reference's own plane must keep its shape; a scale along its normal goes into its z scale.
+    const std::optional<double> planeScale = m.planeScale(normal_);
+    if (!planeScale) return Status::NotApplicable;
     std::vector<ObjectPtr<Attribute>> open;
     for (ObjectId id : attributes_) {
         if (id.isErased()) continue;
@@ -256,8 +259,9 @@ Status BlockReference::transformBy(const ge::Matrix3d& m) {
         ge::Matrix3d::planeToWorld(normal_) * ge::Vector3d{std::cos(rotation_), std::sin(rotation_), 0};
     const ge::Vector3d n = m.transformNormal(normal_);
     ge::Vector3d image = m * xDir;
-    const double s = m.scale();
-    scale_ = scale_ * s;
+    const double s = *planeScale;
+    const double sz = detail::stretchAlong(m, normal_.normal());
+    scale_ = {scale_.x * s, scale_.y * s, scale_.z * sz};
     if (m.isMirroring()) {
         scale_.x = -scale_.x;
         image = -image;

@@ -102,7 +102,8 @@ std::optional<Extents> Ellipse::geomExtents() const {
 // normal keeps pointing where the transform carries it. A non-uniform scale changes the axes: NotApplicable.
 Status Ellipse::transformBy(const ge::Matrix3d& m) {
     assertWriteEnabled();
-    if (!m.isUniScaledOrtho()) return Status::NotApplicable;
+    // Its axes keep their ratio while its own plane keeps its shape; a scale along the normal does not matter.
+    if (!m.planeScale(normal_)) return Status::NotApplicable;
     const double sweep = endParam_ - startParam_;
     center_ = m * center_;
     major_ = m * major_;

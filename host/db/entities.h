@@ -196,8 +196,9 @@ public:
 
     // Vertices and arcs; widths play no part.
     std::optional<Extents> geomExtents() const override;
-    // A mirror negates the bulges (the normal goes where the transform carries it). A non-uniform scale is
-    // NotApplicable unless every segment is straight and of zero width.
+    // A mirror negates the bulges (the normal goes where the transform carries it). A scale that is not uniform in
+    // the polyline's plane is NotApplicable unless every segment is straight and of zero width; a scale along the
+    // normal alone is always taken.
     Status transformBy(const ge::Matrix3d& m) override;
 
 private:

@@ -130,11 +130,13 @@ std::optional<Extents> Circle::geomExtents() const {
 
 Status Circle::transformBy(const ge::Matrix3d& m) {
     assertWriteEnabled();
-    // A circle stays a circle only under a rotation and one uniform scale (mirrors included).
-    if (!m.isUniScaledOrtho()) return Status::NotApplicable;
-    thickness_ *= m.scale();
+    // A circle stays a circle only under a rotation and one uniform scale of its plane (mirrors included); a
+    // different scale along the normal changes its thickness alone.
+    const std::optional<double> scale = m.planeScale(normal_);
+    if (!scale) return Status::NotApplicable;
+    thickness_ *= detail::stretchAlong(m, normal_);
     center_ = m * center_;
-    radius_ *= m.scale();
+    radius_ *= *scale;
     normal_ = m.transformNormal(normal_);
     return Status::Ok;
 }
@@ -204,12 +206,14 @@ std::optional<Extents> Arc::geomExtents() const {
 
 Status Arc::transformBy(const ge::Matrix3d& m) {
     assertWriteEnabled();
-    if (!m.isUniScaledOrtho()) return Status::NotApplicable;
+    // As a circle: the plane must keep its shape; the scale along the normal changes the thickness alone.
+    const std::optional<double> scale = m.planeScale(normal_);
+    if (!scale) return Status::NotApplicable;
     const ge::Point3d start = m * startPoint(), end = m * endPoint();
     const bool whole = startAngle_ == endAngle_;
-    thickness_ *= m.scale();
+    thickness_ *= detail::stretchAlong(m, normal_);
     center_ = m * center_;
-    radius_ *= m.scale();
+    radius_ *= *scale;
     normal_ = m.transformNormal(normal_);
     startAngle_ = ge::normalizeAngle(detail::planeAngle(normal_, center_, start));
     endAngle_ = whole ? startAngle_ : ge::normalizeAngle(detail::planeAngle(normal_, center_, end));

@@ -247,10 +247,13 @@ std::optional<Extents> LwPolyline::geomExtents() const {
 
 Status LwPolyline::transformBy(const ge::Matrix3d& m) {
     assertWriteEnabled();
-    const bool uniform = m.isUniScaledOrtho();
+    // Only the polyline's own plane matters to its arcs and widths: a scale along the normal (a block inserted
+    // at 1.5, 1.5, 1) keeps them.
+    const std::optional<double> planeScale = m.planeScale(normal_);
+    const bool uniform = planeScale.has_value();
     if (!uniform) {
-        // A non-uniform scale turns arcs into elliptical pieces and widths into varying ones: only a straight
-        // polyline of zero width can take it.
+        // A non-uniform scale of the plane turns arcs into elliptical pieces and widths into varying ones: only a
+        // straight polyline of zero width can take it.
         const bool straight = std::all_of(verts_.begin(), verts_.end(), [](const Vertex& v) {
             return v.bulge == 0.0 && v.startWidth == 0.0 && v.endWidth == 0.0;
         });
@@ -269,11 +272,11 @@ Status LwPolyline::transformBy(const ge::Matrix3d& m) {
         // A mirror reverses the turn of every arc seen from the (carried) normal.
         if (m.isMirroring() && v.bulge != 0.0) v.bulge = -v.bulge;
         if (uniform) {
-            v.startWidth *= m.scale();
-            v.endWidth *= m.scale();
+            v.startWidth *= *planeScale;
+            v.endWidth *= *planeScale;
         }
     }
-    if (uniform) constantWidth_ *= m.scale();
+    if (uniform) constantWidth_ *= *planeScale;
     thickness_ *= detail::stretchAlong(m, normal_);
     elevation_ = elevation;
     normal_ = n;

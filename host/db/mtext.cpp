@@ -166,12 +166,13 @@ std::optional<Extents> MText::geomExtents() const {
 // along the image of its x direction.
 Status MText::transformBy(const ge::Matrix3d& m) {
     assertWriteEnabled();
-    if (!m.isUniScaledOrtho()) return Status::NotApplicable;
+    const std::optional<double> scale = m.planeScale(normal_);
+    if (!scale) return Status::NotApplicable;
     const ge::Vector3d newDir = m * xDirection();
     const ge::Vector3d n = m.transformNormal(normal_);
     location_ = m * location_;
-    height_ *= m.scale();
-    width_ *= m.scale();
+    height_ *= *scale;
+    width_ *= *scale;
     normal_ = n;
     rotation_ = ge::normalizeAngle(detail::planeAngle(n, ge::Point3d::kOrigin(), ge::Point3d::kOrigin() + newDir));
     return Status::Ok;

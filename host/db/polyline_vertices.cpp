@@ -146,7 +146,9 @@ std::optional<Extents> PolylineWithVertices::geomExtents() const {
 Status PolylineWithVertices::transformBy(const ge::Matrix3d& m) {
     assertWriteEnabled();
     Database* db = database();
-    const bool uniform = m.isUniScaledOrtho();
+    // A 2D polyline's arcs and widths need only its own plane kept in shape (a scale along the normal is free).
+    const std::optional<double> planeScale = is3d_ ? std::optional<double>(m.scale()) : m.planeScale(normal_);
+    const bool uniform = is3d_ ? m.isUniScaledOrtho() : planeScale.has_value();
     const ge::Vector3d n = m.transformNormal(normal_);
     if (n.lengthSqrd() == 0.0) return Status::InvalidInput;
     if (!is3d_ && !uniform) {
@@ -178,13 +180,13 @@ Status PolylineWithVertices::transformBy(const ge::Matrix3d& m) {
         v->position_ = {local.x, local.y, newElevation};
         if (m.isMirroring() && v->bulge_ != 0.0) v->bulge_ = -v->bulge_;
         if (uniform) {
-            v->startWidth_ *= m.scale();
-            v->endWidth_ *= m.scale();
+            v->startWidth_ *= *planeScale;
+            v->endWidth_ *= *planeScale;
         }
     }
     if (uniform) {
-        startWidth_ *= m.scale();
-        endWidth_ *= m.scale();
+        startWidth_ *= *planeScale;
+        endWidth_ *= *planeScale;
     }
     elevation_ = is3d_ ? elevation_ : newElevation;
     normal_ = is3d_ ? normal_ : n;

@@ -185,15 +185,17 @@ std::optional<Extents> Text::geomExtents() const {
 // the direction of its mirrored baseline and is flagged upside down.
 Status Text::transformBy(const ge::Matrix3d& m) {
     assertWriteEnabled();
-    if (!m.isUniScaledOrtho()) return Status::NotApplicable;
+    // The text's own plane must keep its shape; a scale along the normal changes the thickness alone.
+    const std::optional<double> scale = m.planeScale(normal_);
+    if (!scale) return Status::NotApplicable;
     const ge::Vector3d dir =
         ge::Matrix3d::planeToWorld(normal_) * ge::Vector3d{std::cos(rotation_), std::sin(rotation_), 0};
     const ge::Vector3d n = m.transformNormal(normal_);
     const ge::Vector3d newDir = m * dir;
+    thickness_ *= detail::stretchAlong(m, normal_);
     position_ = m * position_;
     alignment_ = m * alignment_;
-    height_ *= m.scale();
-    thickness_ *= m.scale();
+    height_ *= *scale;
     normal_ = n;
     rotation_ = ge::normalizeAngle(detail::planeAngle(n, ge::Point3d::kOrigin(), ge::Point3d::kOrigin() + newDir));
     if (m.isMirroring()) genFlags_ ^= kUpsideDown;

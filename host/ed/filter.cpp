@@ -323,12 +323,12 @@ struct Parser {
 
 namespace {
 
-// Whether no test under `node` looks at anything but the kind (group 0) and the layer (group 8), both of which
-// every entity's data list holds once.
+// Whether no test under `node` looks at anything but the kind (group 0), the layer (group 8) and the space (group
+// 67), which every entity has once.
 bool looksAtKindAndLayerOnly(const Node& node) {
     switch (node.kind) {
     case Node::Kind::XData: return false;
-    case Node::Kind::Test: return node.value.code == 0 || node.value.code == 8;
+    case Node::Kind::Test: return node.value.code == 0 || node.value.code == 8 || node.value.code == 67;
     default:
         for (const Node& c : node.children)
             if (!looksAtKindAndLayerOnly(c)) return false;
@@ -362,12 +362,13 @@ std::optional<SelectionFilter> SelectionFilter::compile(const db::ResBufList& li
 
 bool SelectionFilter::empty() const { return !root_ || root_->children.empty(); }
 
-bool SelectionFilter::matchesKindAndLayer(const char* kind, const std::string& layer) const {
+bool SelectionFilter::matchesKindAndLayer(const char* kind, const std::string& layer, bool paperSpace) const {
     if (empty()) return true;
     EntityGroups g;
     g.kind = kind;
     g.groups.emplace_back(0, g.kind);
     g.groups.emplace_back(8, layer);
+    g.groups.emplace_back(67, paperSpace ? 1 : 0);
     return root_->test(g);
 }
 
@@ -376,10 +377,10 @@ bool FilterPass::passes(const db::Entity& entity) {
     // An entity the host keeps as its groups may hold groups of any code among them.
     if (!filter_->testsKindAndLayerOnly() || typeid(entity) == typeid(db::OpaqueEntity))
         return filter_->matches(entity);
-    const Key key{entity.dxfName(), entity.layerId()};
+    const Key key{entity.dxfName(), entity.layerId(), entity.inPaperSpace()};
     const auto known = answers_.find(key);
     if (known != answers_.end()) return known->second;
-    const bool answer = filter_->matchesKindAndLayer(key.kind, entity.layer());
+    const bool answer = filter_->matchesKindAndLayer(key.kind, entity.layer(), key.paperSpace);
     answers_.emplace(key, answer);
     return answer;
 }
@@ -393,6 +394,14 @@ bool SelectionFilter::matches(db::ObjectId entity) const {
     if (entity.isNull()) return false;
     const auto* e = dynamic_cast<const db::Entity*>(entity.database()->peek(entity));
     return e && !e->isErased() && matches(*e);
+}
+
+db::ResBufList modelSpaceOnly(const db::ResBufList& filter) {
+    db::ResBufList narrowed = {db::ResBuf(-4, "<and")};
+    narrowed.insert(narrowed.end(), filter.begin(), filter.end());
+    narrowed.emplace_back(67, 0);
+    narrowed.emplace_back(-4, "and>");
+    return narrowed;
 }
 
 }  // namespace host::ed

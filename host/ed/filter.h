@@ -43,10 +43,10 @@ public:
     bool matches(db::ObjectId entity) const;
     bool matches(const db::Entity& entity) const;
 
-    // Whether the filter looks at nothing but the kind and the layer (groups 0 and 8), and its answer for an
-    // entity of that kind on that layer; see FilterPass.
+    // Whether the filter looks at nothing but the kind, the layer and the space (groups 0, 8 and 67), and its
+    // answer for an entity of that kind on that layer in that space; see FilterPass.
     bool testsKindAndLayerOnly() const { return kindAndLayerOnly_; }
-    bool matchesKindAndLayer(const char* kind, const std::string& layer) const;
+    bool matchesKindAndLayer(const char* kind, const std::string& layer, bool paperSpace = false) const;
 
     struct Node;
     SelectionFilter(const SelectionFilter&);
@@ -60,9 +60,14 @@ private:
     bool kindAndLayerOnly_ = false;
 };
 
-// One pass of a filter (or of none) over a drawing that does not change meanwhile. A filter that looks at the kind
-// and the layer alone is answered once for each kind and layer the pass meets, by the kind's name and the layer's
-// id, so that a whole-drawing selection makes no data list and compares no name for each entity; any other
+// `filter` narrowed to model space, for whole-drawing selections ("_X" takes paper space too: layouts' title
+// blocks, frames and viewports): its tests and (67 . 0) joined by AND. An empty filter gives (67 . 0) alone.
+db::ResBufList modelSpaceOnly(const db::ResBufList& filter = {});
+
+// One pass of a filter (or of none) over a drawing that does not change meanwhile. A filter that looks at the kind,
+// the layer and the space alone is answered once for each kind, layer and space the pass meets, by the kind's name,
+// the layer's id and the space, so that a whole-drawing selection makes no data list and compares no name for each
+// entity; any other
 // filter is tested on each entity as SelectionFilter::matches does. The answers are those of matches().
 class FilterPass {
 public:
@@ -73,11 +78,13 @@ private:
     struct Key {
         const char* kind;
         db::ObjectId layer;
+        bool paperSpace;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const noexcept {
-            return std::hash<const void*>()(k.kind) ^ (std::hash<db::ObjectId>()(k.layer) * 31u);
+            return std::hash<const void*>()(k.kind) ^ (std::hash<db::ObjectId>()(k.layer) * 31u) ^
+                   (k.paperSpace ? 0x9E3779B9u : 0u);
         }
     };
     const SelectionFilter* filter_;

@@ -160,6 +160,20 @@ bool Matrix3d::isUniScaledOrtho(const Tolerance& tol) const {
     return true;
 }
 
+std::optional<double> Matrix3d::planeScale(const Vector3d& normal, const Tolerance& tol) const {
+    const Matrix3d plane = planeToWorld(normal);
+    const Vector3d x = *this * (plane * Vector3d::kXAxis()), y = *this * (plane * Vector3d::kYAxis());
+    const Vector3d z = *this * (plane * Vector3d::kZAxis());
+    const double s2 = x.lengthSqrd();
+    if (!(s2 > 0.0) || !std::isfinite(s2) || !(z.lengthSqrd() > 0.0)) return std::nullopt;
+    const double limit = tol.equalVector * s2;
+    if (std::abs(y.lengthSqrd() - s2) > limit || std::abs(x.dot(y)) > limit) return std::nullopt;
+    // The normal's image square to the image plane, relative to both lengths.
+    const double zLimit = tol.equalVector * std::sqrt(s2 * z.lengthSqrd());
+    if (std::abs(z.dot(x)) > zLimit || std::abs(z.dot(y)) > zLimit) return std::nullopt;
+    return std::sqrt(s2);
+}
+
 double Matrix3d::scale() const { return Vector3d{m_[0][0], m_[1][0], m_[2][0]}.length(); }
 
 Vector3d Matrix3d::transformNormal(const Vector3d& n) const {

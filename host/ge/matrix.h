@@ -44,6 +44,11 @@ public:
     bool isUniScaledOrtho(const Tolerance& tol = globalTolerance()) const;
     // The uniform scale of a uniscaled orthogonal matrix (length of the image of the x axis).
     double scale() const;
+    // The one scale this transform gives to every length in the plane of `normal` (a flat entity's plane), when
+    // it maps that plane onto a plane as a rotation times that scale (a mirror allowed) and carries the normal
+    // square to the image plane; nullopt otherwise. A block inserted at scale (1.5, 1.5, 1) scales the plan by
+    // 1.5 and only the thickness by 1: a circle drawn in plan stays a circle. Compared as isUniScaledOrtho does.
+    std::optional<double> planeScale(const Vector3d& normal, const Tolerance& tol = globalTolerance()) const;
     bool isMirroring() const { return det() < 0; }
     // The image of a plane's normal under this transform, as a unit vector (the inverse transpose of the linear
     // part, so it stays perpendicular to the transformed plane). The zero vector for a singular matrix.

@@ -11,8 +11,11 @@
 #include "host/db/entities.h"
 #include "host/db/resbuf.h"
 #include "host/ed/command.h"
+#include "host/ed/commands/explode.h"
+#include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "laser/contours/clamps_trim_lines.h"
+#include "laser/contours/degenerate_entities.h"
 #include "laser/contours/segment_correction.h"
 #include "laser/job/drawing_slot.h"
 #include "laser/settings/laser_settings.h"
@@ -34,6 +37,9 @@ const TwoLanguageText kNotExploded = {
     "\n\rAn object on layer \"%s\" could not be exploded.",
     "\n\rОбъект на слое \"%s\" не удалось расчленить.",
 };
+
+// Entities of exploded blocks that the host cannot move (hatches, images) and that were left out.
+int leftOutOfBlocks = 0;
 
 // The layer of an entity that could not be opened, read without opening it.
 std::string LayerOfUnopened(ObjectId id) {
@@ -72,11 +78,18 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
                                 SettingLength(settings, settings.AutoDelSementMinSize),
                                 SettingLength(settings, settings.AutoDelSementMinChord), kCorrectionSilent);
     }
+    // What the correction left without length (its short segments removed) is no piece of a contour.
+    if (EraseIfDegenerate(*entity)) return false;
     const std::string layer = entity->layer();
+    const bool reference = dynamic_cast<const host::db::BlockReference*>(entity.get()) != nullptr;
     entity.close();
-    const int status = host::ed::command(
-        {ResBuf(host::db::RTSTR, "_.explode"), ResBuf(host::db::RTENAME, host::db::idToName(id)),
-         ResBuf(host::db::RTSTR, "")});
+    // A reference is exploded leaving out what no cut is made of (a hatch, an image), which the host cannot move:
+    // before, one hatch in a block kept the outlines beside it in the block, uncut.
+    const int status =
+        reference ? (host::ed::explodeEntity(id, nullptr, &leftOutOfBlocks) == host::db::Status::Ok ? host::db::RTNORM
+                                                                                                 : host::db::RTERROR)
+                  : host::ed::command({ResBuf(host::db::RTSTR, "_.explode"),
+                                       ResBuf(host::db::RTENAME, host::db::idToName(id)), ResBuf(host::db::RTSTR, "")});
     if (status != host::db::RTNORM) {
         PrintLocalized(kNotExploded, layer.c_str());
         return false;
@@ -85,6 +98,12 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
 }
 
 }  // namespace
+
+int TakeLeftOutOfBlocks() {
+    const int taken = leftOutOfBlocks;
+    leftOutOfBlocks = 0;
+    return taken;
+}
 
 int ExplodeBlocksAndPolylines(CuttingJob& job, const EntityName& set) {
     int exploded = 0;
@@ -97,7 +116,7 @@ int ExplodeBlocksAndPolylines(CuttingJob& job, const EntityName& set) {
 int ExplodeNestedBlocks(CuttingJob& job, const EntityName& handled) {
     int total = 0;
     // Clamps are left by ExplodeOne (an exact name; the filter would compare block names without regard to case).
-    const ResBufList filter = {ResBuf(-4, "<and"), ResBuf(0, "INSERT"), ResBuf(-4, "and>")};
+    const ResBufList filter = host::ed::modelSpaceOnly({ResBuf(0, "INSERT")});
     // A reference is tried once: a clamp is recorded once, a failure reported once.
     const std::vector<ObjectId> first = host::ed::selectionIds(handled);
     std::unordered_set<ObjectId> tried(first.begin(), first.end());

@@ -8,8 +8,9 @@ struct CuttingJob;
 
 // For each entity of `set`, in order: a reference of the block "Clamp" (exact name) is recorded as a clamp and
 // stays; a 3D polyline is replaced by a lightweight one first; a lightweight polyline is corrected (the settings'
-// AutoDelSement values, nothing printed); then the entity is exploded with the host's EXPLODE. Block references
-// and polylines that come out of an exploded block stay as they are. An entity that cannot be opened for write
+// AutoDelSement values, nothing printed); then the entity is exploded with the host's EXPLODE (a block reference
+// leaving out what the host keeps only as its groups, a hatch or an image, which is no cut: see
+// TakeLeftOutOfBlocks). Block references and polylines that come out of an exploded block stay as they are. An entity that cannot be opened for write
 // (a locked layer) or whose explode fails is reported on the command line and left as it is.
 // Answers the number of entities exploded.
 int ExplodeBlocksAndPolylines(CuttingJob& job, const host::db::EntityName& set);
@@ -20,3 +21,7 @@ int ExplodeBlocksAndPolylines(CuttingJob& job, const host::db::EntityName& set);
 // tried twice. Answers the number of entities exploded.
 inline constexpr int kMaxBlockNesting = 16;
 int ExplodeNestedBlocks(CuttingJob& job, const host::db::EntityName& handled);
+
+// How many hatches, images and other entities the host cannot move the two explodes above left out of blocks
+// since the count was last taken; taking it starts it again at 0.
+int TakeLeftOutOfBlocks();

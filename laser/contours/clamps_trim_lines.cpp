@@ -4,6 +4,7 @@
 #include "host/db/database.h"
 #include "host/db/entities.h"
 #include "host/db/resbuf.h"
+#include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "laser/job/drawing_slot.h"
 #include "laser/settings/laser_settings.h"
@@ -22,11 +23,12 @@ constexpr int kFilterOperator = -4;
 constexpr int kFilterType = 0;
 constexpr int kFilterLayer = 8;
 
-// Runs `read` on a whole-drawing selection through `filter`; the set is freed afterwards.
+// Runs `read` on a selection of model space through `filter`; the set is freed afterwards.
 template <class Read>
 void ReadSelection(const ResBufList& filter, Read read) {
     EntityName set;
-    if (host::ed::ssGet("_X", nullptr, nullptr, &filter, set) != host::db::RTNORM) return;
+    const ResBufList modelSpace = host::ed::modelSpaceOnly(filter);
+    if (host::ed::ssGet("_X", nullptr, nullptr, &modelSpace, set) != host::db::RTNORM) return;
     read(set);
     host::ed::ssFree(set);
 }

@@ -15,6 +15,7 @@
 #include "host/db/entity_data.h"
 #include "host/db/resbuf.h"
 #include "host/ed/command.h"
+#include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "host/sys/text_case.h"
 #include "host/ui/message_box.h"
@@ -26,6 +27,7 @@
 #include "laser/contours/contour_joining.h"
 #include "laser/contours/contour_pair_intersections.h"
 #include "laser/contours/contour_table.h"
+#include "laser/contours/degenerate_entities.h"
 #include "laser/contours/drawing_validation.h"
 #include "laser/contours/jumper_points.h"
 #include "laser/contours/line_intersection_check.h"
@@ -74,6 +76,10 @@ const TwoLanguageText kRoundDuplicatesLine = {
 const TwoLanguageText kContourDuplicatesLine = {
     "\n\rContours drawn twice over each other: %i removed",
     "\n\rКонтуров, начерченных дважды друг на друге: удалено %i",
+};
+const TwoLanguageText kLeftOutOfBlocksLine = {
+    "\n\rHatches, images and other objects of blocks that are not cut are left out as the blocks are exploded: %i",
+    "\n\rШтриховки, изображения и другие объекты блоков, которые не режутся, при расчленении блоков опущены: %i",
 };
 const TwoLanguageText kWaitPlease = {
     "Wait please ...",
@@ -138,11 +144,13 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
-// Runs `read` on a whole-drawing selection through `filter`; the set is freed afterwards.
+// Runs `read` on a selection of model space through `filter`; the set is freed afterwards. A part is drawn in
+// model space: a layout's title block, frame or viewport is no geometry of it.
 template <class Read>
 void WithSelection(const ResBufList& filter, Read read) {
     EntityName set;
-    if (host::ed::ssGet("_X", nullptr, nullptr, &filter, set) != host::db::RTNORM) return;
+    const ResBufList modelSpace = host::ed::modelSpaceOnly(filter);
+    if (host::ed::ssGet("_X", nullptr, nullptr, &modelSpace, set) != host::db::RTNORM) return;
     read(set);
     host::ed::ssFree(set);
 }
@@ -162,13 +170,17 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
         WithSelection({ResBuf(-4, "<or"), ResBuf(0, "INSERT"), ResBuf(0, "POLYLINE"), ResBuf(0, "LWPOLYLINE"),
                        ResBuf(-4, "or>")},
                       [&](const EntityName& set) {
+                          TakeLeftOutOfBlocks();
                           ExplodeBlocksAndPolylines(job, set);
                           ExplodeNestedBlocks(job, set);
+                          if (const int leftOut = TakeLeftOutOfBlocks(); leftOut > 0)
+                              PrintLocalized(kLeftOutOfBlocksLine, leftOut);
                       });
     }
     {
         // What came out of the blocks is held to the same rules as what was drawn loose.
         StageClock clock("validation after explode");
+        RemoveDegenerateEntities();
         if (ValidateContourDrawing() != 0) return -1;
     }
     {
@@ -264,11 +276,19 @@ void SetContourStageTimes(std::vector<ContourStageTime>* sink) { stageTimes = si
 int CollectContourGeometry(CuttingJob& job, ContourEntityStage& stage) {
     job.clampCount = 0;
     job.trimLineBits = 0;
+    // Objects without length (an exporter's one-point polyline at the start of each loop, a line from a point to
+    // itself) are removed before anything else reads the drawing, again after the blocks are exploded, and where
+    // segment correction leaves a polyline of one point; one note counts them all. Before, a one-point polyline
+    // could not be exploded, was made a contour of its own, and the hole it sat on was left without a path.
+    TakeDegenerateCount();
+    RemoveDegenerateEntities();
+    bool valid = false;
     {
         StageClock clock("validation");
-        if (ValidateContourDrawing() != 0) return -1;
+        valid = ValidateContourDrawing() == 0;
     }
-    const int result = CollectEntityStages(job, stage);
+    const int result = valid ? CollectEntityStages(job, stage) : -1;
+    PrintDegenerateEntitiesNote(TakeDegenerateCount());
     ReleaseStage(stage);
     return result;
 }

@@ -13,9 +13,12 @@
 #include "cadlib/messages.h"
 #include "host/db/database.h"
 #include "host/db/entity_data.h"
+#include "host/db/face_up.h"
 #include "host/ed/command.h"
+#include "host/ed/filter.h"
 #include "host/ed/commands/entity_properties.h"
 #include "host/ed/selection.h"
+#include "laser/contours/degenerate_entities.h"
 #include "laser/contours/line_intersection_check.h"
 #include "laser/contours/node_numbering.h"
 #include "laser/contours/segment_correction.h"
@@ -91,6 +94,10 @@ bool ReplaceByCircle(host::db::Arc& arc, ContourEntity& record) {
 }
 
 bool ReadPiece(host::db::Entity& entity, ContourEntity& record, double joinDist) {
+    // A piece drawn with the normal -z (a mirrored arc, a piece of a mirrored polyline or block) is turned face up
+    // first: its angles are then world angles, and the polylines joined from it have world vertices. Before, two
+    // mirrored arcs of a hole at (50,30) were cut at (-50,30).
+    host::db::turnFaceUp(entity);
     if (auto* line = dynamic_cast<host::db::Line*>(&entity)) {
         record.type = kEntityLine;
         record.startPoint = line->start();
@@ -159,6 +166,8 @@ void ExplodeOnePolyline(ObjectId id, bool keep3d = false) {
                                 SettingLength(settings, settings.AutoDelSementMinSize),
                                 SettingLength(settings, settings.AutoDelSementMinChord), kCorrectionSilent);
     }
+    // What the correction left without length (its short segments removed) is no piece of a contour.
+    if (EraseIfDegenerate(*entity)) return;
     const std::string layer = entity->layer();
     entity.close();
     const int status = host::ed::command({ResBuf(RTSTR, "_.explode"), ResBuf(host::db::RTENAME,
@@ -179,7 +188,8 @@ int CollectContourEntities(ContourEntityStage& stage) {
     while (more) {
         const ResBufList data = host::db::entGet(name);
         std::string layer;
-        const int code = GetEntityTypeAndLayer(data, layer);
+        // A layout's entities (a title block's circle, a frame) are no part of the contours.
+        const int code = InPaperSpace(data) ? kEntityOther : GetEntityTypeAndLayer(data, layer);
         EntityName next;
         more = host::db::entNext(name, next) == RTNORM;
         switch (code) {
@@ -238,12 +248,12 @@ int BuildContourEntities(ContourEntityStage& stage) {
 
 namespace {
 
-// Explodes every polyline that is not on the job layer.
+// Explodes every polyline of model space that is not on the job layer.
 void ExplodePolylines(bool keep3d) {
-    const ResBufList filter = {
-        ResBuf(-4, "<and"), ResBuf(-4, "<or"),   ResBuf(0, "LWPOLYLINE"), ResBuf(0, "POLYLINE"), ResBuf(-4, "or>"),
-        ResBuf(-4, "<not"), ResBuf(8, "NC_Laser"), ResBuf(-4, "not>"),    ResBuf(-4, "and>"),
-    };
+    const ResBufList filter = host::ed::modelSpaceOnly({
+        ResBuf(-4, "<or"),  ResBuf(0, "LWPOLYLINE"),  ResBuf(0, "POLYLINE"), ResBuf(-4, "or>"),
+        ResBuf(-4, "<not"), ResBuf(8, "NC_Laser"), ResBuf(-4, "not>"),
+    });
     EntityName set;
     if (host::ed::ssGet("_X", nullptr, nullptr, &filter, set) == RTNORM) {
         for (ObjectId id : host::ed::selectionIds(set)) ExplodeOnePolyline(id, keep3d);

@@ -73,6 +73,7 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 // Group codes of an entity data list.
 constexpr int kGroupType = 0;
 constexpr int kGroupLayer = 8;
+constexpr int kGroupPaperSpace = 67;
 
 // The type name of the first group 0 item, or nullptr.
 const std::string* TypeName(const host::db::ResBufList& data) {
@@ -141,6 +142,12 @@ int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer) 
     if (*name == "POLYLINE") return kEntityPolyline;
     if (*name == "TEXT") return kEntityText;
     return CodeOfTypeName(*name);
+}
+
+bool InPaperSpace(const host::db::ResBufList& data) {
+    for (const auto& rb : data)
+        if (rb.code == kGroupPaperSpace) return rb.integer() != 0;
+    return false;
 }
 
 void ContourEntityStage::ReleaseEntityTables() {

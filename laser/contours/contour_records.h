@@ -65,6 +65,9 @@ int GetEntityTypeCodeByName(const host::db::EntityName& entity);
 // "NC_Laser_Off". The layer (group 8) is copied into `layer` ("" without group 8). An empty list answers 99 and
 // leaves `layer` untouched.
 int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer);
+// Whether an entity's data list places it in paper space (group 67 of 1): a layout's title block, frame or
+// viewport, no part of what is cut.
+bool InPaperSpace(const host::db::ResBufList& data);
 
 // Room of NodeMembers: the pieces that touch one node.
 inline constexpr int kNodeMembersCapacity = 800;

@@ -92,7 +92,8 @@ int BuildContourTable(CuttingJob& job) {
     bool more = host::db::entNext(EntityName{}, name) == host::db::RTNORM;
     while (more) {
         std::string layer;
-        const int code = GetEntityTypeAndLayer(host::db::entGet(name), layer);
+        const host::db::ResBufList data = host::db::entGet(name);
+        const int code = InPaperSpace(data) ? kEntityOther : GetEntityTypeAndLayer(data, layer);
         if ((code == kEntityPolyline || code == kEntityCircle || code == kEntityPoint) &&
             visibility.IsVisible(layer) == 1) {
             ContourRecord record;

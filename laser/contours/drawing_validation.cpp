@@ -3,6 +3,7 @@
 
 #include "cadlib/messages.h"
 #include "host/db/resbuf.h"
+#include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "host/ui/message_box.h"
 
@@ -45,10 +46,12 @@ const TwoLanguageText kInvalidTail = {
     "%s\n\nИсправьте ошибки и повторите команду.",
 };
 
-// The number of entities of the whole drawing that pass `filter` (0 when none does).
+// The number of entities of model space that pass `filter` (0 when none does). What a layout holds (a title
+// block, a viewport) is not the part and is not counted.
 int CountSelected(const ResBufList& filter) {
     EntityName set;
-    if (host::ed::ssGet("_X", nullptr, nullptr, &filter, set) != host::db::RTNORM) return 0;
+    const ResBufList modelSpace = host::ed::modelSpaceOnly(filter);
+    if (host::ed::ssGet("_X", nullptr, nullptr, &modelSpace, set) != host::db::RTNORM) return 0;
     std::int32_t length = 0;
     host::ed::ssLength(set, length);
     host::ed::ssFree(set);

@@ -15,7 +15,7 @@ inline constexpr std::array<std::string_view, 25> kContourDrawingLayers = {
     "Punch",
 };
 
-// How many entities of each refused class the whole drawing holds.
+// How many entities of each refused class model space holds (a layout's title block or viewport is no part).
 struct InvalidGeometryCounts {
     int splines = 0;
     int ellipses = 0;
@@ -25,7 +25,7 @@ struct InvalidGeometryCounts {
     bool Clean() const { return splines == 0 && ellipses == 0 && onUnusedLayers == 0 && strayPoints == 0; }
 };
 
-// Counts the refused entities of the working drawing with four whole-drawing filtered selections (the host's
+// Counts the refused entities of the working drawing's model space with four filtered selections (the host's
 // filter decides how layer names compare).
 InvalidGeometryCounts CountInvalidGeometry();
 

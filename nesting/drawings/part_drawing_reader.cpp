@@ -12,6 +12,7 @@
 
 #include "cadlib/numbers.h"
 #include "host/db/entity_data.h"
+#include "host/db/face_up.h"
 #include "host/dxf/dxf_file.h"
 #include "host/ed/commands/entity_copy.h"
 #include "host/ge/matrix.h"
@@ -85,8 +86,10 @@ bool IsSpecialKind(ContourKind kind) {
     }
 }
 
-// Copies the drawing's live entity with this handle into model space of the current drawing. nullopt when the
-// handle names nothing, an erased object, something that is no entity, or the copy cannot be made.
+// Copies the drawing's live entity with this handle into model space of the current drawing, turned face up (a
+// contour polyline or circle saved with the normal -z has its vertices and bulges in mirrored plane coordinates,
+// which the contours are read from as plan coordinates). nullopt when the handle names nothing, an erased object,
+// something that is no entity, or the copy cannot be made.
 std::optional<host::db::EntityName> CopyEntity(const Database& source, std::uint64_t handle,
                                                host::ed::EntityCopier& copier, const host::ge::Matrix3d& transform) {
     const ObjectId id = source.idFromHandle(host::db::Handle(handle));
@@ -95,6 +98,9 @@ std::optional<host::db::EntityName> CopyEntity(const Database& source, std::uint
     ObjectId copy;
     Database& target = copier.target();
     if (copier.copy(*entity, target.modelSpaceId(), transform, &copy) != host::db::Status::Ok) return std::nullopt;
+    if (host::db::ObjectPtr<host::db::Entity> copied(copy, host::db::OpenMode::Write); copied) {
+        host::db::turnFaceUp(*copied);
+    }
     return host::db::idToName(copy);
 }
 

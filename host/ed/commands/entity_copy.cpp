@@ -80,7 +80,9 @@ Status EntityCopier::copy(const db::Entity& source, ObjectId block, const ge::Ma
         status = entity->transformBy(xform);
         if (status != Status::Ok) return status;
     }
-    if (!identity && dynamic_cast<const db::BlockReference*>(&source) && !xform.isUniScaledOrtho())
+    // A reference takes a scale uniform in its own plane (any scale along its normal), as its transformBy does.
+    if (const auto* ref = dynamic_cast<const db::BlockReference*>(&source); ref && !identity &&
+                                                                            !xform.planeScale(ref->normal()))
         return Status::NotApplicable;
 
     ObjectId id;

@@ -112,7 +112,7 @@ Status eraseAll(const std::vector<ObjectId>& ids) {
     return Status::Ok;
 }
 
-Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vector<ObjectId>& made) {
+Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vector<ObjectId>& made, int* leftOut) {
     if (ref.columnCount() * ref.rowCount() != 1) return Status::NotApplicable;
     db::Database& db = *ref.database();
     const auto* block = dynamic_cast<const db::BlockTableRecord*>(db.peek(ref.blockTableRecord()));
@@ -124,6 +124,10 @@ Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vect
         if (!e || dynamic_cast<const db::BlockBegin*>(e) || dynamic_cast<const db::BlockEnd*>(e)) continue;
         ObjectId piece;
         Status s = copier.copy(*e, owner, xform, &piece);
+        if (s == Status::NotApplicable && leftOut && dynamic_cast<const db::OpaqueEntity*>(e)) {
+            ++*leftOut;
+            continue;
+        }
         if (s == Status::NotApplicable) {
             if (std::unique_ptr<db::Ellipse> ellipse = ellipseImage(*e, xform)) {
                 copyDrawingProperties(*ellipse, *e);
@@ -140,7 +144,7 @@ Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vect
 
 }  // namespace
 
-Status explodeEntity(ObjectId entity, std::vector<ObjectId>* created) {
+Status explodeEntity(ObjectId entity, std::vector<ObjectId>* created, int* leftOut) {
     if (entity.isNull()) return Status::NullObjectId;
     db::Database& db = *entity.database();
     const auto* e = dynamic_cast<const db::Entity*>(db.peek(entity));
@@ -151,7 +155,10 @@ Status explodeEntity(ObjectId entity, std::vector<ObjectId>* created) {
     std::vector<ObjectId> made;
     Status status = Status::Ok;
     if (const auto* ref = dynamic_cast<const db::BlockReference*>(e)) {
-        status = explodeReference(*ref, owner, made);
+        int opaque = 0;
+        status = explodeReference(*ref, owner, made, leftOut ? &opaque : nullptr);
+        // Counted only when the explode is done: a failed one leaves every entity where it was.
+        if (status == Status::Ok && leftOut) *leftOut += opaque;
     } else {
         std::vector<std::unique_ptr<db::Entity>> pieces = polylinePieces(*e);
         if (pieces.empty()) return Status::NotApplicable;

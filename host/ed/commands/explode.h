@@ -26,6 +26,9 @@ namespace host::ed {
 //   - attribute definitions are copied as they are; the reference's attributes go with the reference;
 //   - under a non-uniform scale, circles and arcs become ellipses; other entities that cannot take the
 //     transform make the whole explode fail (NotApplicable).
-db::Status explodeEntity(db::ObjectId entity, std::vector<db::ObjectId>* created = nullptr);
+// With `leftOut`, an entity of the block that the host keeps only as its groups (a hatch, an image, a dimension:
+// nothing the host can move) is left out instead of failing the explode, and counted there. Contour creation
+// explodes so, as it cuts nothing of them: before, one hatch in a block kept the block's outlines from being cut.
+db::Status explodeEntity(db::ObjectId entity, std::vector<db::ObjectId>* created = nullptr, int* leftOut = nullptr);
 
 }  // namespace host::ed

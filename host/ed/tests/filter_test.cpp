@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "host/ed/selection.h"
 #include "host/ed/tests/input_test_drawing.h"
 #include "host/ed/wildcard.h"
 
@@ -255,6 +257,34 @@ TEST(Filter, MalformedListsAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << "wanted \"" << c.reason << "\" in: " << error;
         EXPECT_NE(error.find("filter item"), std::string::npos) << error;
     }
+}
+
+// A whole-drawing selection narrowed to model space leaves out what a layout holds (a title block's circle, a
+// viewport), whether the filter otherwise looks at kinds and layers alone (answered once per kind and layer) or at
+// more. Before, contour creation took a layout's circle for a hole of the part.
+TEST(Filter, ModelSpaceOnlyLeavesLayoutsOut) {
+    TestDrawing d;
+    const db::ObjectId model = d.circle({50, 30, 0}, 5);
+    const db::ObjectId paper = d.add(std::make_unique<db::Circle>(Point3d{50, 30, 0}, 5), d.db().paperSpaceId());
+    const db::ObjectId paperLine = d.line({0, 0, 0}, {10, 0, 0}, d.db().paperSpaceId());
+    const std::vector<ResBufList> filters = {
+        {{0, "CIRCLE"}},
+        {{-4, "<or"}, {0, "CIRCLE"}, {0, "LINE"}, {-4, "or>"}},
+        {{0, "CIRCLE"}, {40, 5.0}},
+    };
+    for (const ResBufList& filter : filters) {
+        db::EntityName set;
+        ResBufList narrowed = modelSpaceOnly(filter);
+        ASSERT_EQ(ssGet("_X", nullptr, nullptr, &narrowed, set), db::RTNORM);
+        EXPECT_EQ(selectionIds(set), std::vector<db::ObjectId>{model});
+        ssFree(set);
+        ASSERT_EQ(ssGet("_X", nullptr, nullptr, &filter, set), db::RTNORM);  // as "_X" always took them
+        const std::vector<db::ObjectId> all = selectionIds(set);
+        EXPECT_NE(std::find(all.begin(), all.end(), paper), all.end());
+        ssFree(set);
+    }
+    EXPECT_TRUE(matchesFilter(paperLine, {{67, 1}}));
+    EXPECT_FALSE(matchesFilter(paperLine, modelSpaceOnly()));
 }
 
 }  // namespace

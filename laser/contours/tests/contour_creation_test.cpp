@@ -172,7 +172,11 @@ TEST_F(ContourCreation, ContoursThatOnlyTouchAreWarnedAboutWithThePairCheck) {
 
 TEST_F(ContourCreation, InvalidGeometryStopsBeforeAnythingIsBuilt) {
     PlateLines();
-    Add(std::make_unique<host::db::Spline>());
+    // A spline with a length (one without, whose control points coincide, is removed as nothing).
+    auto spline = std::make_unique<host::db::Spline>();
+    ASSERT_EQ(spline->setNurbsData(3, 8, {0, 0, 0, 0, 1, 1, 1, 1}, {{10, 10, 0}, {20, 30, 0}, {40, 30, 0}, {50, 10, 0}}),
+              host::db::Status::Ok);
+    Add(std::move(spline));
     ASSERT_EQ(CreateContours(), 0);
     EXPECT_EQ(Job().contourCount, 0);
     EXPECT_TRUE(Job().contours.empty());

@@ -192,6 +192,25 @@ TEST(ExplodeReference, AnEntityThatCannotBeTransformedLeavesEverythingAsItWas) {
     EXPECT_EQ(d.entities().size(), before);
 }
 
+// A hatch in a block (kept as its groups: the host cannot move it) makes a plain explode fail and leaves all as
+// it was; asked to leave such entities out, the explode gives the rest and counts what it left. A block scaled in
+// plan alone (1.5, 1.5, 1) keeps its arc an arc.
+TEST(ExplodeReference, EntitiesTheHostCannotMoveAreLeftOutWhenAsked) {
+    BlockDrawing d;
+    d.add(std::make_unique<db::OpaqueEntity>("HATCH", db::RawGroups{}), d.b);
+    const ObjectId ref = d.insert({0, 0}, 0, {1.5, 1.5, 1});
+    const std::size_t before = d.entities().size();
+    EXPECT_EQ(explodeEntity(ref), Status::NotApplicable);
+    EXPECT_EQ(d.entities().size(), before);
+    int leftOut = 0;
+    std::vector<ObjectId> made;
+    ASSERT_EQ(explodeEntity(ref, &made, &leftOut), Status::Ok);
+    EXPECT_EQ(leftOut, 1);
+    EXPECT_TRUE(ref.isErased());
+    EXPECT_EQ(d.kinds(), "LINE ARC INSERT");
+    EXPECT_NEAR(d.get<db::Arc>(made[1])->radius(), 1.5, 1e-12);
+}
+
 TEST(ExplodeReference, ArrayReferencesDoNotExplode) {
     BlockDrawing d;
     const ObjectId ref = d.insert({0, 0}, 0);
