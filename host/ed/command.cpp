@@ -210,6 +210,29 @@ int runTyped(std::string_view line, bool* unknown) {
     return result;
 }
 
+// The end of the input at a person's terminal (Ctrl-D) that is still there: the session leaves as QUIT does,
+// asking about each unsaved drawing first. A script's end, piped input's end and a terminal that was hung up end
+// the run as they are: nobody is there to answer.
+// Ends of the input in a row, each followed by QUIT cancelled, after which the terminal counts as gone: a person
+// presses Ctrl-D a few times, a terminal that keeps answering "nothing" without a hang-up would loop for ever.
+constexpr int kMaxEndsInARow = 50;
+int& endsInARow() {
+    static int n = 0;
+    return n;
+}
+
+bool endsAsQuit() {
+    return input().isTerminal() && !input().isGone() && endsInARow() < kMaxEndsInARow;
+}
+
+void quitAtEndOfInput() {
+    ++endsInARow();
+    detail::inputEnd() = {};
+    runTyped("_.QUIT", nullptr);
+    // Ctrl-D at QUIT's own question cancels it, as Esc does: the person is back at the command prompt.
+    detail::inputEnd() = {};
+}
+
 }  // namespace
 
 namespace detail {
@@ -272,11 +295,16 @@ bool runCommandLoop(std::string* stopReason) {
         return false;
     };
     bool interruptedAtIdle = false;  // the last line at the command prompt was Ctrl-C
+    endsInARow() = 0;
     while (!promptState().quit) {
         std::optional<std::string> line;
         print(kCommandPrompt);
         line = input().readLine(kCommandPrompt);
         if (!line && !detail::scriptStop().empty()) return stop(detail::scriptStop() + "; the script stops here");
+        if (!line && endsAsQuit()) {
+            quitAtEndOfInput();
+            continue;
+        }
         if (!line) break;  // the input ends at the command prompt: the run is done
         const std::string position = input().position();
         if (isCancelToken(*line)) {
@@ -292,6 +320,7 @@ bool runCommandLoop(std::string* stopReason) {
             continue;
         }
         interruptedAtIdle = false;
+        endsInARow() = 0;
         transcript().appendTyped(*line, input().showsTyping());
         if (optionalAnswer(*line)) {
             // An answer to a question that was not asked this time: nothing to do.
@@ -302,7 +331,12 @@ bool runCommandLoop(std::string* stopReason) {
         runTyped(*line, &unknown);
         if (!detail::scriptStop().empty()) return stop(detail::scriptStop() + "; the script stops here");
         const detail::InputEnd& end = detail::inputEnd();
-        if (end.happened && input().isInteractive()) break;  // Ctrl-D: the waiting command was cancelled
+        if (end.happened && endsAsQuit()) {
+            // Ctrl-D at a prompt or in a dialog: the waiting command was cancelled; now the session asks to leave.
+            quitAtEndOfInput();
+            continue;
+        }
+        if (end.happened && input().isInteractive()) break;  // the terminal is gone
         if (end.happened) {
             std::string reason = end.position + ": the input ended while ";
             reason += end.command.empty() ? std::string("a prompt") : end.command;
