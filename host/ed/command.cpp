@@ -5,12 +5,15 @@
 #include <sstream>
 
 #include "host/db/database.h"
+#include "host/dxf/dxf_file.h"
 #include "host/ed/answers.h"
 #include "host/ed/command_frames.h"
 #include "host/ed/command_stack.h"
+#include "host/ed/documents.h"
 #include "host/ed/input.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/transcript.h"
+#include "host/ed/undo_hooks.h"
 #include "host/sys/text_case.h"
 
 namespace host::ed {
@@ -96,7 +99,27 @@ const CommandInfo* lookupOrComplain(std::string_view typed) {
 // Makes the command one undo step of the drawing that is the working one when it starts (or part of the step of
 // the command that runs it), and ends that step on every way out, in that drawing even when the command switched
 // to another one or closed it.
+//
+// A command that leaves the drawing as it was does not mark it changed: when the drawing held no unsaved change at
+// the start of the step, its text is kept, and the mark is taken off again at the end when the drawing's text is
+// still the same (commands that open objects to read them for write, or write back what they read, left QUIT and
+// CLOSE asking to save a drawing nothing had changed).
 class CommandStep {
+    // The drawing's text as a save would write it, without the next free handle: an object made and erased again
+    // by the command (a simulation's temporary marks) uses up a handle and changes nothing the file holds.
+    static std::string drawingText(const db::Database& db) {
+        std::string text = dxf::writeDxfText(db);
+        constexpr std::string_view kSeed = "$HANDSEED";
+        std::size_t at = text.find(kSeed);
+        for (int lineEnds = 0; at != std::string::npos && lineEnds < 2; ++lineEnds) at = text.find('\n', at + 1);
+        if (at != std::string::npos) {
+            const std::size_t end = text.find('\n', at + 1);
+            if (end != std::string::npos) text.erase(at + 1, end - at - 1);
+        }
+        return text;
+    }
+
+public:
 public:
     explicit CommandStep(int flags) {
         db::Database* db = (flags & CMD_NOUNDOMARKER) ? nullptr : db::workingDatabase();
@@ -105,9 +128,13 @@ public:
         owns_ = !db->inUndoStep();
         db->beginUndoStep();
         stepsAtStart_ = db->undoableSteps();
+        if (owns_ && !db->isModified()) textAtStart_ = drawingText(*db);
     }
     ~CommandStep() {
-        if (db::Database* db = database()) db->endUndoStep();
+        db::Database* db = database();
+        if (!db) return;
+        db->endUndoStep();
+        if (textAtStart_ && db->isModified() && drawingText(*db) == *textAtStart_) db->clearModified();
     }
     CommandStep(const CommandStep&) = delete;
     CommandStep& operator=(const CommandStep&) = delete;
@@ -122,12 +149,22 @@ public:
         return std::string(" Its changes could not be undone: ") + db::statusText(s) + ".";
     }
 
+    // Takes back what the step did so far for a command that turned out to do nothing (takeBackCommand).
+    bool takeBack() {
+        db::Database* db = database();
+        if (!db || !owns_) return false;
+        if (db->undoableSteps() > stepsAtStart_ && db->undo(1) != db::Status::Ok) return false;
+        if (textAtStart_) db->clearModified();
+        return true;
+    }
+
 private:
     db::Database* database() const { return serial_ ? db::databaseBySerial(serial_) : nullptr; }
 
     std::uint64_t serial_ = 0;
     bool owns_ = false;
     int stepsAtStart_ = 0;
+    std::optional<std::string> textAtStart_;  // the drawing's text when it held no unsaved change at the start
 };
 
 // Runs one command with its answers from `arguments` (command()) or from the input (nullptr), and answers its
@@ -147,6 +184,7 @@ int execute(const CommandInfo& found, detail::ArgumentList* arguments) {
     std::string failure;
     {
         CommandStep step(info.flags);
+        frame.takeBack = [&step] { return step.takeBack(); };
         try {
             info.body();
         } catch (const std::exception& e) {
@@ -162,6 +200,7 @@ int execute(const CommandInfo& found, detail::ArgumentList* arguments) {
             detail::noteResult(frame, db::RTERROR);
         }
     }
+    frame.takeBack = nullptr;
     running.pop_back();
     detail::retryingFromInput() = false;
     return frame.result;
@@ -363,6 +402,15 @@ std::optional<std::string> takeTypedWord() {
 
 void requestQuit() {
     promptState().quit = true;
+}
+
+bool takeBackCommand() {
+    RunningCommand* cmd = detail::innermostCommand();
+    if (!cmd || !cmd->takeBack || !cmd->takeBack()) return false;
+    // The modules that keep state beside the drawing read it again from what the drawing holds now.
+    if (Document* doc = documents().current())
+        tellUndoHooks({UndoDirection::Undo, 1, doc, false});
+    return true;
 }
 
 void setCommandResult(int status) {

@@ -13,6 +13,7 @@
 #include "host/ed/input.h"
 #include "host/ed/prompts.h"
 #include "host/ed/transcript.h"
+#include "host/sys/text_case.h"
 
 namespace host::ed {
 namespace {
@@ -31,6 +32,21 @@ std::optional<std::string> askFileName(std::string_view prompt, const std::strin
         return std::nullopt;
     }
     return name;
+}
+
+// The file a drawing is saved as, from the name typed: blanks around it dropped (a name pasted with a space before
+// it made a file " plate.dxf"), and the drawing extension added when the name has another one or none ("plate"
+// was written as a file "plate" that OPEN's file dialog does not list).
+std::string drawingFileName(std::string_view typed) {
+    while (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t')) typed.remove_prefix(1);
+    while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t')) typed.remove_suffix(1);
+    std::string name(typed);
+    const std::string extension = std::filesystem::path(name).extension().string();
+    if (name.empty() || sys::equalsNoCase(extension, ".dxf")) return name;
+    // A folder is left as it is: the save refuses it with its own message.
+    std::error_code ec;
+    if (name.back() == '/' || std::filesystem::is_directory(name, ec)) return name;
+    return name + ".dxf";
 }
 
 Document* currentOrComplain() {
@@ -84,7 +100,7 @@ bool saveTo(Document& doc, const std::filesystem::path& path) {
 bool saveToOwnFile(Document& doc) {
     if (!doc.fileName().empty()) return saveTo(doc, {});
     auto name = askFileName("\nSave drawing as <" + doc.title() + ">: ", doc.title());
-    return name && saveTo(doc, *name);
+    return name && saveTo(doc, drawingFileName(*name));
 }
 
 void newCommand() {
@@ -111,7 +127,14 @@ void qsaveCommand() {
 void saveAsCommand() {
     Document* doc = currentOrComplain();
     if (!doc) return;
-    if (auto name = askFileName("\nSave drawing as: ")) saveTo(*doc, *name);
+    auto name = askFileName("\nSave drawing as: ");
+    if (!name) return;
+    const std::string file = drawingFileName(*name);
+    if (file.empty()) {
+        setCommandResult(db::RTCAN);
+        return;
+    }
+    saveTo(*doc, file);
 }
 
 // Asks whether to save a changed drawing; `withCancel` offers Cancel too. Answers whether the caller may go on:

@@ -137,6 +137,12 @@ void undoCommand() {
     const int status = getInt("\nEnter the number of operations to undo <1>: ", count);
     if (status == db::RTNONE) count = 1;
     else if (status != db::RTNORM) return;
+    if (db->undoableSteps() == 0) {
+        // Said plainly: before, this read "Cannot undo now: an object is still open.", which sent the user looking
+        // for an object that was not there.
+        print("\nNothing to undo.");
+        return;
+    }
     int undone = 0;
     const db::Status s = db->undo(count, &undone);
     if (s != db::Status::Ok) {
