@@ -284,7 +284,7 @@ TEST(TerminalSession, AMessageBoxNamesItsButtonsForALineThatAnswersNone) {
     t.type("TESTMSGBOX\r");
     ASSERT_TRUE(t.waitFor("Test> ")) << t.screen();
     t.type("LINE\r");
-    ASSERT_TRUE(t.waitFor("\"LINE\" does not answer the message box \"Test\": answer Yes, No or Cancel (Enter: Yes).")) << t.screen();
+    ASSERT_TRUE(t.waitFor("\"LINE\" does not answer the message box \"Test\" (\"Keep the changes?\"): answer Yes, No or Cancel (Enter: Yes).")) << t.screen();
     t.type("help\r");
     ASSERT_TRUE(t.waitFor("picture <file.png>")) << t.screen();
     t.type("no\r");
