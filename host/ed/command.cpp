@@ -10,10 +10,12 @@
 #include "host/ed/command_frames.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/documents.h"
+#include "host/ed/host_text.h"
 #include "host/ed/input.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/transcript.h"
 #include "host/ed/undo_hooks.h"
+#include "host/sys/number_text.h"
 #include "host/sys/text_case.h"
 
 namespace host::ed {
@@ -92,7 +94,7 @@ std::string shownName(std::string_view typed) {
 
 const CommandInfo* lookupOrComplain(std::string_view typed) {
     const CommandInfo* info = commandStack().lookup(typed);
-    if (!info) print("\nUnknown command \"" + shownName(typed) + "\".  Press F1 for help.");
+    if (!info) print("\n" + sys::formatC(std::string(localized(kUnknownCommandText)).c_str(), shownName(typed).c_str()));
     return info;
 }
 

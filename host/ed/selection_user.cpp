@@ -10,12 +10,14 @@
 #include "host/ed/answers.h"
 #include "host/ed/command.h"
 #include "host/ed/display.h"
+#include "host/ed/host_text.h"
 #include "host/ed/prompt_parse.h"
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
 #include "host/ed/selection_modes.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/transcript.h"
+#include "host/sys/number_text.h"
 #include "host/sys/text_case.h"
 
 namespace host::ed::detail {
@@ -159,7 +161,7 @@ private:
         const auto hit = pickNearest(*db, p.to2d(), pickAperture(*db), filter_);
         if (!hit) {
             setErrno(kErrnoPickMissed);
-            print("\n0 found");
+            print("\n" + sys::formatC(std::string(localized(kFoundText)).c_str(), std::size_t{0}));
             return Step::Answered;
         }
         apply({hit->entity});
@@ -294,7 +296,7 @@ private:
             return;
         }
         if (isQuietCommand()) return;
-        std::string message = "\n" + std::to_string(found.size()) + " found";
+        std::string message = "\n" + sys::formatC(std::string(localized(kFoundText)).c_str(), found.size());
         if (duplicates) message += " (" + std::to_string(duplicates) + " duplicate)";
         if (members_.size() != changed.size()) message += total;
         print(message);

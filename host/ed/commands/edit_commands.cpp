@@ -5,6 +5,7 @@
 #include "host/ed/command.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/documents.h"
+#include "host/ed/host_text.h"
 #include "host/ed/undo_hooks.h"
 #include "host/ed/commands/break_curve.h"
 #include "host/ed/commands/command_bodies.h"
@@ -140,7 +141,7 @@ void undoCommand() {
     if (db->undoableSteps() == 0) {
         // Said plainly: before, this read "Cannot undo now: an object is still open.", which sent the user looking
         // for an object that was not there.
-        print("\nNothing to undo.");
+        print("\n" + std::string(localized(kNothingToUndoText)));
         return;
     }
     int undone = 0;
