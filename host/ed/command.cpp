@@ -2,6 +2,7 @@
 // answers, transparent commands, the undo step of each command, and the stop of a run whose input ran out.
 #include "host/ed/command.h"
 
+#include <optional>
 #include <sstream>
 
 #include "host/db/database.h"
@@ -94,7 +95,8 @@ std::string shownName(std::string_view typed) {
 
 const CommandInfo* lookupOrComplain(std::string_view typed) {
     const CommandInfo* info = commandStack().lookup(typed);
-    if (!info) print("\n" + sys::formatC(std::string(localized(kUnknownCommandText)).c_str(), shownName(typed).c_str()));
+    if (!info)
+        print("\n" + sys::formatC(std::string(localized(kUnknownCommandText)).c_str(), shownName(typed).c_str()));
     return info;
 }
 
@@ -121,7 +123,6 @@ class CommandStep {
         return text;
     }
 
-public:
 public:
     explicit CommandStep(int flags) {
         db::Database* db = (flags & CMD_NOUNDOMARKER) ? nullptr : db::workingDatabase();
@@ -251,9 +252,6 @@ int runTyped(std::string_view line, bool* unknown) {
     return result;
 }
 
-// The end of the input at a person's terminal (Ctrl-D) that is still there: the session leaves as QUIT does,
-// asking about each unsaved drawing first. A script's end, piped input's end and a terminal that was hung up end
-// the run as they are: nobody is there to answer.
 // Ends of the input in a row, each followed by QUIT cancelled, after which the terminal counts as gone: a person
 // presses Ctrl-D a few times, a terminal that keeps answering "nothing" without a hang-up would loop for ever.
 constexpr int kMaxEndsInARow = 50;
@@ -262,6 +260,9 @@ int& endsInARow() {
     return n;
 }
 
+// The end of the input at a person's terminal (Ctrl-D) that is still there: the session leaves as QUIT does,
+// asking about each unsaved drawing first. A script's end, piped input's end and a terminal that was hung up end
+// the run as they are: nobody is there to answer.
 bool endsAsQuit() {
     return input().isTerminal() && !input().isGone() && endsInARow() < kMaxEndsInARow;
 }

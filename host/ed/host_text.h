@@ -35,7 +35,19 @@ inline constexpr HostText kPositiveText{"Value must be positive and not zero",
                                         "Значение должно быть положительным и не нулем"};
 inline constexpr HostText kOrKeywordText{" or option keyword", " или ключевое слово"};
 inline constexpr HostText kNeedsPickText{"Invalid selection. Expects a point", "Неверный выбор. Ожидается точка"};
-// Selection. Argument: the count.
+// Selection.
+inline constexpr HostText kSelectObjectsText{"\nSelect objects: ", "\nВыберите объекты: "};
+inline constexpr HostText kRemoveObjectsText{"\nRemove objects: ", "\nУдалите объекты из набора: "};
+inline constexpr HostText kFirstCornerText{"\nSpecify first corner: ", "\nПервый угол: "};
+inline constexpr HostText kOtherCornerText{"\nSpecify opposite corner: ", "\nПротивоположный угол: "};
+inline constexpr HostText kFirstFenceText{"\nSpecify first fence point: ", "\nПервая точка линии выбора: "};
+inline constexpr HostText kNextFenceText{"\nSpecify next fence point or [Undo]: ",
+                                         "\nСледующая точка линии выбора или [Undo]: "};
+inline constexpr HostText kGroupNameText{"\nEnter group name: ", "\nИмя группы: "};
+inline constexpr HostText kInvalidSelectionText{
+    "\n*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Fence/Group/Add/Remove/Previous/Undo",
+    "\n*Неверный выбор*\nОжидается точка или Window/Last/Crossing/ALL/Fence/Group/Add/Remove/Previous/Undo"};
+// Argument: the count.
 inline constexpr HostText kFoundText{"%zu found", "Найдено: %zu"};
 // Commands.
 inline constexpr HostText kRegeneratingText{"Regenerating model.", "Регенерация модели."};

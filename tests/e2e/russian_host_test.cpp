@@ -31,7 +31,7 @@ TEST(RussianHost, TheHostsLinesFollowTheProductsLanguage) {
         {"\nRegenerating model.\n", "\nРегенерация модели.\n"},
         {"abc\nRequires an integer value.\n", "abc\nТребуется целое число.\n"},
         {"abc\nInvalid selection. Expects a point.\n", "abc\nНеверный выбор. Ожидается точка.\n"},
-        {"500,500\n0 found\n", "500,500\nНайдено: 0\n"},
+        {"Select objects: 500,500\n0 found\n", "Выберите объекты: 500,500\nНайдено: 0\n"},
         {"<1>: \nNothing to undo.\n", "<1>: \nОтменять нечего.\n"},
         {"\nUnknown command \"FOO\".  Press F1 for help.", "\nНеизвестная команда \"FOO\".  Нажмите F1 для справки."},
     };

@@ -173,4 +173,44 @@ TEST(UserFilesKept, APictureIsNeverWrittenOverADrawing) {
     }
 }
 
+// Every other command that writes a file the user may have asks first, and Enter (or No) keeps the file: the
+// program of NCCreate, a material saved from NCConfig, a job saved from the job dialog, a drawing by SAVEAS.
+TEST(UserFilesKept, EveryCommandThatWritesAFileAsksAndEnterKeepsIt) {
+    struct Case {
+        const char* what;
+        const char* modules;
+        const char* kept;    // the file there before, under the run's folder ("data/..." is the installation)
+        std::string script;  // DIR stands for the run's folder
+    };
+    const std::vector<Case> cases{
+        {"NCCreate onto a program", "laser", "plate.nc",
+         "NCCreateContour\nNCSliceAuto\nNCCreate\nfile DIR/plate.nc\n\nfile cancel\n"},
+        {"NCConfig's material Save As onto a material", "laser", "data/material/STEEL.MAT",
+         "NCConfig\ndlg press \"Save As...\"\nfile DIR/data/material/STEEL.MAT\n\nfile cancel\ndlg cancel\n"},
+        {"the job dialog's Save As onto a job", NESTING_MODULE, "job.nst",
+         "StartNestingAdv\nmsgbox OK\ndlg press \"Save As...\"\nfile DIR/job.nst\n\nfile cancel\ndlg cancel\n"},
+        {"SAVEAS onto another drawing", "laser", "other.dxf", "SAVEAS\nDIR/other.dxf\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        fs::copy(kSource / "data", folder / "data", fs::copy_options::recursive);
+        fs::copy_file(kSource / "laser/contours/tests/fixtures/plate_two_holes.dxf", folder / "plate.dxf");
+        const std::string before = "the user's own file";
+        writeBytes(folder / c.kept, before);
+        std::string script = c.script;
+        for (std::size_t at = script.find("DIR"); at != std::string::npos; at = script.find("DIR"))
+            script.replace(at, 3, folder.path().string());
+        writeBytes(folder / "run.scr", script);
+        const fs::path registry = e2e::writeLanguageRegistry(folder);
+        const RunResult r = e2e::cadhost({(folder / "plate.dxf").string(), "--load", c.modules, "--install",
+                                          (folder / "data").string(), "--registry", registry.string(), "--script",
+                                          (folder / "run.scr").string()},
+                                         folder);
+        EXPECT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(has(r.out, "already exists")) << r.out;
+        EXPECT_EQ(readBytes(folder / c.kept), before) << r.out;
+    }
+}
+
 }  // namespace user_files_kept_test
