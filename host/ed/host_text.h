@@ -49,6 +49,21 @@ inline constexpr HostText kInvalidSelectionText{
     "\n*Неверный выбор*\nОжидается точка или Window/Last/Crossing/ALL/Fence/Group/Add/Remove/Previous/Undo"};
 // Argument: the count.
 inline constexpr HostText kFoundText{"%zu found", "Найдено: %zu"};
+// Drawings: new, open, save, close and quit. Arguments as named.
+inline constexpr HostText kNoDrawingOpenText{"\nNo drawing is open.", "\nНет открытого чертежа."};
+inline constexpr HostText kReplaceQuestionText{"\n%s already exists. Replace it? [Yes/No] <No>: ",  // the file
+                                               "\n%s уже существует. Заменить? [Yes/No] <No>: "};
+inline constexpr HostText kFileKeptText{"\n%s is kept; the drawing was not saved.",  // the file
+                                        "\n%s оставлен как был; чертеж не сохранен."};
+inline constexpr HostText kSavedText{"\nSaved %s", "\nСохранен %s"};  // the file
+inline constexpr HostText kSaveAsOfferedText{"\nSave drawing as <%s>: ", "\nСохранить чертеж как <%s>: "};
+inline constexpr HostText kSaveAsText{"\nSave drawing as: ", "\nСохранить чертеж как: "};
+inline constexpr HostText kOpenNameText{"\nEnter name of drawing to open: ", "\nИмя открываемого чертежа: "};
+inline constexpr HostText kOpenedText{"\nOpened %s", "\nОткрыт %s"};  // the drawing's title
+// The drawing's title, the choices ("[Yes/No/Cancel]": the keywords stay as they are typed).
+inline constexpr HostText kSaveChangesText{"\nSave changes to %s? %s <Yes>: ", "\nСохранить изменения в %s? %s <Yes>: "};
+inline constexpr HostText kQuitCancelledText{"\n%s stays open, unsaved: QUIT is cancelled.",  // the title
+                                             "\n%s остается открытым, не сохраненным: QUIT отменен."};
 // Commands.
 inline constexpr HostText kRegeneratingText{"Regenerating model.", "Регенерация модели."};
 inline constexpr HostText kNothingToUndoText{"Nothing to undo.", "Отменять нечего."};

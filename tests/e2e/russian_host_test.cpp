@@ -33,11 +33,12 @@ TEST(RussianHost, TheHostsLinesFollowTheProductsLanguage) {
         {"abc\nInvalid selection. Expects a point.\n", "abc\nНеверный выбор. Ожидается точка.\n"},
         {"Select objects: 500,500\n0 found\n", "Выберите объекты: 500,500\nНайдено: 0\n"},
         {"<1>: \nNothing to undo.\n", "<1>: \nОтменять нечего.\n"},
+        {"\nSave changes to Drawing1.dxf? [Yes/No] <Yes>: No", "\nСохранить изменения в Drawing1.dxf? [Yes/No] <Yes>: No"},
         {"\nUnknown command \"FOO\".  Press F1 for help.", "\nНеизвестная команда \"FOO\".  Нажмите F1 для справки."},
     };
     const std::string script =
         "RECTANGLE\n0,0\n10,10\nEXPLODE\nALL\n\nPEDIT\nM\nALL\n\nY\nJ\n\n\nREGEN\nUNDO\nabc\n1\nBREAK\nabc\n^C\n"
-        "ERASE\n500,500\n\nUNDO\n99\nUNDO\n\nFOO\n";
+        "ERASE\n500,500\n\nUNDO\n99\nUNDO\n\nPOINT\n1,1\nCLOSE\nNo\nFOO\n";
     for (const char* language : {"EN", "RU"}) {
         SCOPED_TRACE(language);
         ScratchFolder folder;
