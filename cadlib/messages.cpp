@@ -2,6 +2,7 @@
 #include "cadlib/messages.h"
 
 #include "host/ed/transcript.h"
+#include "host/ui/dialog_driver.h"
 
 namespace {
 
@@ -19,7 +20,11 @@ Language LanguageFromCode(int code) {
 }
 
 const char* Localized(const TwoLanguageText& text) {
-    return g_language == Language::Russian ? text.russian : text.english;
+    if (g_language != Language::Russian) return text.english;
+    // The host keeps the English form of what is shown in Russian: a script written in English names a dialog's
+    // controls by it.
+    host::ui::rememberEnglishText(text.russian, text.english);
+    return text.russian;
 }
 
 void PrintText(std::string_view text) { host::ed::print(text); }

@@ -2,6 +2,8 @@
 // script or the terminal, saving and rendering, and closing everything down in the order the modules expect.
 #include "apps/cadhost/run.h"
 
+#include <cctype>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -74,6 +76,44 @@ std::string checkFolder(const char* option, const fs::path& folder) {
     return std::string(option) + ": " + folder.string() + " is not a folder";
 }
 
+// A picture is written over its target file: a target that is a drawing (one opened, the one to be saved, or any
+// DXF file) would be lost, so it is refused before anything runs. Answers the message, or "". Before, "--play-svg
+// victim.dxf" naming the drawing just opened turned it into SVG and exited 0.
+std::string checkPictureTarget(const char* option, const fs::path& target, const Arguments& arguments) {
+    const std::string refused = std::string(option) + ": " + target.string() + " ";
+    const std::string why = "; give the picture a name of its own, such as OUT.svg";
+    std::string extension = target.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == ".dxf" || extension == ".dwg" || extension == ".bak")
+        return refused + "is named as a drawing" + why;
+    std::error_code ec;
+    // The same file, whether or not it is there yet (the --save target is written at the end).
+    auto same = [&](const fs::path& other) {
+        if (fs::equivalent(target, other, ec) && !ec) return true;
+        const fs::path a = fs::weakly_canonical(fs::absolute(target, ec), ec);
+        const fs::path b = fs::weakly_canonical(fs::absolute(other, ec), ec);
+        return !a.empty() && a == b;
+    };
+    for (const fs::path& drawing : arguments.drawings) {
+        if (same(drawing)) return refused + "is a drawing opened by this run" + why;
+    }
+    if (arguments.save && same(*arguments.save)) return refused + "is the drawing --save writes" + why;
+    if (arguments.script && same(*arguments.script)) return refused + "is the script of this run" + why;
+    // Any drawing file, whatever its name: a DXF file begins with the group code 0 and "SECTION".
+    if (std::ifstream in(target, std::ios::binary); in) {
+        std::string code, value;
+        std::getline(in >> std::ws, code);
+        std::getline(in >> std::ws, value);
+        auto trim = [](std::string& t) {
+            while (!t.empty() && (t.back() == '\r' || t.back() == ' ' || t.back() == '\t')) t.pop_back();
+        };
+        trim(code);
+        trim(value);
+        if (code == "0" && value == "SECTION") return refused + "is a drawing (a DXF file)" + why;
+    }
+    return {};
+}
+
 }  // namespace
 
 int run(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -93,6 +133,14 @@ int run(const Arguments& arguments, std::ostream& out, std::ostream& err) {
         host::app::setModuleFolder(fs::absolute(*arguments.moduleFolder, ec));
     }
     if (arguments.openWith) host::sys::setOpenCommand(*arguments.openWith);
+    if (arguments.svg) {
+        if (std::string m = checkPictureTarget("--svg", *arguments.svg, arguments); !m.empty())
+            return failed(kExitUsage, m);
+    }
+    if (arguments.playSvg) {
+        if (std::string m = checkPictureTarget("--play-svg", *arguments.playSvg, arguments); !m.empty())
+            return failed(kExitUsage, m);
+    }
     RegistryMessages registryMessages(err);
     if (arguments.registry) {
         // A file that is not there yet is a new, empty registry (written when a setting is first saved); a file

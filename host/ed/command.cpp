@@ -2,15 +2,21 @@
 // answers, transparent commands, the undo step of each command, and the stop of a run whose input ran out.
 #include "host/ed/command.h"
 
+#include <optional>
 #include <sstream>
 
 #include "host/db/database.h"
+#include "host/dxf/dxf_file.h"
 #include "host/ed/answers.h"
 #include "host/ed/command_frames.h"
 #include "host/ed/command_stack.h"
+#include "host/ed/documents.h"
+#include "host/ed/host_text.h"
 #include "host/ed/input.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/transcript.h"
+#include "host/ed/undo_hooks.h"
+#include "host/sys/number_text.h"
 #include "host/sys/text_case.h"
 
 namespace host::ed {
@@ -89,14 +95,34 @@ std::string shownName(std::string_view typed) {
 
 const CommandInfo* lookupOrComplain(std::string_view typed) {
     const CommandInfo* info = commandStack().lookup(typed);
-    if (!info) print("\nUnknown command \"" + shownName(typed) + "\".  Press F1 for help.");
+    if (!info)
+        print("\n" + sys::formatC(std::string(localized(kUnknownCommandText)).c_str(), shownName(typed).c_str()));
     return info;
 }
 
 // Makes the command one undo step of the drawing that is the working one when it starts (or part of the step of
 // the command that runs it), and ends that step on every way out, in that drawing even when the command switched
 // to another one or closed it.
+//
+// A command that leaves the drawing as it was does not mark it changed: when the drawing held no unsaved change at
+// the start of the step, its text is kept, and the mark is taken off again at the end when the drawing's text is
+// still the same (commands that open objects to read them for write, or write back what they read, left QUIT and
+// CLOSE asking to save a drawing nothing had changed).
 class CommandStep {
+    // The drawing's text as a save would write it, without the next free handle: an object made and erased again
+    // by the command (a simulation's temporary marks) uses up a handle and changes nothing the file holds.
+    static std::string drawingText(const db::Database& db) {
+        std::string text = dxf::writeDxfText(db);
+        constexpr std::string_view kSeed = "$HANDSEED";
+        std::size_t at = text.find(kSeed);
+        for (int lineEnds = 0; at != std::string::npos && lineEnds < 2; ++lineEnds) at = text.find('\n', at + 1);
+        if (at != std::string::npos) {
+            const std::size_t end = text.find('\n', at + 1);
+            if (end != std::string::npos) text.erase(at + 1, end - at - 1);
+        }
+        return text;
+    }
+
 public:
     explicit CommandStep(int flags) {
         db::Database* db = (flags & CMD_NOUNDOMARKER) ? nullptr : db::workingDatabase();
@@ -105,9 +131,13 @@ public:
         owns_ = !db->inUndoStep();
         db->beginUndoStep();
         stepsAtStart_ = db->undoableSteps();
+        if (owns_ && !db->isModified()) textAtStart_ = drawingText(*db);
     }
     ~CommandStep() {
-        if (db::Database* db = database()) db->endUndoStep();
+        db::Database* db = database();
+        if (!db) return;
+        db->endUndoStep();
+        if (textAtStart_ && db->isModified() && drawingText(*db) == *textAtStart_) db->clearModified();
     }
     CommandStep(const CommandStep&) = delete;
     CommandStep& operator=(const CommandStep&) = delete;
@@ -122,12 +152,22 @@ public:
         return std::string(" Its changes could not be undone: ") + db::statusText(s) + ".";
     }
 
+    // Takes back what the step did so far for a command that turned out to do nothing (takeBackCommand).
+    bool takeBack() {
+        db::Database* db = database();
+        if (!db || !owns_) return false;
+        if (db->undoableSteps() > stepsAtStart_ && db->undo(1) != db::Status::Ok) return false;
+        if (textAtStart_) db->clearModified();
+        return true;
+    }
+
 private:
     db::Database* database() const { return serial_ ? db::databaseBySerial(serial_) : nullptr; }
 
     std::uint64_t serial_ = 0;
     bool owns_ = false;
     int stepsAtStart_ = 0;
+    std::optional<std::string> textAtStart_;  // the drawing's text when it held no unsaved change at the start
 };
 
 // Runs one command with its answers from `arguments` (command()) or from the input (nullptr), and answers its
@@ -147,6 +187,7 @@ int execute(const CommandInfo& found, detail::ArgumentList* arguments) {
     std::string failure;
     {
         CommandStep step(info.flags);
+        frame.takeBack = [&step] { return step.takeBack(); };
         try {
             info.body();
         } catch (const std::exception& e) {
@@ -162,6 +203,7 @@ int execute(const CommandInfo& found, detail::ArgumentList* arguments) {
             detail::noteResult(frame, db::RTERROR);
         }
     }
+    frame.takeBack = nullptr;
     running.pop_back();
     detail::retryingFromInput() = false;
     return frame.result;
@@ -208,6 +250,29 @@ int runTyped(std::string_view line, bool* unknown) {
         words.clear();
     }
     return result;
+}
+
+// Ends of the input in a row, each followed by QUIT cancelled, after which the terminal counts as gone: a person
+// presses Ctrl-D a few times, a terminal that keeps answering "nothing" without a hang-up would loop for ever.
+constexpr int kMaxEndsInARow = 50;
+int& endsInARow() {
+    static int n = 0;
+    return n;
+}
+
+// The end of the input at a person's terminal (Ctrl-D) that is still there: the session leaves as QUIT does,
+// asking about each unsaved drawing first. A script's end, piped input's end and a terminal that was hung up end
+// the run as they are: nobody is there to answer.
+bool endsAsQuit() {
+    return input().isTerminal() && !input().isGone() && endsInARow() < kMaxEndsInARow;
+}
+
+void quitAtEndOfInput() {
+    ++endsInARow();
+    detail::inputEnd() = {};
+    runTyped("_.QUIT", nullptr);
+    // Ctrl-D at QUIT's own question cancels it, as Esc does: the person is back at the command prompt.
+    detail::inputEnd() = {};
 }
 
 }  // namespace
@@ -272,11 +337,16 @@ bool runCommandLoop(std::string* stopReason) {
         return false;
     };
     bool interruptedAtIdle = false;  // the last line at the command prompt was Ctrl-C
+    endsInARow() = 0;
     while (!promptState().quit) {
         std::optional<std::string> line;
         print(kCommandPrompt);
         line = input().readLine(kCommandPrompt);
         if (!line && !detail::scriptStop().empty()) return stop(detail::scriptStop() + "; the script stops here");
+        if (!line && endsAsQuit()) {
+            quitAtEndOfInput();
+            continue;
+        }
         if (!line) break;  // the input ends at the command prompt: the run is done
         const std::string position = input().position();
         if (isCancelToken(*line)) {
@@ -292,6 +362,7 @@ bool runCommandLoop(std::string* stopReason) {
             continue;
         }
         interruptedAtIdle = false;
+        endsInARow() = 0;
         transcript().appendTyped(*line, input().showsTyping());
         if (optionalAnswer(*line)) {
             // An answer to a question that was not asked this time: nothing to do.
@@ -302,7 +373,12 @@ bool runCommandLoop(std::string* stopReason) {
         runTyped(*line, &unknown);
         if (!detail::scriptStop().empty()) return stop(detail::scriptStop() + "; the script stops here");
         const detail::InputEnd& end = detail::inputEnd();
-        if (end.happened && input().isInteractive()) break;  // Ctrl-D: the waiting command was cancelled
+        if (end.happened && endsAsQuit()) {
+            // Ctrl-D at a prompt or in a dialog: the waiting command was cancelled; now the session asks to leave.
+            quitAtEndOfInput();
+            continue;
+        }
+        if (end.happened && input().isInteractive()) break;  // the terminal is gone
         if (end.happened) {
             std::string reason = end.position + ": the input ended while ";
             reason += end.command.empty() ? std::string("a prompt") : end.command;
@@ -329,6 +405,15 @@ std::optional<std::string> takeTypedWord() {
 
 void requestQuit() {
     promptState().quit = true;
+}
+
+bool takeBackCommand() {
+    RunningCommand* cmd = detail::innermostCommand();
+    if (!cmd || !cmd->takeBack || !cmd->takeBack()) return false;
+    // The modules that keep state beside the drawing read it again from what the drawing holds now.
+    if (Document* doc = documents().current())
+        tellUndoHooks({UndoDirection::Undo, 1, doc, false});
+    return true;
 }
 
 void setCommandResult(int status) {

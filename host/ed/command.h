@@ -66,6 +66,12 @@ std::optional<std::string> takeTypedWord();
 // nothing to act on) or RTCAN (it gave up). command() answers the worst result set during the command.
 void setCommandResult(int status);
 
+// A command that turns out to do nothing (refused before its work) takes back what it did to the drawing so far
+// (objects it prepared for the work), and the drawing is unchanged again when it was before the command: no
+// question to save at QUIT or CLOSE. The modules' undo hooks are told, so their state follows the drawing. False
+// when there is nothing the command may take back (it runs inside another command's step).
+bool takeBackCommand();
+
 // Names of the running commands, outermost first, joined by "'" (CMDNAMES).
 std::string runningCommandNames();
 bool isCommandActive();

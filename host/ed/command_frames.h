@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ struct RunningCommand {
     ArgumentList* arguments = nullptr;    // set when run by command(): its prompts are answered from the list
     int result = db::RTNORM;
     std::string startedAt;                // the input's position when it started, for messages
+    std::function<bool()> takeBack;       // takes back what the command's undo step did so far (takeBackCommand)
 };
 
 // Outermost first.

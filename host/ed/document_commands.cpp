@@ -10,9 +10,12 @@
 #include "host/ed/command.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/documents.h"
+#include "host/ed/host_text.h"
 #include "host/ed/input.h"
 #include "host/ed/prompts.h"
 #include "host/ed/transcript.h"
+#include "host/sys/number_text.h"
+#include "host/sys/text_case.h"
 
 namespace host::ed {
 namespace {
@@ -33,10 +36,25 @@ std::optional<std::string> askFileName(std::string_view prompt, const std::strin
     return name;
 }
 
+// The file a drawing is saved as, from the name typed: blanks around it dropped (a name pasted with a space before
+// it made a file " plate.dxf"), and the drawing extension added when the name has another one or none ("plate"
+// was written as a file "plate" that OPEN's file dialog does not list).
+std::string drawingFileName(std::string_view typed) {
+    while (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t')) typed.remove_prefix(1);
+    while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t')) typed.remove_suffix(1);
+    std::string name(typed);
+    const std::string extension = std::filesystem::path(name).extension().string();
+    if (name.empty() || sys::equalsNoCase(extension, ".dxf")) return name;
+    // A folder is left as it is: the save refuses it with its own message.
+    std::error_code ec;
+    if (name.back() == '/' || std::filesystem::is_directory(name, ec)) return name;
+    return name + ".dxf";
+}
+
 Document* currentOrComplain() {
     Document* doc = documents().current();
     if (!doc) {
-        print("\nNo drawing is open.");
+        print(localized(kNoDrawingOpenText));
         setCommandResult(db::RTERROR);
     }
     return doc;
@@ -56,10 +74,10 @@ bool mayReplace(const std::filesystem::path& path) {
     initGet(0, "Yes No");
     std::string answer;
     const int status =
-        getKeyword("\n" + path.string() + " already exists. Replace it? [Yes/No] <No>: ", answer);
+        getKeyword(sys::formatC(std::string(localized(kReplaceQuestionText)).c_str(), path.string().c_str()), answer);
     if (status == db::RTNORM && answer == "Yes") return true;
     if (status == db::RTNONE || (status == db::RTNORM && answer == "No"))
-        print("\n" + path.string() + " is kept; the drawing was not saved.");
+        print(sys::formatC(std::string(localized(kFileKeptText)).c_str(), path.string().c_str()));
     setCommandResult(status == db::RTERROR ? db::RTERROR : db::RTCAN);
     return false;
 }
@@ -76,15 +94,16 @@ bool saveTo(Document& doc, const std::filesystem::path& path) {
         stopScript(input().position() + ": " + error);
         return false;
     }
-    print("\nSaved " + doc.fileName().string());
+    print(sys::formatC(std::string(localized(kSavedText)).c_str(), doc.fileName().string().c_str()));
     return true;
 }
 
 // QSAVE's and CLOSE's save: to the drawing's own file, or to one asked for when it has none yet.
 bool saveToOwnFile(Document& doc) {
     if (!doc.fileName().empty()) return saveTo(doc, {});
-    auto name = askFileName("\nSave drawing as <" + doc.title() + ">: ", doc.title());
-    return name && saveTo(doc, *name);
+    auto name = askFileName(sys::formatC(std::string(localized(kSaveAsOfferedText)).c_str(), doc.title().c_str()),
+                             doc.title());
+    return name && saveTo(doc, drawingFileName(*name));
 }
 
 void newCommand() {
@@ -93,7 +112,7 @@ void newCommand() {
 }
 
 void openCommand() {
-    auto name = askFileName("\nEnter name of drawing to open: ");
+    auto name = askFileName(localized(kOpenNameText));
     if (!name) return;
     std::string error;
     if (!documents().open(*name, &error)) {
@@ -101,7 +120,7 @@ void openCommand() {
         setCommandResult(db::RTERROR);
         return;
     }
-    print("\nOpened " + documents().current()->title());
+    print(sys::formatC(std::string(localized(kOpenedText)).c_str(), documents().current()->title().c_str()));
 }
 
 void qsaveCommand() {
@@ -111,7 +130,14 @@ void qsaveCommand() {
 void saveAsCommand() {
     Document* doc = currentOrComplain();
     if (!doc) return;
-    if (auto name = askFileName("\nSave drawing as: ")) saveTo(*doc, *name);
+    auto name = askFileName(localized(kSaveAsText));
+    if (!name) return;
+    const std::string file = drawingFileName(*name);
+    if (file.empty()) {
+        setCommandResult(db::RTCAN);
+        return;
+    }
+    saveTo(*doc, file);
 }
 
 // Asks whether to save a changed drawing; `withCancel` offers Cancel too. Answers whether the caller may go on:
@@ -121,7 +147,8 @@ bool offerToSave(Document& doc, bool withCancel) {
     initGet(0, withCancel ? "Yes No Cancel" : "Yes No");
     std::string answer;
     const std::string choices = withCancel ? "[Yes/No/Cancel]" : "[Yes/No]";
-    const int status = getKeyword("\nSave changes to " + doc.title() + "? " + choices + " <Yes>: ", answer);
+    const int status = getKeyword(
+        sys::formatC(std::string(localized(kSaveChangesText)).c_str(), doc.title().c_str(), choices.c_str()), answer);
     if (status == db::RTCAN || status == db::RTERROR || answer == "Cancel") {
         setCommandResult(status == db::RTERROR ? db::RTERROR : db::RTCAN);
         return false;
@@ -143,7 +170,7 @@ void quitCommand() {
     if (input().isTerminal()) {
         for (Document* doc : documents().documents()) {
             if (!offerToSave(*doc, true)) {
-                print("\n" + doc->title() + " stays open, unsaved: QUIT is cancelled.");
+                print(sys::formatC(std::string(localized(kQuitCancelledText)).c_str(), doc->title().c_str()));
                 return;
             }
         }

@@ -1,6 +1,7 @@
 // Input sources: script files and texts, the terminal, and the one source of the run.
 #include "host/ed/input.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -153,6 +154,9 @@ std::optional<std::string> TerminalInput::readLine(std::string_view) {
     }
     std::string line;
     if (!std::getline(in_, line)) {
+        // A terminal's Ctrl-D ends the input for this reader only: the person may type on afterwards.
+        ended_ = true;
+        if (showsTyping_) in_.clear();
         if (line.empty()) return std::nullopt;  // end of input; a last line without its Enter still counts
     }
     if (line.ends_with('\r')) line.pop_back();
@@ -161,6 +165,17 @@ std::optional<std::string> TerminalInput::readLine(std::string_view) {
     history_.push_back(line);
     ++linesRead_;
     return line;
+}
+
+bool TerminalInput::isGone() const {
+    if (!ended_) return false;
+    if (!showsTyping_) return true;  // piped input: its end is final
+    return terminalHungUp();
+}
+
+bool terminalHungUp() {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 std::string TerminalInput::position() const {

@@ -40,6 +40,9 @@ public:
     virtual bool isTerminal() const { return false; }
     // True when the last line given stands for Ctrl-C (a cancel token the person did not type).
     virtual bool lastWasInterrupt() const { return false; }
+    // True when no line can come any more: the end of a script, or a terminal that was hung up. Ctrl-D at a
+    // terminal that is still there ends the input only for the reader waiting then (the person may type on).
+    virtual bool isGone() const { return true; }
     // True when what the user types is already on the screen (a terminal echoes typing), so the transcript does
     // not show it again.
     virtual bool showsTyping() const { return false; }
@@ -97,6 +100,7 @@ public:
     bool isInteractive() const override { return true; }
     bool showsTyping() const override { return showsTyping_; }
     bool isTerminal() const override { return showsTyping_; }
+    bool isGone() const override;
     std::string position() const override;
     // A line the person typed ahead is taken when it waits whole in the stream's buffer; a line that is no key
     // is kept for the next readLine.
@@ -108,6 +112,7 @@ private:
     bool showsTyping_;
     std::vector<std::string> history_;
     std::size_t linesRead_ = 0;
+    bool ended_ = false;  // the stream has ended (end of file, or Ctrl-D at a terminal)
     std::optional<std::string> typedAhead_;  // a line taken by takeTypedKey that was no key
 };
 
@@ -116,6 +121,9 @@ InputSource& input();
 void setInput(std::unique_ptr<InputSource> source);
 
 bool isCancelToken(std::string_view line);
+
+// True when the terminal on standard input was hung up (nothing can be typed any more).
+bool terminalHungUp();
 
 // An answer given only if something asks for it: "optional <answer>" (the word in any case). A script writes it
 // where a question may or may not come, as a box shown only the first time or a question whether to replace a

@@ -143,6 +143,16 @@ extern "C" unsigned char onComplete(EditLine* el, int) {
     return CC_REDISPLAY;
 }
 
+// Between two prompts the editor gives the terminal its own line mode back, where Ctrl-D typed ahead (while a
+// command computes) becomes a NUL byte that the next prompt cannot tell from Ctrl-Space, and is lost. With the
+// terminal's end-of-file key off in that mode, it stays a Ctrl-D that the editor reads at the next prompt.
+void keepEndOfFileKeyTypedAhead() {
+    termios modes{};
+    if (::tcgetattr(STDIN_FILENO, &modes) != 0 || modes.c_cc[VEOF] == _POSIX_VDISABLE) return;
+    modes.c_cc[VEOF] = _POSIX_VDISABLE;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
 }  // namespace
 
 struct LineEditorInput::State {
@@ -153,6 +163,7 @@ struct LineEditorInput::State {
     struct sigaction previous {};
     sigset_t previousMask{};
     std::string previousCtype;  // the character type locale before the editor's UTF-8 one
+    std::optional<cc_t> previousEof;  // the terminal's own end-of-file key, given back at the end
 };
 
 namespace {
@@ -186,6 +197,8 @@ LineEditorInput::LineEditorInput(std::filesystem::path historyFile) : state_(std
     if (const char* ctype = std::setlocale(LC_CTYPE, nullptr)) s.previousCtype = ctype;
     std::setlocale(LC_CTYPE, "C.UTF-8");
 
+    termios modes{};
+    if (::tcgetattr(STDIN_FILENO, &modes) == 0) s.previousEof = modes.c_cc[VEOF];
     s.el = el_init("cadhost", stdin, stdout, stderr);
     el_set(s.el, EL_CLIENTDATA, &s);
     el_set(s.el, EL_EDITOR, "emacs");
@@ -201,6 +214,7 @@ LineEditorInput::LineEditorInput(std::filesystem::path historyFile) : state_(std
     for (const char* escEnter : {"\\e^M", "\\e^J"}) el_set(s.el, EL_BIND, escEnter, "kestrion-cancel", nullptr);
     el_set(s.el, EL_GETCFN, readKey);
     el_source(s.el, nullptr);  // the user's ~/.editrc, if any
+    keepEndOfFileKeyTypedAhead();
 
     struct sigaction onCtrlC {};
     onCtrlC.sa_handler = onInterrupt;
@@ -232,6 +246,11 @@ LineEditorInput::~LineEditorInput() {
     }
     el_end(s.el);
     history_end(s.history);
+    termios modes{};
+    if (s.previousEof && ::tcgetattr(STDIN_FILENO, &modes) == 0) {
+        modes.c_cc[VEOF] = *s.previousEof;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
     std::setlocale(LC_CTYPE, s.previousCtype.empty() ? "C" : s.previousCtype.c_str());
 }
 
@@ -250,6 +269,7 @@ std::optional<std::string> LineEditorInput::readLine(std::string_view prompt) {
     std::fputs("\r", stdout);
     int count = 0;
     const char* got = el_gets(s.el, &count);
+    keepEndOfFileKeyTypedAhead();
     if (!got) {
         if (count == -1 && takePendingInterrupt()) {
             std::fputs("\n", stdout);
@@ -274,6 +294,12 @@ std::optional<std::string> LineEditorInput::readLine(std::string_view prompt) {
     }
     ++linesRead_;
     return line;
+}
+
+bool LineEditorInput::isGone() const {
+    // A read of nothing is no proof: Ctrl-D typed ahead while the terminal is between two prompts (in its own
+    // line mode) reads as nothing too.
+    return terminalHungUp();
 }
 
 std::string LineEditorInput::position() const {

@@ -6,6 +6,8 @@
 //                  Ctrl-C at an idle command prompt leaves (the QUIT command asks about unsaved drawings)
 //   Esc, Enter     cancels the prompt
 //   F1             HELP
+//   Ctrl-D         on an empty line ends the input: the prompt or dialog waiting is cancelled, and at the command
+//                  line the session leaves as QUIT does (asking about unsaved drawings)
 // Piped input and scripts never come here: they are read as they are (input.h).
 #pragma once
 
@@ -36,6 +38,7 @@ public:
     bool showsTyping() const override { return true; }
     bool isTerminal() const override { return true; }
     bool lastWasInterrupt() const override { return lastWasInterrupt_; }
+    bool isGone() const override;
     std::string position() const override;
 
     struct State;  // libedit's editor and history, and the prompt it redraws

@@ -7,6 +7,7 @@
 #include "host/ed/command.h"
 #include "host/ed/pick_geometry.h"
 #include "host/ed/prompt_parse.h"
+#include "host/ed/host_text.h"
 #include "host/ed/prompts.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/transcript.h"
@@ -20,7 +21,6 @@ constexpr int kErrnoNone = 0;
 constexpr int kErrnoPickMissed = 7;
 constexpr int kErrnoNullInput = 52;
 
-constexpr std::string_view kNeedsPick = "Invalid selection. Expects a point";
 
 struct Picked {
     db::ObjectId entity;       // the top-level entity
@@ -96,7 +96,8 @@ int askPick(std::string_view prompt, std::optional<Picked>& picked) {
             setErrno(kErrnoNone);
             return db::RTNORM;
         }
-        print("\n" + std::string(kNeedsPick) + (settings.keywords.empty() ? "." : " or option keyword."));
+        print("\n" + std::string(localized(kNeedsPickText)) +
+              (settings.keywords.empty() ? std::string(".") : std::string(localized(kOrKeywordText)) + "."));
         if (answer.fromArguments) {
             setCommandResult(db::RTERROR);
             setErrno(kErrnoNone);

@@ -12,6 +12,7 @@
 #include "host/ed/transcript.h"
 #include "host/ge/angle.h"
 #include "host/sys/encoding.h"
+#include "host/ed/host_text.h"
 #include "host/sys/number_text.h"
 
 namespace host::ed {
@@ -20,19 +21,19 @@ namespace {
 
 using detail::PromptSettings;
 
-// The host's complaints about answers it cannot take.
-constexpr std::string_view kNeedsInteger = "Requires an integer value";
-constexpr std::string_view kIntegerRange = "Requires an integer between -32768 and 32767";
-constexpr std::string_view kNeedsNumber = "Requires a number";
-constexpr std::string_view kNeedsDistance = "Requires a distance or two points";
-constexpr std::string_view kNeedsAngle = "Requires an angle or a second point";
-constexpr std::string_view kNeedsPoint = "Invalid point";
-constexpr std::string_view kNeedsKeyword = "Invalid option keyword";
-constexpr std::string_view kNeedsText = "Requires a text";
-constexpr std::string_view kNeedsAnswer = "An answer is required";
-constexpr std::string_view kNotZero = "Value must not be zero";
-constexpr std::string_view kNotNegative = "Value must not be negative";
-constexpr std::string_view kPositive = "Value must be positive and not zero";
+// The host's complaints about answers it cannot take, in the product's language (host_text.h).
+std::string needsInteger() { return std::string(localized(kNeedsIntegerText)); }
+std::string integerRange() { return std::string(localized(kIntegerRangeText)); }
+std::string needsNumber() { return std::string(localized(kNeedsNumberText)); }
+std::string needsDistance() { return std::string(localized(kNeedsDistanceText)); }
+std::string needsAngle() { return std::string(localized(kNeedsAngleText)); }
+std::string needsPoint() { return std::string(localized(kNeedsPointText)); }
+std::string needsKeyword() { return std::string(localized(kNeedsKeywordText)); }
+std::string needsText() { return std::string(localized(kNeedsTextText)); }
+std::string needsAnswer() { return std::string(localized(kNeedsAnswerText)); }
+std::string notZero() { return std::string(localized(kNotZeroText)); }
+std::string notNegative() { return std::string(localized(kNotNegativeText)); }
+std::string mustBePositive() { return std::string(localized(kPositiveText)); }
 
 constexpr std::string_view kSecondPointPrompt = "\nSpecify second point: ";
 
@@ -59,7 +60,7 @@ int ask(std::string_view prompt, const PromptSettings& settings, const std::func
         case Answer::Kind::EndOfArguments: return db::RTCAN;
         case Answer::Kind::Enter:
             if (!(settings.flags & RSG_NONULL) || enterAnswer != db::RTNONE) return enterAnswer;
-            verdict = Verdict::refused(kNeedsAnswer);
+            verdict = Verdict::refused(needsAnswer());
             break;
         case Answer::Kind::Value:
             verdict = take(answer.value);
@@ -73,8 +74,8 @@ int ask(std::string_view prompt, const PromptSettings& settings, const std::func
                     detail::setLastKeyword(answer.value.str());
                     return db::RTKWORD;
                 }
-                if (!settings.keywords.empty() && verdict.complaint != kNeedsKeyword)
-                    verdict.complaint += " or option keyword";
+                if (!settings.keywords.empty() && verdict.complaint != needsKeyword())
+                    verdict.complaint += localized(kOrKeywordText);
             }
             break;
         }
@@ -115,11 +116,11 @@ std::optional<ge::Point3d> pointOf(const db::ResBuf& v, const ge::Point3d& relat
 }
 
 // The sign checks of RSG_NOZERO and RSG_NONEG, as a complaint ("" when the value passes).
-std::string_view signComplaint(double value, int flags) {
+std::string signComplaint(double value, int flags) {
     const bool noZero = flags & RSG_NOZERO, noNeg = flags & RSG_NONEG;
-    if (noZero && noNeg && value <= 0) return kPositive;
-    if (noZero && value == 0) return kNotZero;
-    if (noNeg && value < 0) return kNotNegative;
+    if (noZero && noNeg && value <= 0) return mustBePositive();
+    if (noZero && value == 0) return notZero();
+    if (noNeg && value < 0) return notNegative();
     return {};
 }
 
@@ -131,7 +132,7 @@ int askSecondPoint(const PromptSettings& settings, const ge::Point3d& first, ge:
     second.flags = settings.flags & RSG_NONULL;
     return ask(kSecondPointPrompt, second, [&](const db::ResBuf& v) {
         const auto p = pointOf(v, first);
-        if (!p) return Verdict::refused(kNeedsPoint);
+        if (!p) return Verdict::refused(needsPoint());
         out = *p;
         rememberPoint(out);
         return Verdict::taken();
@@ -151,7 +152,7 @@ int askDistanceOrAngle(const ge::Point3d* base, std::string_view prompt, std::st
         if (const auto n = numberOf(v)) {
             const auto value = fromNumber(*n);
             if (!value) return Verdict::refused(complaint);
-            if (const std::string_view why = signComplaint(*value, settings.flags); !why.empty())
+            if (const std::string why = signComplaint(*value, settings.flags); !why.empty())
                 return Verdict::refused(why);
             out = *value;
             return Verdict::taken();
@@ -164,7 +165,7 @@ int askDistanceOrAngle(const ge::Point3d* base, std::string_view prompt, std::st
             return Verdict::taken();
         }
         out = fromPoints(*base, *p, settings.flags);
-        if (const std::string_view why = signComplaint(out, settings.flags); !why.empty())
+        if (const std::string why = signComplaint(out, settings.flags); !why.empty())
             return Verdict::refused(why);
         return Verdict::taken();
     });
@@ -196,7 +197,7 @@ int getString(bool allowSpaces, std::string_view prompt, std::string& out, std::
     return ask(
         prompt, {settings.flags & ~RSG_NONULL, {}},
         [&](const db::ResBuf& v) {
-            if (v.code != db::RTSTR) return Verdict::refused(kNeedsText);
+            if (v.code != db::RTSTR) return Verdict::refused(needsText());
             std::string_view text = v.str();
             // Without spaces a space ends the answer, as Enter does.
             if (!allowSpaces) text = text.substr(0, text.find(' '));
@@ -214,12 +215,12 @@ int getInt(std::string_view prompt, int& out) {
         if (isInteger(v)) n = double(v.integer());
         else if (v.code == db::RTSTR) {
             const auto parsed = sys::parseInteger(detail::trimSpaces(v.str()));
-            if (parsed.status == sys::ParseStatus::OutOfRange) return Verdict::refused(kIntegerRange);
+            if (parsed.status == sys::ParseStatus::OutOfRange) return Verdict::refused(integerRange());
             if (parsed.ok()) n = double(parsed.value);
         }
-        if (!n) return Verdict::refused(kNeedsInteger);
-        if (*n < -32768 || *n > 32767) return Verdict::refused(kIntegerRange);
-        if (const std::string_view why = signComplaint(*n, settings.flags); !why.empty()) return Verdict::refused(why);
+        if (!n) return Verdict::refused(needsInteger());
+        if (*n < -32768 || *n > 32767) return Verdict::refused(integerRange());
+        if (const std::string why = signComplaint(*n, settings.flags); !why.empty()) return Verdict::refused(why);
         out = int(*n);
         return Verdict::taken();
     });
@@ -229,8 +230,8 @@ int getReal(std::string_view prompt, double& out) {
     const PromptSettings settings = detail::takePromptSettings();
     return ask(prompt, settings, [&](const db::ResBuf& v) {
         const auto n = numberOf(v);
-        if (!n) return Verdict::refused(kNeedsNumber);
-        if (const std::string_view why = signComplaint(*n, settings.flags); !why.empty()) return Verdict::refused(why);
+        if (!n) return Verdict::refused(needsNumber());
+        if (const std::string why = signComplaint(*n, settings.flags); !why.empty()) return Verdict::refused(why);
         out = *n;
         return Verdict::taken();
     });
@@ -238,7 +239,7 @@ int getReal(std::string_view prompt, double& out) {
 
 int getDist(const ge::Point3d* base, std::string_view prompt, double& out) {
     return askDistanceOrAngle(
-        base, prompt, kNeedsDistance, [](double n) { return std::optional<double>(n); },
+        base, prompt, needsDistance(), [](double n) { return std::optional<double>(n); },
         [](const ge::Point3d& a, const ge::Point3d& b, int flags) {
             return (flags & RSG_2D) ? a.to2d().distanceTo(b.to2d()) : a.distanceTo(b);
         },
@@ -247,7 +248,7 @@ int getDist(const ge::Point3d* base, std::string_view prompt, double& out) {
 
 int getAngle(const ge::Point3d* base, std::string_view prompt, double& out) {
     return askDistanceOrAngle(
-        base, prompt, kNeedsAngle,
+        base, prompt, needsAngle(),
         [](double degrees) { return std::optional<double>(ge::normalizeAngle(ge::degreesToRadians(degrees))); },
         [](const ge::Point3d& a, const ge::Point3d& b, int) { return ge::angleFromTo(a, b); }, out);
 }
@@ -260,7 +261,7 @@ int getPoint(const ge::Point3d* base, std::string_view prompt, ge::Point3d& out)
     const ge::Point3d relativeTo = base ? *base : lastPoint();
     return ask(prompt, settings, [&](const db::ResBuf& v) {
         const auto p = pointOf(v, relativeTo);
-        if (!p) return Verdict::refused(kNeedsPoint);
+        if (!p) return Verdict::refused(needsPoint());
         out = *p;
         rememberPoint(out);
         return Verdict::taken();
@@ -273,7 +274,7 @@ int getCorner(const ge::Point3d& base, std::string_view prompt, ge::Point3d& out
 
 int getKeyword(std::string_view prompt, std::string& out) {
     const PromptSettings settings = detail::takePromptSettings();
-    const int status = ask(prompt, settings, [](const db::ResBuf&) { return Verdict::refused(kNeedsKeyword); });
+    const int status = ask(prompt, settings, [](const db::ResBuf&) { return Verdict::refused(needsKeyword()); });
     if (status == db::RTKWORD) {
         out = detail::lastKeyword();
         return db::RTNORM;

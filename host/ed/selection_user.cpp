@@ -10,27 +10,19 @@
 #include "host/ed/answers.h"
 #include "host/ed/command.h"
 #include "host/ed/display.h"
+#include "host/ed/host_text.h"
 #include "host/ed/prompt_parse.h"
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
 #include "host/ed/selection_modes.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/transcript.h"
+#include "host/sys/number_text.h"
 #include "host/sys/text_case.h"
 
 namespace host::ed::detail {
 
 namespace {
-
-constexpr std::string_view kSelectPrompt = "\nSelect objects: ";
-constexpr std::string_view kRemovePrompt = "\nRemove objects: ";
-constexpr std::string_view kFirstCornerPrompt = "\nSpecify first corner: ";
-constexpr std::string_view kOtherCornerPrompt = "\nSpecify opposite corner: ";
-constexpr std::string_view kFirstFencePrompt = "\nSpecify first fence point: ";
-constexpr std::string_view kNextFencePrompt = "\nSpecify next fence point or [Undo]: ";
-constexpr std::string_view kGroupPrompt = "\nEnter group name: ";
-constexpr std::string_view kInvalidSelection =
-    "\n*Invalid selection*\nExpects a point or Window/Last/Crossing/ALL/Fence/Group/Add/Remove/Previous/Undo";
 
 constexpr int kErrnoPickMissed = 7;
 constexpr int kErrnoNullInput = 52;
@@ -53,7 +45,7 @@ public:
 
     int run(std::vector<db::ObjectId>& out) {
         while (true) {
-            const Answer answer = nextAnswer(removing_ ? kRemovePrompt : kSelectPrompt, WhenArgumentsEnd::EndSelection);
+            const Answer answer = nextAnswer(localized(removing_ ? kRemoveObjectsText : kSelectObjectsText), WhenArgumentsEnd::EndSelection);
             switch (answer.kind) {
             case Answer::Kind::Cancel:
             case Answer::Kind::EndOfInput: setErrno(0); return db::RTCAN;
@@ -74,7 +66,7 @@ public:
                 return db::RTCAN;
             }
             if (step == Step::Failed) {
-                print(kInvalidSelection);
+                print(localized(kInvalidSelectionText));
                 if (answer.fromArguments) {
                     setCommandResult(db::RTERROR);
                     return db::RTERROR;
@@ -159,7 +151,7 @@ private:
         const auto hit = pickNearest(*db, p.to2d(), pickAperture(*db), filter_);
         if (!hit) {
             setErrno(kErrnoPickMissed);
-            print("\n0 found");
+            print("\n" + sys::formatC(std::string(localized(kFoundText)).c_str(), std::size_t{0}));
             return Step::Answered;
         }
         apply({hit->entity});
@@ -196,10 +188,10 @@ private:
 
     Step box(bool crossing) {
         ge::Point3d a, b;
-        Step s = askPoint(kFirstCornerPrompt, lastPoint(), a);
+        Step s = askPoint(localized(kFirstCornerText), lastPoint(), a);
         if (s == Step::Ended) return Step::Answered;
         if (s != Step::Answered) return s;
-        s = askPoint(kOtherCornerPrompt, a, b);
+        s = askPoint(localized(kOtherCornerText), a, b);
         if (s == Step::Ended) return Step::Answered;
         if (s != Step::Answered) return s;
         apply(selectInBox(*drawing(), Box::of(a.to2d(), b.to2d()), crossing, filter_));
@@ -209,13 +201,13 @@ private:
     Step fence() {
         std::vector<ge::Point2d> points;
         ge::Point3d p;
-        Step s = askPoint(kFirstFencePrompt, lastPoint(), p);
+        Step s = askPoint(localized(kFirstFenceText), lastPoint(), p);
         if (s == Step::Ended) return Step::Answered;
         if (s != Step::Answered) return s;
         points.push_back(p.to2d());
         // A fence has at most as many points as the input gives; each answer is one of them or ends it.
         while (true) {
-            const Answer a = nextAnswer(kNextFencePrompt);
+            const Answer a = nextAnswer(localized(kNextFenceText));
             if (a.kind == Answer::Kind::Cancel || a.kind == Answer::Kind::EndOfInput ||
                 a.kind == Answer::Kind::EndOfArguments)
                 return Step::Cancelled;
@@ -244,7 +236,7 @@ private:
 
     Step group() {
         while (true) {
-            const Answer a = nextAnswer(kGroupPrompt);
+            const Answer a = nextAnswer(localized(kGroupNameText));
             if (a.kind == Answer::Kind::Enter) return Step::Answered;
             if (a.kind != Answer::Kind::Value) return Step::Cancelled;
             const auto ids = selectGroup(*drawing(), trimSpaces(a.value.str()));
@@ -294,7 +286,7 @@ private:
             return;
         }
         if (isQuietCommand()) return;
-        std::string message = "\n" + std::to_string(found.size()) + " found";
+        std::string message = "\n" + sys::formatC(std::string(localized(kFoundText)).c_str(), found.size());
         if (duplicates) message += " (" + std::to_string(duplicates) + " duplicate)";
         if (members_.size() != changed.size()) message += total;
         print(message);

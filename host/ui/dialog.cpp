@@ -202,6 +202,7 @@ bool Dialog::createFromTemplate(Window* parent, bool modal) {
         return false;
     }
     prepareTemplate();
+    templateTexts_.clear();
     const bool child = (template_.style & WS_CHILD) != 0;
     font_ = template_.font ? Font::create(*template_.font) : Font();
     const LogFont logFont = template_.font ? *template_.font : d.system().messageFont();
@@ -317,7 +318,15 @@ bool Dialog::createItem(const DialogItem& row, const Rect& rect, const Font& fon
         return false;
     }
     if (!font.isNull()) made->setFont(font, false);
+    templateTexts_.emplace_back(made, row.text);
     return true;
+}
+
+const std::string* Dialog::templateText(const Window& control) const {
+    for (const auto& [made, text] : templateTexts_) {
+        if (made == &control) return &text;
+    }
+    return nullptr;
 }
 
 bool Dialog::createModeless(Window* parent) {

@@ -102,6 +102,9 @@ public:
     // set to the control it is about.
     bool updateData(bool saveAndValidate = true);
     bool isExchanging() const { return exchanging_ > 0; }
+    // The text a control of this dialog was made with from the template, before the dialog put the words of its
+    // language on it (the templates are written in English); nullptr for a control the template did not make.
+    const std::string* templateText(const Window& control) const;
 
 protected:
     // [SECTION] Hooks
@@ -155,6 +158,7 @@ private:
     std::intptr_t result_ = 0;
     int exchanging_ = 0;
     std::string creationError_;
+    std::vector<std::pair<const Window*, std::string>> templateTexts_;
 };
 
 }  // namespace host::ui

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "host/sys/encoding.h"
 #include "host/sys/number_text.h"
@@ -273,6 +274,32 @@ std::string DialogDriver::nameOf(const Window& control) const {
     return group;
 }
 
+std::string DialogDriver::englishNameOf(const Window& control) const {
+    auto templateText = [](const Window& c) -> std::string {
+        if (const auto english = englishText(trimSpaces(c.text()))) return shownLabel(*english);
+        const auto* owner = dynamic_cast<const Dialog*>(c.parent());
+        const std::string* text = owner ? owner->templateText(c) : nullptr;
+        return text ? shownLabel(*text) : std::string();
+    };
+    const ControlKind kind = controlKind(control);
+    if (kind == ControlKind::PushButton || kind == ControlKind::CheckBox || kind == ControlKind::RadioButton ||
+        kind == ControlKind::GroupBox || kind == ControlKind::Label)
+        return templateText(control);
+    // As nameOf: the label just before the control, else the group box it opens.
+    const std::vector<Window*> all = visibleControls();
+    auto at = std::find(all.begin(), all.end(), &control);
+    if (at == all.end()) return {};
+    std::string group;
+    while (at != all.begin()) {
+        --at;
+        const ControlKind before = controlKind(**at);
+        if (before == ControlKind::Label) return templateText(**at);
+        if (before == ControlKind::GroupBox && group.empty()) group = templateText(**at);
+        if (before != ControlKind::GroupBox && before != ControlKind::Picture) break;
+    }
+    return group;
+}
+
 std::string DialogDriver::buttonName(const Window& button) const {
     const std::string own = shownLabel(button.text());
     const std::vector<Window*> all = visibleControls();
@@ -325,6 +352,18 @@ Window* DialogDriver::find(std::string_view name, std::string* why) const {
         }
         for (Window* c : all)
             if (sys::equalsNoCase(nameOf(*c), label)) return c;
+        // The English name of the template, for a dialog shown in another language: a script written in English
+        // stopped at its first label under RU ("shows no control "Clear"").
+        for (Window* c : all) {
+            const ControlKind k = controlKind(*c);
+            if (k == ControlKind::Label || k == ControlKind::GroupBox || k == ControlKind::Picture) continue;
+            const std::string english = englishNameOf(*c);
+            // A control shown in English already was looked at above (its text may name several buttons).
+            if (english.empty() || sys::equalsNoCase(english, nameOf(*c)) ||
+                sys::equalsNoCase(english, shownLabel(c->text())))
+                continue;
+            if (sys::equalsNoCase(english, label)) return c;
+        }
     }
     if (why && !label.empty()) {
         // A text that several buttons show: the user is told the names that tell them apart.
@@ -828,6 +867,11 @@ DriveResult DialogDriver::chooseTab(Window& tabs, std::string_view titleOrNumber
     int index = -1;
     for (std::size_t i = 0; i < titles.size() && index < 0; ++i)
         if (sys::equalsNoCase(titles[i], wanted)) index = static_cast<int>(i);
+    // A page named by its English title while the dialog shows another language.
+    for (std::size_t i = 0; i < titles.size() && index < 0; ++i) {
+        const auto english = englishText(titles[i]);
+        if (english && sys::equalsNoCase(shownLabel(*english), wanted)) index = static_cast<int>(i);
+    }
     if (index < 0) {
         if (const auto n = wholeNumber(wanted); n && *n >= 1 && static_cast<std::size_t>(*n) <= titles.size())
             index = *n - 1;
@@ -891,6 +935,28 @@ DriveResult DialogDriver::escape() {
     dialog_.send(WM_COMMAND, makeWParam(IDCANCEL, BN_CLICKED), lParamFromPointer(dialog_.item(IDCANCEL)));
     dialog_.desktop().pumpUntilIdle();
     return DriveResult::ok();
+}
+
+namespace {
+
+std::unordered_map<std::string, std::string>& englishTexts() {
+    static std::unordered_map<std::string, std::string> texts;
+    return texts;
+}
+
+}  // namespace
+
+void rememberEnglishText(std::string_view shown, std::string_view english) {
+    const std::string_view key = trimSpaces(shown);
+    if (key.empty() || key == trimSpaces(english)) return;
+    englishTexts().try_emplace(std::string(key), std::string(trimSpaces(english)));
+}
+
+std::optional<std::string> englishText(std::string_view shown) {
+    const auto& texts = englishTexts();
+    const auto found = texts.find(std::string(trimSpaces(shown)));
+    if (found == texts.end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace host::ui

@@ -44,6 +44,7 @@
 // Labels, group boxes, pictures and push buttons cannot be set.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,10 +181,20 @@ private:
     Window* tabControl() const;
     bool focusIsInDialog() const;
     std::string nameOf(const Window& control) const;
+    // The control's name in English (englishText, else the words of the dialog's template), "" when none is known:
+    // a script written in English names a control so whatever the language the dialog shows.
+    std::string englishNameOf(const Window& control) const;
     std::string buttonName(const Window& button) const;
 
     Dialog& dialog_;
     Robot robot_;
 };
+
+// The English form of a text a module shows in another language. A module that puts a text of its two-language
+// tables on the screen in Russian tells it here, so a script written in English finds the button "Clear" shown as
+// "Очистить" (an English script stopped under RU at its first label).
+void rememberEnglishText(std::string_view shown, std::string_view english);
+// The English form of `shown`, or nullopt when none was told.
+std::optional<std::string> englishText(std::string_view shown);
 
 }  // namespace host::ui

@@ -377,7 +377,7 @@ bool FileDialog::acceptNames(const std::string& typed) {
         }
         if (save && pathExists(p) &&
             messageBox(p.filename().string() + " already exists.\nDo you want to replace it?", dialogTemplate().caption,
-                       MB_YESNO | MB_ICONWARNING, this) != IDYES)
+                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, this) != IDYES)  // Enter keeps the file
             return false;
         chosen.push_back(p.string());
         chosenFolder = p.parent_path();

@@ -76,8 +76,25 @@ std::string notABoxAnswer(MessageBoxDialog& box, std::string_view line) {
     for (std::size_t i = 0; i < answers.size(); ++i)
         buttons += (i == 0 ? "" : i + 1 == answers.size() ? " or " : ", ") + std::string(answerName(answers[i]));
     const std::string_view enter = answerName(box.defaultId());
-    return "\"" + std::string(trimSpaces(line)) + "\" does not answer the message box \"" + box.text() +
-           "\": answer " + buttons + (enter.empty() ? "" : " (Enter: " + std::string(enter) + ")") + ".";
+    // The box's own text is named: a stop that named only what the line wanted ("shows no control 223") hid what
+    // the box said ("File not found").
+    return "\"" + std::string(trimSpaces(line)) + "\" does not answer the message box \"" + box.text() + "\" (\"" +
+           oneLine(trimSpaces(box.message())) + "\"): answer " + buttons +
+           (enter.empty() ? "" : " (Enter: " + std::string(enter) + ")") + ".";
+}
+
+// Answer lines being applied now, outermost first: a box that opens while a line is applied to a dialog (a field's
+// check on "dlg set", a refusal on "dlg press") answers that line, and reads its own answer one level deeper.
+int g_linesApplied = 0;
+
+// A box that reports a failure or a refused value: OK alone, with an error or a warning, or opened by the script's
+// own line for a dialog (a question, as whether to replace a file, asks instead). An optional answer, written for
+// a box that may or may not come, never answers one: "optional msgbox OK" meant for "No nesting job was opened
+// before" answered "File not found: ..." and the script went on as if nothing was wrong.
+bool reportsAFailure(const MessageBoxDialog& box) {
+    if (box.answers() != std::vector<int>{IDOK}) return false;
+    const unsigned icon = box.boxStyle() & MB_ICONMASK;
+    return icon == MB_ICONERROR || icon == MB_ICONWARNING || g_linesApplied > 1;
 }
 
 constexpr std::string_view kConsoleHelp =
@@ -131,9 +148,13 @@ Window* listedControl(DialogDriver& driver, const std::string& token, AnswerSynt
 }
 
 // True when `word`, the first word of a line given to an OK-only box, addresses the dialog the box stands over
-// rather than the box.
+// rather than the box. A box that only informs ("No nesting job was opened before") has nothing to decide. In a
+// script, a box that reports a failure or a refused value (a field's "Invalid symbol", a quantity refused) is not
+// passed: a script that went on to the dialog beneath wrote its program or job with the old value and exited 0.
+// There the box stops the script unless the next line answers it (msgbox OK). A person at the terminal has read it.
 bool linePassesInformationBox(const MessageBoxDialog& box, const std::string& word, AnswerSyntax syntax) {
     if (box.answers() != std::vector<int>{IDOK} || Dialog::modalDialogs().size() < 2) return false;
+    if (syntax == AnswerSyntax::Script && reportsAFailure(box)) return false;
     if (word == "dlg" || word == "file" || word == "folder") return true;
     return syntax == AnswerSyntax::Console && (word == "set" || word == "press" || word == "tab" || word == "show");
 }
@@ -239,6 +260,9 @@ AnswerOutcome applyAnswerLine(Dialog& dialog, std::string_view line, AnswerSynta
     if (auto answer = ed::optionalAnswer(text)) {
         // An answer for a box that may not come: without a box it is passed over and the next line is read.
         if (!box) return {{}, "(No message box shows: the optional answer is passed over.)"};
+        if (reportsAFailure(*box))
+            return {{}, "(The message box reports a failure: the optional answer is passed over; the next line "
+                        "answers the box.)"};
         if (ed::isOptionalBoxAnswer(text)) return applyAnswerLine(dialog, *answer, AnswerSyntax::Script);
         return applyAnswerLine(dialog, "msgbox " + std::string(*answer), AnswerSyntax::Script);
     }
@@ -272,7 +296,13 @@ AnswerOutcome applyAnswerLine(Dialog& dialog, std::string_view line, AnswerSynta
         }
     }
 
-    if (word == "dlg") return answerDialogVerb(dialog, driver, rest, syntax);
+    if (word == "dlg") {
+        // A dialog's line that meets a box is no answer to it ("dlg ok" pressed the OK of a box that said the
+        // feed was refused, and the program was written with the old one): the box is told, with what it says.
+        if (box && syntax == AnswerSyntax::Script)
+            return {notABoxAnswer(*box, text) + " A script writes msgbox <answer>.", {}};
+        return answerDialogVerb(dialog, driver, rest, syntax);
+    }
     if (word == "msgbox") {
         if (!box) return {"\"" + std::string(text) + "\" answers a message box, but the dialog \"" + dialog.text() +
                               "\" is waiting.",
@@ -287,6 +317,7 @@ AnswerOutcome applyAnswerLine(Dialog& dialog, std::string_view line, AnswerSynta
         return fromResult(button ? driver.press(*button) : DriveResult::refused("The button is missing."));
     }
     if (word == "file" || word == "folder") {
+        if (box) return {notABoxAnswer(*box, text) + " A script writes msgbox <answer>.", {}};
         if (!fileLike)
             return {"\"" + std::string(text) + "\" answers a file dialog, but the dialog \"" + dialog.text() +
                         "\" is waiting.",
@@ -311,6 +342,10 @@ bool ScriptedUser::act(Dialog& dialog) {
     endedOn_ = 0;
     // Where the line stands, taken now: answering it may read further lines (for a message box it opens).
     const std::string where = ed::input().position();
+    ++g_linesApplied;
+    struct Applied {
+        ~Applied() { --g_linesApplied; }
+    } applied;
     const AnswerOutcome outcome = applyAnswerLine(dialog, *line, AnswerSyntax::Script);
     if (!outcome.complaint.empty() && outcome.declined) {
         ed::print("\n" + outcome.complaint + (where.empty() ? "" : " (" + where + ")"));

@@ -3,6 +3,7 @@
 
 #include "cadlib/drawing_environment.h"
 #include "cadlib/layers.h"
+#include "host/ed/command.h"
 #include "laser/contours/contour_creation.h"
 #include "laser/frame/contour_guard.h"
 #include "laser/frame/status_line.h"
@@ -57,7 +58,12 @@ void RunInCommandFrame(const CommandFrame& frame, const std::function<void()>& w
     // A drawing that could not be given a slot has no job of its own: working on would use another drawing's.
     if (prepareJob(frame.prepare) != 0) return;
     if (frame.rereadSettings) LaserSettings().ReadRegistrySettings();
-    if (frame.contourGuard && CheckContoursExist() != 0) return;
+    if (frame.contourGuard && CheckContoursExist() != 0) {
+        // Refused: the layers and head texts the preparation made for the work are taken back, so a drawing
+        // without contours is not left changed by a command that did nothing.
+        host::ed::takeBackCommand();
+        return;
+    }
     if (frame.statusLine == FrameStatusLine::BeforeWork) UpdateStatusLine();
     work();
     if (frame.statusLine == FrameStatusLine::AfterWork) UpdateStatusLine();

@@ -228,6 +228,7 @@ void ShowGeometryInfo() {
     if (job == nullptr) return;
     dialog.values = GeometryInfoTexts(*job, settings);
     dialog.doModal();
-    if (DrawingSlot* slot = CurrentSlot(settings)) slot->changeCounter += 1;
+    // The window only shows the job: it counts no change (counting one made CLOSE and QUIT ask to save a drawing
+    // that nothing had changed). The totals brought up to date above are written into the drawing.
     WriteJobData(settings);
 }

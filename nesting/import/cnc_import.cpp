@@ -16,6 +16,7 @@
 #include "host/ed/documents.h"
 #include "host/ed/prompts.h"
 #include "host/sys/file_read.h"
+#include "host/sys/folders.h"
 #include "host/sys/number_text.h"
 #include "host/ui/constants.h"
 #include "host/ui/file_dialog.h"
@@ -92,7 +93,9 @@ void ZoomToExtents() {
     host::ed::command(host::db::ResBufList{ResBuf(RTSTR, "_.ZOOM"), ResBuf(RTSTR, "_E")});
 }
 
-// Writes the working drawing to `path`, an existing file kept as .bak first. False with the reason in `error`.
+// Writes the working drawing to `path`. An existing file there (which the user agreed to replace) is kept as the
+// .bak beside it when no .bak file is there yet; a .bak the user has is never written over. False with the reason
+// in `error`.
 bool SaveWorkingDrawing(const fs::path& path, std::string& error) {
     const host::db::Database* database = host::db::workingDatabase();
     if (database == nullptr) {
@@ -103,13 +106,33 @@ bool SaveWorkingDrawing(const fs::path& path, std::string& error) {
     if (fs::exists(path, ec)) {
         fs::path backup = path;
         backup.replace_extension(".bak");
-        fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            error = "cannot keep the old file as " + backup.string() + ": " + ec.message();
-            return false;
+        if (fs::exists(backup, ec)) {
+            PrintLocalized(kBackupKept, backup.string().c_str());
+        } else {
+            fs::copy_file(path, backup, fs::copy_options::none, ec);
+            if (ec) {
+                error = "cannot keep the old file as " + backup.string() + ": " + ec.message();
+                return false;
+            }
         }
     }
     return host::dxf::writeDxfFile(*database, path, &error);
+}
+
+enum class ReplaceAnswer {
+    Replace,  // Yes
+    Keep,     // No or Enter: the program's drawing gets a free name
+    Stop,     // Esc (or the end of the input): the import stops here, this program is not converted
+};
+
+// Asks whether to replace a drawing the user already has where a program's drawing would be saved.
+ReplaceAnswer AskReplaceDrawing(const fs::path& drawing) {
+    host::ed::initGet(0, "Yes No");
+    std::string answer;
+    const int status = host::ed::getKeyword(FormatLocalized(kReplaceDrawingQuestion, drawing.string().c_str()), answer);
+    if (status == RTNORM && answer == "Yes") return ReplaceAnswer::Replace;
+    if (status == RTNORM || status == host::db::RTNONE) return ReplaceAnswer::Keep;
+    return ReplaceAnswer::Stop;
 }
 
 // The three questions both commands ask; a cancelled one keeps its default.
@@ -217,7 +240,11 @@ void ImportCncFilesToDwg() {
         ShowError(Localized(kSelectOtherFolder));
         return;
     }
-    const fs::path logPath = fs::path(folder) / kLogName;
+    // The log goes to the user's own folder of this product, not beside the programs: the programs' folder is
+    // the user's, and a file of that name there (an earlier log kept, or the user's own) was written over unasked.
+    std::error_code ec;
+    fs::create_directories(host::sys::userConfigFolder(), ec);
+    const fs::path logPath = host::sys::userConfigFolder() / kLogName;
     TextLineWriter log(logPath);
     std::string error;
     if (!log.open(&error)) {
@@ -242,7 +269,20 @@ void ImportCncFilesToDwg() {
     for (const std::string& program : programs) {
         const fs::path wanted = DrawingPathOfProgram(program);
         fs::path drawing = wanted;
-        if (written.count(NameKey(wanted)) != 0) drawing = FreeDrawingPath(wanted, written);
+        std::error_code exists;
+        bool kept = false;  // the user's drawing at the wanted name is kept
+        if (written.count(NameKey(wanted)) != 0) {
+            drawing = FreeDrawingPath(wanted, written);
+        } else if (fs::exists(wanted, exists)) {
+            // A drawing the user has there (the nested sheet beside its program, the drawing the program was made
+            // from) is replaced only when the user says so.
+            const ReplaceAnswer answer = AskReplaceDrawing(wanted);
+            if (answer == ReplaceAnswer::Stop) break;
+            if (answer == ReplaceAnswer::Keep) {
+                drawing = FreeDrawingPath(wanted, written);
+                kept = true;
+            }
+        }
         const CncConversion done = ConvertCncProgram(program, drawing, answers);
         if (done.outcome == CncConversionOutcome::Saved) belongTo(drawing);
         else if (done.outcome != CncConversionOutcome::CannotOpen) belongTo({});  // erased, not saved
@@ -253,7 +293,8 @@ void ImportCncFilesToDwg() {
             case CncConversionOutcome::Drawn:
                 written.insert(NameKey(drawing));
                 if (drawing != wanted) {
-                    PrintLocalized(kDrawingNameTaken, wanted.string().c_str(), drawing.string().c_str());
+                    PrintLocalized(kept ? kDrawingKept : kDrawingNameTaken, wanted.string().c_str(),
+                                   drawing.string().c_str());
                     note = FormatLocalized(kLogSavedAs, drawing.string().c_str()) + note;
                 }
                 log.write(host::sys::formatC(kLogMadeFormat, Localized(kLogFileCreate), program.c_str()) + note);
@@ -280,6 +321,7 @@ void ImportCncFilesToDwg() {
     }
     log.write(host::sys::formatC(kLogEndFormat, Localized(kLogEnd)));
     if (!log.commit(&error)) ShowError(FormatLocalized(kCannotWriteLog, logPath.string().c_str()));
+    else PrintLocalized(kLogWritten, logPath.string().c_str());
 }
 
 void ImportCncIntoDrawing() {

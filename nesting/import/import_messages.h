@@ -39,6 +39,18 @@ inline constexpr TwoLanguageText kNothingToSave{"Nothing to save - %s has no cut
 inline constexpr TwoLanguageText kDrawingNameTaken{
     "The drawing %s was written by an earlier program of this import; this one is saved as %s\n\r",
     "Чертеж %s записан предыдущей программой этого импорта; эта сохранена как %s\n\r"};
+// A drawing the user has beside a program. Printf argument: the drawing.
+inline constexpr TwoLanguageText kReplaceDrawingQuestion{"\n%s already exists. Replace it? [Yes/No] <No>: ",
+                                                         "\n%s уже существует. Заменить его? [Yes/No] <No>: "};
+// Printf arguments: the drawing kept, the name the program's drawing is saved as.
+inline constexpr TwoLanguageText kDrawingKept{"%s is kept; this program's drawing is saved as %s\n\r",
+                                              "%s сохранен без изменений; чертеж программы сохранен как %s\n\r"};
+// Printf argument: the backup file the user already has.
+inline constexpr TwoLanguageText kBackupKept{
+    "%s is kept as it is: the drawing replaced gets no backup\n\r",
+    "%s оставлен как есть: для замененного чертежа резервная копия не делается\n\r"};
+// Printf argument: the log file.
+inline constexpr TwoLanguageText kLogWritten{"The import's log is %s\n\r", "Журнал импорта: %s\n\r"};
 
 // Lines not read. Printf arguments: the line number, the program.
 inline constexpr TwoLanguageText kLineTooLong{"Line %d of %s is not read: it is longer than 1024 characters\n\r",

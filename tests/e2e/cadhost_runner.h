@@ -50,9 +50,11 @@ inline RunResult runInterpreter(const std::string& interpreter, const std::strin
     return runCommand("HOME=" + quoted(folder.path().string()) + " " + quoted(interpreter) + " " + arguments, folder);
 }
 
+// The user's folder of the product ($XDG_CONFIG_HOME/kestrion: the default registry, the import's log) is the
+// scratch folder's "kestrion", so no run reads or writes the home folder of the user running the tests.
 inline RunResult cadhost(const std::vector<std::string>& args, const host::sys::testing::ScratchFolder& folder,
                          const std::optional<std::string>& input = std::nullopt) {
-    std::string command = quoted(CADHOST_EXE);
+    std::string command = "XDG_CONFIG_HOME=" + quoted(folder.path().string()) + " " + quoted(CADHOST_EXE);
     for (const std::string& a : args) command += " " + quoted(a);
     return runCommand(command, folder, input);
 }

@@ -126,7 +126,10 @@ TEST(CncImportSession, ProgramsBecomeDrawingsBesideThemWithALogOfEveryFile) {
     EXPECT_FALSE(fs::exists(folder / "bad.dxf"));
     // The program that could not be read left the drawing of the one before.
     EXPECT_EQ(Entities(folder / "current.dxf"), kLeadsEntities);
-    const std::string log = readBytes(folder / "Import_ISO_DWG.log");
+    // The log is written in the user's folder of the product, not among the programs.
+    EXPECT_FALSE(fs::exists(folder / "Import_ISO_DWG.log"));
+    EXPECT_TRUE(Has(r.out, "The import's log is " + (folder / "kestrion" / "Import_ISO_DWG.log").string())) << r.out;
+    const std::string log = readBytes(folder / "kestrion" / "Import_ISO_DWG.log");
     EXPECT_TRUE(Has(log, "+   FileCreate " + (folder / "square.iso").string() + "\r\n")) << log;
     EXPECT_TRUE(Has(log, "+   FileCreate " + (folder / "leads.cnc").string() + "\r\n")) << log;
     EXPECT_TRUE(Has(log, "-    ErrorOpen " + (folder / "bad.tap").string() + " (")) << log;
@@ -292,7 +295,7 @@ TEST(CncImportSession, BadProgramsAreToldAndTheNextIsStillImported) {
         EXPECT_LE(std::max({std::abs(low.x), std::abs(low.y), std::abs(high.x), std::abs(high.y)}), 4e9)
             << entry.path();
     }
-    const std::string log = readBytes(folder / "Import_ISO_DWG.log");
+    const std::string log = readBytes(folder / "kestrion" / "Import_ISO_DWG.log");
     for (const std::string& name : names) {
         EXPECT_TRUE(Has(log, " " + (folder / name).string())) << name << "\n" << log;
     }
@@ -322,7 +325,7 @@ TEST(CncImportSession, SharedDrawingNamesAndProgramsWithoutCuttingMoves) {
     EXPECT_FALSE(fs::exists(dir / "rapids.dxf"));
     EXPECT_TRUE(Has(r.out, "saved as " + (dir / "a_2.dxf").string())) << r.out;
     EXPECT_TRUE(Has(r.out, "Nothing to save - " + (dir / "rapids.tap").string() + " has no cutting move")) << r.out;
-    const std::string log = readBytes(dir / "Import_ISO_DWG.log");
+    const std::string log = readBytes(folder / "kestrion" / "Import_ISO_DWG.log");
     EXPECT_TRUE(Has(log, "+   FileCreate " + (dir / "a.cnc").string() + " (saved as " + (dir / "a_2.dxf").string()))
         << log;
     EXPECT_TRUE(Has(log, "- NothingToSave " + (dir / "rapids.tap").string() + "\r\n")) << log;
@@ -539,9 +542,10 @@ std::string PostRegistry(const std::string& postprocessor) {
 const fs::path kSource = KESTRION_SOURCE_DIR;
 constexpr const char* kPostprocessors[] = {"FANUC.MXT", "LINUXCNC_PLASMA.MXT", "LINUXCNC_WATERJET.MXT"};
 
-// Imports `program` (mode 1: our postprocessors give the centre from the start) beside itself; answers the run.
+// Imports `program` (mode 1: our postprocessors give the centre from the start) beside itself, replacing the
+// drawing of that name when there is one; answers the run.
 RunResult ImportBack(const ScratchFolder& folder, const fs::path& program) {
-    writeBytes(folder / "import.scr", "ImportCNCDWG\nfile \"" + program.string() + "\"\nN\n1\n\n");
+    writeBytes(folder / "import.scr", "ImportCNCDWG\nfile \"" + program.string() + "\"\nN\n1\n\noptional Yes\n");
     return cadhost({"--load", NESTING_MODULE, "--registry", (folder / "registry.reg").string(), "--script",
                     (folder / "import.scr").string()},
                    folder);
@@ -571,7 +575,8 @@ TEST_P(CncImportRoundTrip, TheSamplePlatesProgramImportsOntoItsPath) {
         const RunResult r = ImportBack(folder, program);
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         EXPECT_FALSE(Has(r.out, "is not read")) << r.out;
-        // The program "plate.nc" is saved as "plate.dxf", beside the drawing it was made from (kept as .bak).
+        // The program "plate.nc" is saved as "plate.dxf" when the user agrees to replace the drawing it was made
+        // from, which is kept as .bak.
         EXPECT_TRUE(fs::exists(folder / "plate.bak"));
         ExpectImportFollowsThePath(folder / "plate.dxf", folder / "saved.dxf");
     }

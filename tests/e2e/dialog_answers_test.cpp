@@ -1,6 +1,6 @@
 // Dialogs answered as a newcomer expects them to be: a box without a caption names the program, Enter presses a
-// box's default button, a box that only informs gives way to the next line for the dialog beneath it, and a file
-// dialog shows the name it proposes and takes a button's label as a press of that button.
+// box's default button, a box that says a value was refused is answered by the script's next line (msgbox OK) or
+// stops it, and a file dialog shows the name it proposes and takes a button's label as a press of that button.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,8 +32,10 @@ std::string platePathScript() {
 // Before: a feed typed with a letter raised "Invalid symbol" in a box titled "", and every later "dlg" line went
 // to that box ("The dialog "" shows no control ...") until the script ended with the program unwritten; the save
 // dialog did not say which name it proposed, and "Save" typed there made a file called "Save"; and the digits
-// typed before the letter stayed in the field and went into the program as its feed.
-TEST(DialogAnswers, AFieldCheckGivesWayToTheDialogAndTheSaveDialogProposesItsName) {
+// typed before the letter stayed in the field and went into the program as its feed. The box was then answered by
+// the next "dlg" line on purpose; now that the refusal must not go by unseen, the script answers it (msgbox OK),
+// and a script that does not stops there (script_stop_test.cpp).
+TEST(DialogAnswers, AFieldCheckIsAnsweredByTheNextLineAndTheSaveDialogProposesItsName) {
     ScratchFolder folder;
     fs::copy_file(kSource / "examples/plate.dxf", folder / "plate.dxf");
     const RunResult r = e2e::runLaserScript(folder / "plate.dxf", folder,
@@ -41,6 +43,7 @@ TEST(DialogAnswers, AFieldCheckGivesWayToTheDialogAndTheSaveDialogProposesItsNam
                                                 "NCCreate\n"
                                                 "file Save\n"
                                                 "dlg set \"Cutting feed\" 250x\n"
+                                                "msgbox OK\n"
                                                 "dlg set 249 Plate 1\n"
                                                 "dlg show\n"
                                                 "dlg press OK\n",
@@ -49,8 +52,7 @@ TEST(DialogAnswers, AFieldCheckGivesWayToTheDialogAndTheSaveDialogProposesItsNam
     EXPECT_TRUE(has(r.out, "File dialog \"Save As\" in " + folder.path().string() + ", name \"plate.nc\": file Save"))
         << r.out;
     EXPECT_FALSE(fs::exists(folder / "Save")) << r.out;
-    EXPECT_TRUE(has(r.out, "Message box \"Kestrion\": Invalid symbol in the string - 250x [OK]: dlg set 249 Plate 1\n"
-                           "(The message box is answered OK; the line goes to the dialog beneath.)\n"
+    EXPECT_TRUE(has(r.out, "Message box \"Kestrion\": Invalid symbol in the string - 250x [OK]: msgbox OK\n"
                            "Dialog \"Create program\": dlg set 249 Plate 1"))
         << r.out;
     EXPECT_TRUE(has(r.out, "is successfully created")) << r.out;

@@ -84,7 +84,7 @@ TEST(DialogScript, AScriptThatDoesNotFitTheDialogShownStopsAndSavesNothing) {
         const char* line;
     } cases[] = {
         {"TESTLINE\n0,0\n10,10\nTESTMSGBOX\nTESTLINE\n0,0\n5,5\n",
-         "\"TESTLINE\" does not answer the message box \"Test\": answer Yes, No or Cancel (Enter: Yes). A script "
+         "\"TESTLINE\" does not answer the message box \"Test\" (\"Keep the changes?\"): answer Yes, No or Cancel (Enter: Yes). A script "
          "writes msgbox <answer>",
          "line 5"},
         {"TESTSHEET\ndlg tab Cutting\ndlg set Qty 5\ndlg ok\nTESTLINE\n0,0\n5,5\n",

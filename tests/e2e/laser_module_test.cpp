@@ -222,13 +222,13 @@ TEST(LaserSession, CadhostRunsTheModulesCommandsOnASampleDrawing) {
     EXPECT_EQ(count(r.out, "To change the speed"), 0u) << "NCPlay stopped at its guard\n" << r.out;
     EXPECT_NE(r.out.find("Enter new value for MODEMACRO <\"\">: "), std::string::npos) << r.out;
 
-    // The framed commands made the drawing ready for a job, and the save kept it: the job's layer and the tag
-    // that ties the drawing to its job are in the file.
+    // The framed commands were all refused at their guard: what their preparation made for a job (the job's
+    // layers, its head texts, the tag that ties the drawing to a job) was taken back, so the file holds none of it.
     host::dxf::ReadResult read = host::dxf::readDxfFile(saved);
     ASSERT_TRUE(read) << read.error;
     const host::db::Database& db = *read.database;
-    EXPECT_FALSE(db.recordId(host::db::TableKind::Layer, "NC_Laser").isNull());
-    EXPECT_EQ(db.header().projectName.rfind("Kstr_", 0), 0u) << db.header().projectName;
+    EXPECT_TRUE(db.recordId(host::db::TableKind::Layer, "NC_Laser").isNull());
+    EXPECT_NE(db.header().projectName.rfind("Kstr_", 0), 0u) << db.header().projectName;
     // The sample's polylines and the boundary TTF made.
     EXPECT_NE(r.out.find("BOUNDARY created 1 polyline"), std::string::npos) << r.out;
     host::dxf::ReadResult sample = host::dxf::readDxfFile(kSample);

@@ -101,6 +101,23 @@ public:
         return -1;
     }
 
+    // Hangs the terminal up (its window closed): the program reads the end of its input for good. Answers whether
+    // it has ended (20 s at most).
+    bool hangUp() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return true;
+            }
+            ::usleep(10000);
+        }
+        return false;
+    }
+
     const std::string& screen() const { return screen_; }
 
 private:

@@ -284,7 +284,7 @@ TEST(TerminalSession, AMessageBoxNamesItsButtonsForALineThatAnswersNone) {
     t.type("TESTMSGBOX\r");
     ASSERT_TRUE(t.waitFor("Test> ")) << t.screen();
     t.type("LINE\r");
-    ASSERT_TRUE(t.waitFor("\"LINE\" does not answer the message box \"Test\": answer Yes, No or Cancel (Enter: Yes).")) << t.screen();
+    ASSERT_TRUE(t.waitFor("\"LINE\" does not answer the message box \"Test\" (\"Keep the changes?\"): answer Yes, No or Cancel (Enter: Yes).")) << t.screen();
     t.type("help\r");
     ASSERT_TRUE(t.waitFor("picture <file.png>")) << t.screen();
     t.type("no\r");
@@ -296,3 +296,97 @@ TEST(TerminalSession, AMessageBoxNamesItsButtonsForALineThatAnswersNone) {
 }
 
 }  // namespace
+
+// Ctrl-D at the terminal ends the input. Before, cadhost then left at once with exit status 0 wherever it came
+// (the command prompt, a dialog, a command's prompt), and an ERASE made just before was gone without a question,
+// though Ctrl-C twice asked. Now the end of the input at the terminal is QUIT with its question; Ctrl-D at that
+// question cancels it, as Esc does; No leaves with the file as it was, Yes saves.
+TEST(TerminalSession, EndOfInputAtTheTerminalAsksBeforeLeaving) {
+    struct Place {
+        const char* name;
+        const char* keys;     // what brings the person there
+        const char* waitFor;  // what shows once there
+    };
+    const Place places[] = {
+        {"the command prompt", "", ""},
+        {"NCConfig's dialog", "NCConfig\r", "Configuration of the system> "},
+        {"InsertText's prompt", "InsertText\r", "Enter the height of the text"},
+        {"a selection prompt", "ERASE\r", "Select objects: "},
+    };
+    struct Key {
+        const char* name;
+        const char* keys;
+    };
+    const Key ends[] = {{"Ctrl-D", "\x04"}, {"Ctrl-D after typing rubbed out", "ab\x7f\x7f\x04"}};
+    const fs::path source = KESTRION_SOURCE_DIR;
+    for (const Place& place : places) {
+        for (const Key& end : ends) {
+            for (const bool save : {false, true}) {
+                SCOPED_TRACE(std::string(end.name) + " at " + place.name + (save ? ", then Yes" : ", then No"));
+                ScratchFolder folder;
+                const fs::path drawing = folder / "plate.dxf";
+                fs::copy_file(source / "laser/contours/tests/fixtures/plate_two_holes.dxf", drawing);
+                const std::string before = host::sys::testing::readBytes(drawing);
+                host::sys::testing::writeBytes(folder / "registry.reg",
+                                               "Windows Registry Editor Version 5.00\r\n\r\n"
+                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
+                                               "\"LangMenu\"=\"EN\"\r\n");
+                Terminal t(folder, {drawing.string(), "--load", "laser", "--install", (source / "data").string()});
+                ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+                t.type("ERASE\rL\r\r");
+                ASSERT_TRUE(t.waitFor("1 found")) << t.screen();
+                ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+                t.type(place.keys);
+                if (*place.waitFor) {
+                    ASSERT_TRUE(t.waitFor(place.waitFor)) << t.screen();
+                }
+                t.type(end.keys);
+                ASSERT_TRUE(t.waitFor("Save changes to plate.dxf? [Yes/No/Cancel] <Yes>: ")) << t.screen();
+                // Ctrl-D at the question itself goes back to the command prompt, the drawing still unsaved.
+                t.type("\x04");
+                ASSERT_TRUE(t.waitFor("plate.dxf stays open, unsaved: QUIT is cancelled.")) << t.screen();
+                ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+                t.type("\x04");
+                ASSERT_TRUE(t.waitFor("Save changes to plate.dxf?")) << t.screen();
+                t.type(save ? "Yes\r" : "No\r");
+                EXPECT_EQ(t.exitStatus(), 0) << t.screen();
+                const std::string after = host::sys::testing::readBytes(drawing);
+                if (save) {
+                    EXPECT_NE(after, before) << t.screen();
+                    // ezdxf reads the saved drawing without the entity erased.
+                    const e2e::RunResult read = e2e::runCommand(
+                        "/usr/bin/python3 -c " +
+                            e2e::quoted("import sys, ezdxf\nprint(len(ezdxf.readfile(sys.argv[1]).modelspace()"
+                                        ".query('LINE CIRCLE')))") +
+                            " " + e2e::quoted(drawing.string()),
+                        folder);
+                    EXPECT_EQ(read.out, "5\n") << read.err;
+                } else {
+                    EXPECT_EQ(after, before) << t.screen();
+                }
+            }
+        }
+    }
+}
+
+// Nothing changed: Ctrl-D at the command prompt leaves at once. A terminal hung up with a change unsaved cannot be
+// asked: the run ends (it did not wait forever for an answer nobody can give).
+TEST(TerminalSession, EndOfInputWithNothingToAskLeaves) {
+    {
+        ScratchFolder folder;
+        Terminal t(folder, {"--load", "testmodule"});
+        ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+        t.type("\x04");
+        EXPECT_EQ(t.exitStatus(), 0) << t.screen();
+        EXPECT_EQ(t.screen().find("Save changes"), std::string::npos) << t.screen();
+    }
+    {
+        ScratchFolder folder;
+        Terminal t(folder, {"--load", "testmodule"});
+        ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+        t.type("TESTLINE\r0,0\r1,1\r");
+        ASSERT_TRUE(t.waitFor("Line from 0.0000,0.0000 to 1.0000,1.0000")) << t.screen();
+        ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+        EXPECT_TRUE(t.hangUp());
+    }
+}

@@ -60,6 +60,16 @@ TEST(UntouchedDrawing, QuitAtOnceAsksNothingAndLeavesTheFile) {
         {"a drawing opened by OPEN", "laser", false, true},
         {"a drawing with a job opened by OPEN", "laser,nesting", true, true},
         {"a drawing changed before QUIT still asks", "laser", false, false, "ERASE\rALL\r\r", true},
+        // Commands that change nothing. Before, on a drawing without contours each of them (refused by the box
+        // that asks for contours) left 18 layers and 4 texts of the cutting job in it, and QUIT asked; NCInfo
+        // over a complete path counted a change of the job.
+        {"NCSliceAuto refused without contours", "laser", false, false, "NCSliceAuto\r\r"},
+        {"NCCreate refused without contours", "laser", false, false, "NCCreate\r\r"},
+        {"NCPlay refused without contours", "laser", false, false, "NCPlay\r\r"},
+        {"NCInfo refused without contours", "laser", false, false, "NCInfo\r\r"},
+        {"NCPlay over a complete path", "laser", true, false, "NCPlay\r"},
+        {"NCInfo over a complete path", "laser", true, false, "NCInfo\rok\r"},
+        {"UNDO with nothing to undo", "laser", false, false, "UNDO\r\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,6 +92,9 @@ TEST(UntouchedDrawing, QuitAtOnceAsksNothingAndLeavesTheFile) {
             ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
         }
         t.type(c.typed);
+        if (*c.typed) {
+            ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+        }
         t.type("QUIT\r");
         if (c.asks) {
             ASSERT_TRUE(t.waitFor("Save changes to look.dxf?", 20)) << t.screen();
@@ -93,6 +106,46 @@ TEST(UntouchedDrawing, QuitAtOnceAsksNothingAndLeavesTheFile) {
         }
         EXPECT_EQ(readBytes(folder / "look.dxf"), before);
     }
+}
+
+// SAVEAS writes a drawing file whatever the name typed: "plate" was written as a file "plate" (no .dxf, so OPEN's
+// dialog did not list it) and " plate.dxf" as a file whose name began with a blank.
+TEST(UntouchedDrawing, SaveAsNamesADrawingFile) {
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"plate", "plate.dxf"},     {" plate.dxf", "plate.dxf"}, {"plate.dxf  ", "plate.dxf"},
+        {"\tplate\t", "plate.dxf"}, {"plate.DXF", "plate.DXF"},  {"plate.v2", "plate.v2.dxf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("SAVEAS \"") + c.typed + "\"");
+        ScratchFolder folder;
+        writePlate(folder / "look.dxf");
+        // Typed as a user types it, relative to the folder the session works in.
+        host::sys::testing::writeBytes(folder / "run.scr", std::string("SAVEAS\n") + c.typed + "\n");
+        const e2e::RunResult r = e2e::runCommand("cd " + e2e::quoted(folder.path().string()) + " && " +
+                                                     e2e::quoted(CADHOST_EXE) + " look.dxf --script run.scr",
+                                                 folder);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) names.push_back(entry.path().filename());
+        EXPECT_TRUE(fs::exists(folder / c.written)) << ::testing::PrintToString(names);
+        EXPECT_EQ(names.size(), 6u) << ::testing::PrintToString(names);  // look, the script, the streams, the copy
+    }
+}
+
+// UNDO with nothing left to undo says so, not "Cannot undo now: an object is still open.".
+TEST(UntouchedDrawing, UndoWithNothingToUndoSaysSo) {
+    ScratchFolder folder;
+    writePlate(folder / "look.dxf");
+    const e2e::RunResult r = e2e::cadhost({(folder / "look.dxf").string(), "--script", "/dev/stdin"}, folder,
+                                          "UNDO\n\nERASE\nALL\n\nUNDO\n\nUNDO\n\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(e2e::count(r.out, "Nothing to undo."), 2u) << r.out;
+    EXPECT_EQ(e2e::count(r.out, "1 step undone."), 1u) << r.out;
+    EXPECT_FALSE(e2e::has(r.out, "an object is still open")) << r.out;
 }
 
 }  // namespace untouched_drawing_test

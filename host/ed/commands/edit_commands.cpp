@@ -5,6 +5,7 @@
 #include "host/ed/command.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/documents.h"
+#include "host/ed/host_text.h"
 #include "host/ed/undo_hooks.h"
 #include "host/ed/commands/break_curve.h"
 #include "host/ed/commands/command_bodies.h"
@@ -137,6 +138,12 @@ void undoCommand() {
     const int status = getInt("\nEnter the number of operations to undo <1>: ", count);
     if (status == db::RTNONE) count = 1;
     else if (status != db::RTNORM) return;
+    if (db->undoableSteps() == 0) {
+        // Said plainly: before, this read "Cannot undo now: an object is still open.", which sent the user looking
+        // for an object that was not there.
+        print("\n" + std::string(localized(kNothingToUndoText)));
+        return;
+    }
     int undone = 0;
     const db::Status s = db->undo(count, &undone);
     if (s != db::Status::Ok) {

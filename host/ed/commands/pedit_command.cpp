@@ -10,9 +10,11 @@
 #include "host/ed/commands/command_support.h"
 #include "host/ed/commands/poly_path.h"
 #include "host/ed/commands/polyline_edit.h"
+#include "host/ed/host_text.h"
 #include "host/ed/prompts.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/transcript.h"
+#include "host/sys/number_text.h"
 
 namespace host::ed::commands {
 
@@ -133,8 +135,12 @@ void joinOption(std::vector<ObjectId>& polylines) {
     for (ObjectId id : polylines)
         if (!id.isErased() && kept.insert(id).second) next.push_back(id);
     polylines = next;
-    print("\n" + counted(std::size_t(result.joined), "segment", "segments") + " added to " +
-          counted(result.polylines.size(), "polyline", "polylines"));
+    const bool russian = hostSpeaksRussian();
+    const std::string segments = russian ? std::to_string(result.joined)
+                                         : counted(std::size_t(result.joined), "segment", "segments");
+    const std::string lines = russian ? std::to_string(result.polylines.size())
+                                      : counted(result.polylines.size(), "polyline", "polylines");
+    print("\n" + sys::formatC(std::string(localized(kSegmentsAddedText)).c_str(), segments.c_str(), lines.c_str()));
 }
 
 void peditCommand() {

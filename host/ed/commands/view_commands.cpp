@@ -8,6 +8,7 @@
 #include "host/ed/commands/command_support.h"
 #include "host/ed/display.h"
 #include "host/ed/documents.h"
+#include "host/ed/host_text.h"
 #include "host/ed/prompts.h"
 #include "host/ed/transcript.h"
 #include "host/sys/number_text.h"
@@ -99,12 +100,12 @@ void zoomCommand() {
 }
 
 void regenCommand() {
-    print("\nRegenerating model.");
+    print("\n" + std::string(localized(kRegeneratingText)));
     if (db::Database* db = drawing()) regen(*db);
 }
 
 void regenAllCommand() {
-    print("\nRegenerating model.");
+    print("\n" + std::string(localized(kRegeneratingText)));
     for (Document* doc : documents().documents()) regen(doc->database());
 }
 

@@ -181,13 +181,15 @@ TEST_F(FileDialogTest, AnotherFilterAndFoldersChangeWhatIsListed) {
 TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndNeverWantsTheFileToExist) {
     struct Case {
         std::string typed;
-        std::vector<int> boxAnswers;  // keys for the boxes shown, in order (Enter = Yes, N = No)
+        std::vector<int> boxAnswers;  // keys for the boxes shown, in order (Y = Alt+Y, N = Alt+N, Enter = the default)
         std::string chosen;           // empty: cancelled in the end
         std::vector<std::string> boxes;
     };
     const std::vector<Case> cases = {
         {"a", {'N'}, "", {"a.dxf already exists.\nDo you want to replace it?"}},
         {"a.dxf", {'Y'}, "a.dxf", {"a.dxf already exists.\nDo you want to replace it?"}},
+        // Enter keeps the file: No is the box's default, as a replace question offers.
+        {"a.dxf", {VK_RETURN}, "", {"a.dxf already exists.\nDo you want to replace it?"}},
         {"new", {}, "new.dxf", {}},  // OFN_FILEMUSTEXIST does not hold for saving
         {"new.nc", {}, "new.nc", {}},
         {"nofolder/x", {}, "", {}},
@@ -200,10 +202,10 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndNeverWantsTheFileToExist) {
             answer(d, c.typed);
         }};
         for (int key : c.boxAnswers) list.push_back([&, key](Dialog&) { 
-            if (key == 'Y')
+            if (key == VK_RETURN)
                 robot.key(VK_RETURN);
             else
-                robot.key('N', Alt);
+                robot.key(key, Alt);
         });
         list.push_back([&](Dialog&) { robot.key(VK_ESCAPE); });  // whatever is still open
         if (c.typed == "nofolder/x") list.insert(list.begin() + 1, [&](Dialog&) { robot.key(VK_RETURN); });
