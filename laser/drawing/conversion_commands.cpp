@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "cadlib/entity_creation.h"
@@ -41,7 +42,9 @@ class UserSelection {
 public:
     UserSelection() {
         PrintLocalized(kSelectContoursText);
-        held_ = host::ed::ssGet(nullptr, nullptr, nullptr, nullptr, set_) == RTNORM;
+        const int status = host::ed::ssGet(nullptr, nullptr, nullptr, nullptr, set_);
+        held_ = status == RTNORM;
+        cancelled_ = status == host::db::RTCAN;
     }
     ~UserSelection() {
         if (held_) host::ed::ssFree(set_);
@@ -50,20 +53,26 @@ public:
     UserSelection& operator=(const UserSelection&) = delete;
 
     std::vector<ObjectId> ids() const { return held_ ? host::ed::selectionIds(set_) : std::vector<ObjectId>(); }
+    // Esc ended the selection: the command ends without asking anything more.
+    bool cancelled() const { return cancelled_; }
 
 private:
     host::db::EntityName set_;
     bool held_ = false;
+    bool cancelled_ = false;
 };
 
 // Asks for a whole number from 0 to `max` after printing `question`, again while the answer is outside (a negative
-// one too). An empty answer or a cancel takes `fallback`, also after a refused answer: the question never waits
-// on an answer it has already refused.
-int AskWholeNumber(const TwoLanguageText& question, int fallback, int max) {
+// one too). An empty answer takes `fallback`, also after a refused answer: the question never waits on an answer
+// it has already refused. Esc answers nullopt: the command ends and converts nothing (it used to take the
+// fallback and convert anyway, after the host had said "*Cancel*").
+std::optional<int> AskWholeNumber(const TwoLanguageText& question, int fallback, int max) {
     while (true) {
         PrintLocalized(question);
         int value = fallback;
-        if (host::ed::getInt("", value) != RTNORM) return fallback;
+        const int status = host::ed::getInt("", value);
+        if (status == host::db::RTCAN) return std::nullopt;
+        if (status != RTNORM) return fallback;
         if (static_cast<unsigned>(value) <= static_cast<unsigned>(max)) return value;
     }
 }
@@ -117,11 +126,14 @@ void CommandConvertSplineToPolyline() {
     {
         const UserSelection selection;
         const std::vector<ObjectId> ids = selection.ids();
-        if (!ids.empty()) {
-            const int segmentType = AskWholeNumber(kSegmentTypeText, kDefaultSegmentType, kMaxSegmentType);
-            SetSysVarInt("PLINECONVERTMODE", static_cast<short>(segmentType));
-            const int precision = AskWholeNumber(kSplinePrecisionText, kDefaultSplinePrecision, kMaxSplinePrecision);
-            const std::string precisionText = host::sys::formatC("%i", precision);
+        const std::optional<int> segmentType =
+            ids.empty() ? std::nullopt : AskWholeNumber(kSegmentTypeText, kDefaultSegmentType, kMaxSegmentType);
+        const std::optional<int> precision =
+            segmentType ? AskWholeNumber(kSplinePrecisionText, kDefaultSplinePrecision, kMaxSplinePrecision)
+                        : std::nullopt;
+        if (precision) {
+            SetSysVarInt("PLINECONVERTMODE", static_cast<short>(*segmentType));
+            const std::string precisionText = host::sys::formatC("%i", *precision);
             for (const ObjectId id : ids) {
                 {
                     host::db::ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
@@ -168,7 +180,7 @@ void CommandSmoothingPolyline() {
         const UserSelection selection;
         const std::vector<ObjectId> ids = selection.ids();
         double deviation = 0.0;
-        if (AskDeviation(SettingLength(settings, settings.AutoDelSementMinChord), deviation)) {
+        if (!selection.cancelled() && AskDeviation(SettingLength(settings, settings.AutoDelSementMinChord), deviation)) {
             for (const ObjectId id : ids) {
                 ObjectId target = id;
                 {
