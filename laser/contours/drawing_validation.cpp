@@ -2,6 +2,8 @@
 #include "laser/contours/drawing_validation.h"
 
 #include "cadlib/messages.h"
+#include "host/db/database.h"
+#include "host/db/entities.h"
 #include "host/db/resbuf.h"
 #include "host/ed/selection.h"
 #include "host/ui/message_box.h"
@@ -55,12 +57,35 @@ int CountSelected(const ResBufList& filter) {
     return length;
 }
 
+// The splines of the whole drawing that have a length. One whose points all lie on one point draws nothing, no
+// conversion can make a polyline of it, and nothing is cut along it: counted, it refused a drawing that the
+// conversion had done all it could for.
+int CountSplinesWithLength() {
+    EntityName set;
+    const ResBufList filter = {ResBuf(kFilterType, "SPLINE")};
+    if (host::ed::ssGet("_X", nullptr, nullptr, &filter, set) != host::db::RTNORM) return 0;
+    int count = 0;
+    for (const host::db::ObjectId id : host::ed::selectionIds(set)) {
+        host::db::ObjectPtr<host::db::Spline> spline(id, host::db::OpenMode::Read);
+        if (!spline || SplineHasLength(*spline)) ++count;
+    }
+    host::ed::ssFree(set);
+    return count;
+}
+
 }  // namespace
+
+bool SplineHasLength(const host::db::Spline& spline) {
+    const std::vector<host::ge::Point3d> points = spline.tessellate(8);
+    for (const host::ge::Point3d& p : points) {
+        if (!p.isEqualTo(points.front())) return true;
+    }
+    return false;
+}
 
 InvalidGeometryCounts CountInvalidGeometry() {
     InvalidGeometryCounts counts;
-    counts.splines = CountSelected({ResBuf(kFilterOperator, "<or"), ResBuf(kFilterType, "SPLINE"),
-                                    ResBuf(kFilterOperator, "or>")});
+    counts.splines = CountSplinesWithLength();
     counts.ellipses = CountSelected({ResBuf(kFilterOperator, "<or"), ResBuf(kFilterType, "ELLIPSE"),
                                      ResBuf(kFilterOperator, "or>")});
     ResBufList unused = {ResBuf(kFilterOperator, "<not"), ResBuf(kFilterOperator, "<or")};

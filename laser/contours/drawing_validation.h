@@ -15,7 +15,15 @@ inline constexpr std::array<std::string_view, 25> kContourDrawingLayers = {
     "Punch",
 };
 
-// How many entities of each refused class the whole drawing holds.
+namespace host::db {
+class Spline;
+}
+
+// Whether the spline draws anything: false when every point of it lies on one point (the global point tolerance).
+bool SplineHasLength(const host::db::Spline& spline);
+
+// How many entities of each refused class the whole drawing holds (splines of no length are not counted: they
+// draw nothing and take no part in contours).
 struct InvalidGeometryCounts {
     int splines = 0;
     int ellipses = 0;

@@ -66,7 +66,7 @@ std::optional<PolyPath> splinePath(const db::Spline& spline, const SplineConvers
     path.elevation = (*ge::Matrix3d::planeToWorld(path.normal).inverse() * points.front()).z;
     std::vector<ge::Point2d> flat;
     for (const ge::Point3d& p : points) flat.push_back(planePoint(path, p));
-    const double minSpacing = shortestKeptSpacing(flat);
+    const double minSpacing = std::max(shortestKeptSpacing(flat), conversion.minSegment);
     // A curve that is closed stays closed: a closed spline, or one whose ends meet. Its last sample is its first.
     const bool closed = flat.size() > 2 && (spline.isClosed() || flat.front().distanceTo(flat.back()) <= minSpacing);
     // The ends of a closed one meet exactly when they are within that spacing; farther apart (a spline marked

@@ -172,7 +172,9 @@ TEST_F(ContourCreation, ContoursThatOnlyTouchAreWarnedAboutWithThePairCheck) {
 
 TEST_F(ContourCreation, InvalidGeometryStopsBeforeAnythingIsBuilt) {
     PlateLines();
-    Add(std::make_unique<host::db::Spline>());
+    auto spline = std::make_unique<host::db::Spline>();
+    spline->setNurbsData(3, 8, {0, 0, 0, 0, 1, 1, 1, 1}, {{1, 1, 0}, {3, 6, 0}, {6, 2, 0}, {8, 8, 0}});
+    Add(std::move(spline));
     ASSERT_EQ(CreateContours(), 0);
     EXPECT_EQ(Job().contourCount, 0);
     EXPECT_TRUE(Job().contours.empty());
