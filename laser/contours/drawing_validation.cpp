@@ -7,6 +7,7 @@
 #include "host/db/resbuf.h"
 #include "host/ed/selection.h"
 #include "host/ui/message_box.h"
+#include "laser/settings/laser_settings.h"
 
 using host::db::EntityName;
 using host::db::ResBuf;
@@ -57,9 +58,9 @@ int CountSelected(const ResBufList& filter) {
     return length;
 }
 
-// The splines of the whole drawing that have a length. One whose points all lie on one point draws nothing, no
-// conversion can make a polyline of it, and nothing is cut along it: counted, it refused a drawing that the
-// conversion had done all it could for.
+// The splines of the whole drawing that have a length. One whose points all lie on one point (within the shortest
+// segment the conversion makes) draws nothing a machine cuts, the conversion leaves it, and counted, it refused a
+// drawing the conversion had done all it could for (an exporter wrote 19 of them into one part).
 int CountSplinesWithLength() {
     EntityName set;
     const ResBufList filter = {ResBuf(kFilterType, "SPLINE")};
@@ -67,7 +68,7 @@ int CountSplinesWithLength() {
     int count = 0;
     for (const host::db::ObjectId id : host::ed::selectionIds(set)) {
         host::db::ObjectPtr<host::db::Spline> spline(id, host::db::OpenMode::Read);
-        if (!spline || SplineHasLength(*spline)) ++count;
+        if (!spline || SplineHasLength(*spline, ShortestConvertedSegment())) ++count;
     }
     host::ed::ssFree(set);
     return count;
@@ -75,10 +76,12 @@ int CountSplinesWithLength() {
 
 }  // namespace
 
-bool SplineHasLength(const host::db::Spline& spline) {
+double ShortestConvertedSegment() { return 10.0 * LaserSettings().AutoConnectDist; }
+
+bool SplineHasLength(const host::db::Spline& spline, double reach) {
     const std::vector<host::ge::Point3d> points = spline.tessellate(8);
     for (const host::ge::Point3d& p : points) {
-        if (!p.isEqualTo(points.front())) return true;
+        if (p.distanceTo(points.front()) > reach) return true;
     }
     return false;
 }

@@ -19,8 +19,12 @@ namespace host::db {
 class Spline;
 }
 
-// Whether the spline draws anything: false when every point of it lies on one point (the global point tolerance).
-bool SplineHasLength(const host::db::Spline& spline);
+// The shortest segment a spline's conversion makes: ten joining distances (AutoConnectDist), well above what
+// contour creation joins into one point.
+double ShortestConvertedSegment();
+// Whether the spline draws anything the conversion can keep: false when every point of it lies within `reach` of
+// its first (a spline whose control points are one point, or all but).
+bool SplineHasLength(const host::db::Spline& spline, double reach);
 
 // How many entities of each refused class the whole drawing holds (splines of no length are not counted: they
 // draw nothing and take no part in contours).

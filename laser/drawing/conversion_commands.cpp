@@ -19,6 +19,7 @@
 #include "host/ed/selection.h"
 #include "host/ed/sysvars.h"
 #include "host/sys/number_text.h"
+#include "laser/contours/drawing_validation.h"
 #include "laser/contours/segment_correction.h"
 #include "laser/drawing/drawing_messages.h"
 #include "laser/settings/laser_settings.h"
@@ -174,9 +175,7 @@ void CommandConvertSplineToPolyline() {
             // polyline as the host's PEDIT makes it, with no segment shorter than ten joining distances: contour
             // creation joins ends within one, and segments of a few millionths (at a point where the curve
             // stops) were swallowed there and left closed splines open.
-            const CLaserSettings& settings = LaserSettings();
-            const host::ed::SplineConversion conversion{*precision, *segmentType == 1,
-                                                        10.0 * settings.AutoConnectDist};
+            const host::ed::SplineConversion conversion{*precision, *segmentType == 1, ShortestConvertedSegment()};
             std::vector<ObjectId> splines = ids;
             const std::vector<ObjectId> inside = EntitiesInsideReferencedBlocks(ids);
             splines.insert(splines.end(), inside.begin(), inside.end());

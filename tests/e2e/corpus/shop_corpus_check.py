@@ -31,6 +31,7 @@ from ezdxf import path as ezpath
 from ezdxf import recover
 
 JOIN = 0.001  # mm: ends this close are one point
+SAMPLE = 0.25  # mm: the program's moves are looked at in points this far apart
 KERF = 0.2  # mm: the settings' tool diameter
 LEAD_IN, LEAD_OUT = 6.0, 3.0  # mm: the settings' lead spans
 INTERPRETER = "/usr/bin/rs274"
@@ -57,8 +58,9 @@ optional msgbox OK
 NCSliceAuto
 optional msgbox OK
 NCCreate
+optional msgbox OK
 file {program}
-optional msgbox Yes
+optional msgbox OK
 dlg set 249 Part
 dlg press OK
 """
@@ -105,11 +107,25 @@ def crosses(a, b, c, d):
         return (p[0] - o[0]) * (q[1] - o[1]) - (p[1] - o[1]) * (q[0] - o[0])
     d1, d2, d3, d4 = orient(c, d, a), orient(c, d, b), orient(a, b, c), orient(a, b, d)
     scale = max(dist(a, b), dist(c, d)) * 1e-6
-    return d1 * d2 < 0 and d3 * d4 < 0 and min(abs(d1), abs(d2), abs(d3), abs(d4)) > scale * JOIN
+    if d1 * d2 < 0 and d3 * d4 < 0 and min(abs(d1), abs(d2), abs(d3), abs(d4)) > scale * JOIN:
+        return True
+    # Collinear pieces that overlap over more than the joining distance lie on each other.
+    lab = dist(a, b)
+    if lab <= JOIN or dist(c, d) <= JOIN:
+        return False
+    ux, uy = (b[0] - a[0]) / lab, (b[1] - a[1]) / lab
+    for p in (c, d):
+        if abs((p[0] - a[0]) * uy - (p[1] - a[1]) * ux) > JOIN:
+            return False
+    tc = (c[0] - a[0]) * ux + (c[1] - a[1]) * uy
+    td = (d[0] - a[0]) * ux + (d[1] - a[1]) * uy
+    return min(max(tc, td), lab) - max(min(tc, td), 0.0) > JOIN
 
 
 class SegmentGrid:
-    """Segments on a grid of square cells, for the distance from a point to the nearest of them."""
+    """Segments on a grid of square cells, for the distance from a point to the nearest of them and for pairs of
+    segments that may meet. A segment is entered in the cells of points along it (every half cell) and their
+    neighbours, so that any point within a cell of it finds it, and two segments that meet share a cell."""
 
     def __init__(self, cell):
         self.cell = cell
@@ -120,37 +136,59 @@ class SegmentGrid:
         i = len(self.segments)
         self.segments.append((a, b, tag))
         c = self.cell
-        x0, x1 = sorted((a[0], b[0]))
-        y0, y1 = sorted((a[1], b[1]))
-        n = 0
-        for cx in range(math.floor(x0 / c), math.floor(x1 / c) + 1):
-            for cy in range(math.floor(y0 / c), math.floor(y1 / c) + 1):
-                self.cells.setdefault((cx, cy), []).append(i)
-                n += 1
-                if n > 4096:  # a very long segment: its box is enough for a reference this coarse
-                    return
+        x0, x1 = math.floor(min(a[0], b[0]) / c), math.floor(max(a[0], b[0]) / c)
+        y0, y1 = math.floor(min(a[1], b[1]) / c), math.floor(max(a[1], b[1]) / c)
+        if (x1 - x0 + 1) * (y1 - y0 + 1) <= 64:  # a short one: the cells of its box hold every point of it
+            for cx in range(x0, x1 + 1):
+                for cy in range(y0, y1 + 1):
+                    self.cells.setdefault((cx, cy), []).append(i)
+            return
+        steps = max(1, int(math.ceil(dist(a, b) / (c / 2))))
+        seen = set()
+        for k in range(steps + 1):
+            x = a[0] + (b[0] - a[0]) * k / steps
+            y = a[1] + (b[1] - a[1]) * k / steps
+            cx, cy = math.floor(x / c), math.floor(y / c)
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    key = (cx + dx, cy + dy)
+                    if key not in seen:
+                        seen.add(key)
+                        self.cells.setdefault(key, []).append(i)
+
+    def _around(self, p, tol):
+        c = self.cell
+        for cx in range(math.floor((p[0] - tol) / c), math.floor((p[0] + tol) / c) + 1):
+            for cy in range(math.floor((p[1] - tol) / c), math.floor((p[1] + tol) / c) + 1):
+                yield from self.cells.get((cx, cy), ())
 
     def near(self, p, tol):
         """The tags of the segments within tol of p."""
-        c = self.cell
         found = set()
-        for cx in range(math.floor((p[0] - tol) / c), math.floor((p[0] + tol) / c) + 1):
-            for cy in range(math.floor((p[1] - tol) / c), math.floor((p[1] + tol) / c) + 1):
-                for i in self.cells.get((cx, cy), ()):
-                    a, b, tag = self.segments[i]
-                    if tag not in found and seg_dist(p, a, b) <= tol:
-                        found.add(tag)
+        for i in self._around(p, tol):
+            a, b, tag = self.segments[i]
+            if tag not in found and seg_dist(p, a, b) <= tol:
+                found.add(tag)
         return found
 
     def any_near(self, p, tol):
-        c = self.cell
-        for cx in range(math.floor((p[0] - tol) / c), math.floor((p[0] + tol) / c) + 1):
-            for cy in range(math.floor((p[1] - tol) / c), math.floor((p[1] + tol) / c) + 1):
-                for i in self.cells.get((cx, cy), ()):
-                    a, b, _ = self.segments[i]
-                    if seg_dist(p, a, b) <= tol:
-                        return True
+        for i in self._around(p, tol):
+            a, b, _ = self.segments[i]
+            if seg_dist(p, a, b) <= tol:
+                return True
         return False
+
+
+def grid_cell(pieces):
+    """A cell for a grid of these pieces: four times their middle segment, within 0.5 mm and a thousandth of their
+    extent (so that a huge drawing keeps a grid of bounded size)."""
+    xs = [p[0] for pts in pieces for p in pts]
+    ys = [p[1] for pts in pieces for p in pts]
+    if not xs:
+        return 2.0
+    lengths = sorted(dist(pts[i], pts[i + 1]) for pts in pieces for i in range(len(pts) - 1))
+    middle = lengths[len(lengths) // 2] if lengths else 1.0
+    return max(0.5, 4 * middle, (max(xs) - min(xs) + max(ys) - min(ys)) / 2000.0)
 
 
 def resample(points, step, closed=False):
@@ -161,7 +199,7 @@ def resample(points, step, closed=False):
     out = []
     for i in range(len(pts) - 1):
         a, b = pts[i], pts[i + 1]
-        n = max(1, min(1000, int(math.ceil(dist(a, b) / step))))
+        n = max(1, min(400, int(math.ceil(dist(a, b) / step))))
         for k in range(n):
             out.append((a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n))
     if pts:
@@ -187,7 +225,10 @@ class Reference:
         except Exception as e:  # noqa: BLE001 - the reference cannot read it either
             self.error = "%s: %s" % (type(e).__name__, e)
             return
-        units = doc.header.get("$INSUNITS", 0)
+        # ezdxf gives a file without $INSUNITS the units of a new drawing; such a file has none.
+        with open(drawing, "rb") as f:
+            said = b"$INSUNITS" in f.read()
+        units = doc.header.get("$INSUNITS", 0) if said else 0
         self.scale = MM_PER_UNIT.get(units, 1.0)
         for e in doc.modelspace():
             self._walk(e, 0)
@@ -213,8 +254,8 @@ class Reference:
             return  # meshes and polyface meshes are no outline
         try:
             p = ezpath.make_path(e)
-            pts = [(v.x * self.scale, v.y * self.scale) for v in p.flattening(distance=0.002 / self.scale
-                                                                                if self.scale < 1 else 0.002)]
+            # Flattened within 0.01 mm: a tenth of the distance at which a cut counts as on the drawing.
+            pts = [(v.x * self.scale, v.y * self.scale) for v in p.flattening(distance=0.01 / self.scale)]
         except Exception:  # noqa: BLE001
             return
         if len(pts) < 2 or max(dist(pts[0], q) for q in pts) <= JOIN:
@@ -291,22 +332,41 @@ class Reference:
             if len(used) == len(members) and abs(area(poly)) > JOIN * JOIN:
                 self.loops.append(poly)
                 self.loop_pieces.append(used)
-        self.grid = SegmentGrid(2.0)
+        self.cell = grid_cell(self.pieces)
+        self.grid = SegmentGrid(self.cell)
         for k, pts in enumerate(self.pieces):
             for i in range(len(pts) - 1):
                 self.grid.add(pts[i], pts[i + 1], k)
 
     def crossing(self):
-        """Two pieces that cross (or one that crosses itself), as a text; None when none do."""
-        grid = SegmentGrid(5.0)
-        for k, pts in enumerate(self.pieces):
-            for i in range(len(pts) - 1):
-                grid.add(pts[i], pts[i + 1], (k, i))
-        for cell in grid.cells.values():
-            for x in range(len(cell)):
-                a, b, (ka, ia) = grid.segments[cell[x]]
-                for y in range(x + 1, len(cell)):
-                    c, d, (kc, ic) = grid.segments[cell[y]]
+        """Two pieces that cross or overlap (or one that crosses itself), as a text; None when none do. Segments go
+        into the cells their boxes cover (two that cross share the cell of the crossing), cells a few segments
+        long."""
+        segments = [(pts[i], pts[i + 1], k, i) for k, pts in enumerate(self.pieces) for i in range(len(pts) - 1)]
+        if not segments:
+            return None
+        lengths = sorted(dist(a, b) for a, b, _, _ in segments)
+        cell = max(4 * lengths[len(lengths) // 2], self.cell / 100, 1e-3)
+        cells = {}
+        for n, (a, b, _, _) in enumerate(segments):
+            x0, x1 = math.floor(min(a[0], b[0]) / cell), math.floor(max(a[0], b[0]) / cell)
+            y0, y1 = math.floor(min(a[1], b[1]) / cell), math.floor(max(a[1], b[1]) / cell)
+            if (x1 - x0 + 1) * (y1 - y0 + 1) > 4096:  # a long diagonal: the cells along it and their neighbours
+                keys = set()
+                steps = max(1, int(math.ceil(dist(a, b) / (cell / 2))))
+                for t in range(steps + 1):
+                    cx = math.floor((a[0] + (b[0] - a[0]) * t / steps) / cell)
+                    cy = math.floor((a[1] + (b[1] - a[1]) * t / steps) / cell)
+                    keys.update((cx + dx, cy + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+            else:
+                keys = [(cx, cy) for cx in range(x0, x1 + 1) for cy in range(y0, y1 + 1)]
+            for key in keys:
+                cells.setdefault(key, []).append(n)
+        for members in cells.values():
+            for x in range(len(members)):
+                a, b, ka, ia = segments[members[x]]
+                for y in range(x + 1, len(members)):
+                    c, d, kc, ic = segments[members[y]]
                     if ka == kc and abs(ia - ic) <= 1:
                         continue
                     if crosses(a, b, c, d):
@@ -323,7 +383,8 @@ class Cut:
         self.points = []  # (x, y, compensation 40/41/42)
 
 
-def read_program(text):
+def read_program(text, step=SAMPLE):
+    """The cuts of an NC program: feed moves sampled every `step` (ends included), with their compensation."""
     cuts, cut = [], None
     x = y = 0.0
     motion, comp, scale = 0, 40, 1.0
@@ -365,7 +426,7 @@ def read_program(text):
                 cuts.append(cut)
                 cut.points.append((x, y, comp))
             if motion == 1:
-                for p in resample([(x, y), (new_x, new_y)], 0.05)[1:]:
+                for p in resample([(x, y), (new_x, new_y)], step)[1:]:
                     cut.points.append((p[0], p[1], comp))
             else:
                 cx, cy = x + i, y + j
@@ -377,7 +438,7 @@ def read_program(text):
                     sweep = sweep % (2 * math.pi) or 2 * math.pi
                 else:
                     sweep = -((-sweep) % (2 * math.pi) or 2 * math.pi)
-                n = max(4, min(2000, int(abs(sweep) * r / 0.05)))
+                n = max(4, min(400, int(abs(sweep) * r / step)))
                 for k in range(1, n + 1):
                     a = a0 + sweep * k / n
                     cut.points.append((cx + r * math.cos(a), cy + r * math.sin(a), comp))
@@ -397,14 +458,16 @@ def run_rs274(folder, program):
     return r.returncode, (r.stdout + r.stderr).strip()
 
 
-def refusal_faults(name, transcript, ref):
-    """The faults of a refusal: each reason given that the reference does not confirm."""
+def refusal_faults(transcript, ref):
+    """The faults of a refusal (no program made): each reason given that the reference does not confirm, or the
+    refusal itself when no reason is given."""
     faults = []
     reasons = 0
     if "THE LINES INTERSECT" in transcript:
         reasons += 1
         if ref.crossing() is None:
-            faults.append("[refusal not confirmed] lines intersect, but no two pieces cross in the reference")
+            faults.append("[refusal not confirmed] lines intersect, but no two pieces cross or overlap in the "
+                          "reference")
     if "THREE OR MORE OBJECTS" in transcript:
         reasons += 1
         if not any(d > 2 for d in ref.degree):
@@ -426,25 +489,39 @@ def refusal_faults(name, transcript, ref):
         reasons += 1
         if ref.points == 0:
             faults.append("[refusal not confirmed] points on unused layers, but model space holds no POINT")
+    if "Contours are not found" in transcript:
+        reasons += 1
+        if ref.pieces:
+            faults.append("[nothing cut] no contours found, but model space holds %d curves (%d closed loops)"
+                          % (len(ref.pieces), len(ref.loops)))
     if reasons == 0:
         tail = " | ".join(l.strip() for l in transcript.splitlines()[-6:] if l.strip())
-        faults.append("[refusal not confirmed] refused for a reason the test does not know: " + tail)
+        faults.append("[no program] no program, for a reason the test does not know: " + tail[-600:])
     return faults
 
 
 def check_program(cuts, ref):
     faults = []
-    tol = 0.05
+    # The module straightens arcs lower than 0.05 and drops arc pieces shorter than 0.1 (its segment correction):
+    # a cut within 0.1 of the drawing is on it.
+    tol = 0.1
     # Which cuts pass along each closed loop.
-    cut_grid = SegmentGrid(2.0)
+    cut_grid = SegmentGrid(ref.cell)
     for c, cut in enumerate(cuts):
         for i in range(len(cut.points) - 1):
             cut_grid.add(cut.points[i][:2], cut.points[i + 1][:2], c)
+    near_of = {}
+
+    def near_points(c):
+        """For each point of cut c, the pieces within the tolerance (computed once)."""
+        if c not in near_of:
+            near_of[c] = [ref.grid.near(p[:2], tol) for p in cuts[c].points]
+        return near_of[c]
     areas = [abs(area(l)) for l in ref.loops]
     covering = []
     for k, loop in enumerate(ref.loops):
-        samples = resample(loop, max(0.2, 0.0))
-        samples = samples[:: max(1, len(samples) // 400)]
+        samples = resample(loop, max(0.5, ref.cell / 4))
+        samples = samples[:: max(1, len(samples) // 200)]
         counts = {}
         for p in samples:
             for c in cut_grid.near(p, tol):
@@ -452,11 +529,16 @@ def check_program(cuts, ref):
         covering.append(sorted(c for c, n in counts.items() if n >= 0.9 * len(samples)))
     # Holes and outlines: a loop inside an odd number of others is a hole.
     parents = []
+    boxes = [(min(p[0] for p in l), min(p[1] for p in l), max(p[0] for p in l), max(p[1] for p in l))
+             for l in ref.loops]
     for k, loop in enumerate(ref.loops):
         probe = loop[0]
         best = None
         for o, other in enumerate(ref.loops):
             if o == k or areas[o] <= areas[k]:
+                continue
+            bk, bo = boxes[k], boxes[o]
+            if bk[0] < bo[0] or bk[1] < bo[1] or bk[2] > bo[2] or bk[3] > bo[3]:
                 continue
             if inside(probe, other) and inside(loop[len(loop) // 2], other):
                 if best is None or areas[o] < areas[best]:
@@ -477,7 +559,7 @@ def check_program(cuts, ref):
             faults.append("[%s cut %d times] %s" % (kind, len(covering[k]), where))
             continue
         cut = cuts[covering[k][0]]
-        on = [p for p in cut.points if ref.grid.near(p[:2], tol) & ref.loop_pieces[k]]
+        on = [p for p, found in zip(cut.points, near_points(covering[k][0])) if found & ref.loop_pieces[k]]
         comps = [p[2] for p in on]
         comp = max(set(comps), key=comps.count) if comps else 40
         if comp == 40:
@@ -499,7 +581,7 @@ def check_program(cuts, ref):
             cut_loop[c] = k
     for c, cut in enumerate(cuts):
         pts = [p[:2] for p in cut.points]
-        near = [ref.grid.near(p, tol) for p in pts]
+        near = near_points(c)
         if c in cut_loop:
             own = ref.loop_pieces[cut_loop[c]]
         else:
@@ -508,7 +590,9 @@ def check_program(cuts, ref):
                 for piece in found:
                     hits[piece] = hits.get(piece, 0) + 1
             own = {piece for piece, n in hits.items() if n >= 5}
-        mine = [bool(found & own) for found in near]
+        # A lead may run beside the drawing's lines within the tolerance: the cut's own part starts and ends where
+        # it lies on its own pieces exactly (a vertex of the contour).
+        mine = [bool(ref.grid.near(p, 0.01) & own) if found & own else False for p, found in zip(pts, near)]
         if not any(mine):
             faults.append("[cut where model space has no geometry] cut %d from (%.3f, %.3f), %.3f mm long"
                           % (c + 1, pts[0][0], pts[0][1], polyline_length(pts)))
@@ -555,16 +639,10 @@ def check_drawing(args, drawing):
             if "is successfully created" in transcript:
                 return name, ["[reference] the program was made, but ezdxf cannot read the drawing: " + ref.error], ""
             return name, [], "refused; the reference cannot read it either (%s)" % ref.error
-        if "cannot read" in transcript or "could not be read" in transcript or "not a DXF" in transcript:
+        if "cannot open drawing" in transcript:
             return name, ["[reading] cadhost did not open a drawing ezdxf reads: " + transcript.strip()[-300:]], ""
-        if "Error - Contours are not created" in transcript or "is successfully created" not in transcript:
-            if "Error - Contours are not created" not in transcript and not ref.loops and not ref.pieces:
-                return name, [], "nothing to cut, and the reference holds no geometry either"
-            if "Error - Contours are not created" not in transcript:
-                tail = " | ".join(l.strip() for l in transcript.splitlines()[-5:] if l.strip())
-                return name, ["[no program] " + tail], ""
-            faults = refusal_faults(name, transcript, ref)
-            return name, faults, "refused, the reason confirmed by the reference"
+        if "is successfully created" not in transcript:
+            return name, refusal_faults(transcript, ref), "refused, the reason confirmed by the reference"
         if os.environ.get("CORPUS_KEEP"):
             import shutil
             shutil.copy(program, os.environ["CORPUS_KEEP"])
@@ -574,7 +652,8 @@ def check_drawing(args, drawing):
         status, output = run_rs274(folder, program)
         if status != 0 or "error" in output.lower():
             faults.append("[rs274] " + output[-400:])
-        faults += check_program(read_program(text), ref)
+        # Huge drawings are looked at in steps of a fraction of their grid's cells.
+        faults += check_program(read_program(text, max(SAMPLE, ref.cell / 8)), ref)
         return name, faults, "%d loops cut" % len(ref.loops)
 
 
