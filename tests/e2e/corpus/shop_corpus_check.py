@@ -188,7 +188,7 @@ def grid_cell(pieces):
         return 2.0
     lengths = sorted(dist(pts[i], pts[i + 1]) for pts in pieces for i in range(len(pts) - 1))
     middle = lengths[len(lengths) // 2] if lengths else 1.0
-    return max(0.5, 4 * middle, (max(xs) - min(xs) + max(ys) - min(ys)) / 2000.0)
+    return max(0.5, min(4 * middle, 20.0), (max(xs) - min(xs) + max(ys) - min(ys)) / 2000.0)
 
 
 def resample(points, step, closed=False):
@@ -468,7 +468,7 @@ def refusal_faults(transcript, ref):
         if ref.crossing() is None:
             faults.append("[refusal not confirmed] lines intersect, but no two pieces cross or overlap in the "
                           "reference")
-    if "THREE OR MORE OBJECTS" in transcript:
+    if "three or more objects" in transcript.lower():
         reasons += 1
         if not any(d > 2 for d in ref.degree):
             faults.append("[refusal not confirmed] three objects meet at a point, but no point of the reference "
@@ -494,8 +494,15 @@ def refusal_faults(transcript, ref):
         if ref.pieces:
             faults.append("[nothing cut] no contours found, but model space holds %d curves (%d closed loops)"
                           % (len(ref.pieces), len(ref.loops)))
+    if "The drawing has no cutting path" in transcript:
+        reasons += 1
+        faults.append("[no cutting path] contours were made (%s), but NCSliceAuto made no path and said nothing"
+                      % (re.findall(r"All contours = [^\n]*", transcript) or ["?"])[-1].strip())
     if reasons == 0:
-        tail = " | ".join(l.strip() for l in transcript.splitlines()[-6:] if l.strip())
+        lines = [l.strip() for l in transcript.splitlines() if l.strip()]
+        at = next((i for i, l in enumerate(lines) if l.startswith("Error - Contours are not created. Correct")),
+                  len(lines))
+        tail = " | ".join(lines[max(0, at - 5):at + 1])
         faults.append("[no program] no program, for a reason the test does not know: " + tail[-600:])
     return faults
 
@@ -589,7 +596,7 @@ def check_program(cuts, ref):
             for found in near:
                 for piece in found:
                     hits[piece] = hits.get(piece, 0) + 1
-            own = {piece for piece, n in hits.items() if n >= 5}
+            own = {piece for piece, n in hits.items() if n >= min(5, max(1, len(pts) // 5))}
         # A lead may run beside the drawing's lines within the tolerance: the cut's own part starts and ends where
         # it lies on its own pieces exactly (a vertex of the contour).
         mine = [bool(ref.grid.near(p, 0.01) & own) if found & own else False for p, found in zip(pts, near)]
@@ -642,7 +649,8 @@ def check_drawing(args, drawing):
         if "cannot open drawing" in transcript:
             return name, ["[reading] cadhost did not open a drawing ezdxf reads: " + transcript.strip()[-300:]], ""
         if "is successfully created" not in transcript:
-            return name, refusal_faults(transcript, ref), "refused, the reason confirmed by the reference"
+            faults = refusal_faults(transcript, ref)
+            return name, faults, "no program" if faults else "refused, the reason confirmed by the reference"
         if os.environ.get("CORPUS_KEEP"):
             import shutil
             shutil.copy(program, os.environ["CORPUS_KEEP"])
