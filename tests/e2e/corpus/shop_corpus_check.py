@@ -338,6 +338,22 @@ class Reference:
             for i in range(len(pts) - 1):
                 self.grid.add(pts[i], pts[i + 1], k)
 
+    def triple_point(self):
+        """Whether three objects meet at a point: ends of pieces, and pieces passing through it at a vertex of
+        theirs (a polyline's vertex is where its exploded segments meet), counting to three or more. A flattened
+        curve's vertices count too: a weakness, on the lenient side."""
+        for n, p in enumerate(self.nodes):
+            count = self.degree[n]
+            if count > 2:
+                return True
+            for k in self.grid.near(p, JOIN):
+                pts = self.pieces[k]
+                if dist(pts[0], p) > JOIN and dist(pts[-1], p) > JOIN and any(dist(q, p) <= JOIN for q in pts):
+                    count += 2
+            if count > 2:
+                return True
+        return False
+
     def crossing(self):
         """Two pieces that cross or overlap (or one that crosses itself), as a text; None when none do. Segments go
         into the cells their boxes cover (two that cross share the cell of the crossing), cells a few segments
@@ -470,7 +486,7 @@ def refusal_faults(transcript, ref):
                           "reference")
     if "three or more objects" in transcript.lower():
         reasons += 1
-        if not any(d > 2 for d in ref.degree):
+        if not ref.triple_point():
             faults.append("[refusal not confirmed] three objects meet at a point, but no point of the reference "
                           "joins three ends")
     for what in ("splines", "ellipses"):
