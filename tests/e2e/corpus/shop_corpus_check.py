@@ -525,9 +525,10 @@ def refusal_faults(transcript, ref):
 
 def check_program(cuts, ref):
     faults = []
-    # The module straightens arcs lower than 0.05 and drops arc pieces shorter than 0.1 (its segment correction):
-    # a cut within 0.1 of the drawing is on it.
-    tol = 0.1
+    # The module straightens arcs lower than 0.05 and drops arc pieces shorter than 0.1 (its segment correction),
+    # and draws an ellipse as arcs of 18 degrees of its parameter (0.094 off a 365 x 160 ellipse); the reference
+    # is flattened within 0.01: a cut within 0.15 of the drawing is on it.
+    tol = 0.15
     # Which cuts pass along each closed loop.
     cut_grid = SegmentGrid(ref.cell)
     for c, cut in enumerate(cuts):
