@@ -44,8 +44,9 @@ struct EllipseShape {
     }
 };
 
-// The arc through p1, p2 and p3 in the working drawing; nothing when the centre cannot be found.
-void addArcThroughThreePoints(const Point3d& p1, const Point3d& p2, const Point3d& p3, double z) {
+// The arc through p1, p2 and p3 in `space` (the working drawing's model space when null); nothing when the centre
+// cannot be found.
+void addArcThroughThreePoints(const Point3d& p1, const Point3d& p2, const Point3d& p3, double z, ObjectId space) {
     const Point3d m12((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, 0.0);
     const Point3d m23((p2.x + p3.x) / 2, (p2.y + p3.y) / 2, 0.0);
     const double a1 = host::ge::normalizeAngle(std::atan2(p2.y - p1.y, p2.x - p1.x) + kPi / 2);
@@ -55,13 +56,19 @@ void addArcThroughThreePoints(const Point3d& p1, const Point3d& p2, const Point3
     centre.z = z;
     const double radius = std::hypot(p1.x - centre.x, p1.y - centre.y);
     if (!(radius > 0.0) || !std::isfinite(radius)) return;
+    const double start = std::atan2(p1.y - centre.y, p1.x - centre.x);
+    const double end = std::atan2(p3.y - centre.y, p3.x - centre.x);
     ObjectId id;
-    AddArc(id, centre, radius, std::atan2(p1.y - centre.y, p1.x - centre.x),
-           std::atan2(p3.y - centre.y, p3.x - centre.x));
+    if (space.isNull()) {
+        AddArc(id, centre, radius, start, end);
+        return;
+    }
+    host::db::ObjectPtr<host::db::BlockTableRecord> block(space, host::db::OpenMode::Write);
+    if (block) block->appendEntity(std::make_unique<host::db::Arc>(centre, radius, start, end), &id);
 }
 
-void addPiece(const EllipseShape& e, double t0, double t1) {
-    addArcThroughThreePoints(e.at(t0), e.at((t0 + t1) / 2), e.at(t1), e.centre.z);
+void addPiece(const EllipseShape& e, double t0, double t1, ObjectId space) {
+    addArcThroughThreePoints(e.at(t0), e.at((t0 + t1) / 2), e.at(t1), e.centre.z, space);
 }
 
 }  // namespace
@@ -120,7 +127,7 @@ ObjectId AddCrossedRectangle(const Point3d& corner1, const Point3d& corner2, hos
 }
 
 int AddEllipseArcAsArcs(const Point3d& centre, double axisAngle, double a, double b, double startAngle,
-                        double endAngle) {
+                        double endAngle, ObjectId space) {
     const EllipseShape e{centre, axisAngle, a, b};
     const double t0 = e.parameterOfPolarAngle(startAngle);
     double t1 = e.parameterOfPolarAngle(endAngle);
@@ -130,15 +137,17 @@ int AddEllipseArcAsArcs(const Point3d& centre, double axisAngle, double a, doubl
         double next = (std::floor(from / kPieceParameter + 1e-9) + 1.0) * kPieceParameter;
         if (next - from < 1e-12) next += kPieceParameter;
         const double to = std::min(next, t1);
-        addPiece(e, from, to);
+        addPiece(e, from, to, space);
         from = to;
     }
     return 0;
 }
 
-int AddEllipseAsArcs(const Point3d& centre, double axisAngle, double a, double b) {
+int AddEllipseAsArcs(const Point3d& centre, double axisAngle, double a, double b, ObjectId space) {
     const EllipseShape e{centre, axisAngle, a, b};
-    for (int k = 0; k < kWholeEllipsePieces; ++k) addPiece(e, k * kPieceParameter, (k + 1) * kPieceParameter);
+    for (int k = 0; k < kWholeEllipsePieces; ++k) {
+        addPiece(e, k * kPieceParameter, (k + 1) * kPieceParameter, space);
+    }
     return 0;
 }
 

@@ -42,11 +42,13 @@ host::db::ObjectId AddCrossedRectangle(const host::ge::Point3d& corner1, const h
 // Part of the ellipse about `centre` with semi-axis a along `axisAngle` and b across it, from the polar angle
 // `startAngle` to `endAngle` (measured from the axis; an end below the start wraps through 360 degrees), as
 // circular arcs in the working drawing: one per 18 degrees of the ellipse parameter, cut at its multiples. A
-// piece whose three points are collinear (a semi-axis of 0) is skipped. Answers 0.
+// piece whose three points are collinear (a semi-axis of 0) is skipped. The arcs go to the block `space` when it
+// is given (an ellipse inside a block definition), else to model space. Answers 0.
 int AddEllipseArcAsArcs(const host::ge::Point3d& centre, double axisAngle, double a, double b, double startAngle,
-                        double endAngle);
-// The whole ellipse as 20 arcs of 18 degrees of the parameter each. Answers 0.
-int AddEllipseAsArcs(const host::ge::Point3d& centre, double axisAngle, double a, double b);
+                        double endAngle, host::db::ObjectId space = {});
+// The whole ellipse as 20 arcs of 18 degrees of the parameter each (into `space` as above). Answers 0.
+int AddEllipseAsArcs(const host::ge::Point3d& centre, double axisAngle, double a, double b,
+                     host::db::ObjectId space = {});
 
 // Replaces `polyline` (open for write, in the working drawing) by a lightweight polyline through its vertices'
 // x and y, closed when it is, with its layer, line type, colour index and line-type scale; the 3D polyline is

@@ -2,6 +2,7 @@
 #include "cadlib/numbers.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "cadlib/angles.h"
 
@@ -16,6 +17,45 @@ int UnitOfDrawing(int insUnits, int otherwise) {
     if (insUnits == kDrawingInInches) return kUnitInches;
     if (insUnits == kDrawingInMillimetres) return kUnitMillimetres;
     return otherwise;
+}
+
+bool MachineUnitOfDrawing(int insUnits, MachineUnitFactor& out) {
+    // A US survey foot is 1200/3937 m; its inch, yard and mile follow from it.
+    constexpr double kSurveyInch = 100.0 / 3937.0 / 0.0254;
+    struct Row {
+        int unit;
+        double factor;
+    };
+    static constexpr Row kRows[] = {
+        {kUnitInches, 1.0},                      // 1 inches
+        {kUnitInches, 12.0},                     // 2 feet
+        {kUnitInches, 63360.0},                  // 3 miles
+        {kUnitMillimetres, 1.0},                 // 4 millimetres
+        {kUnitMillimetres, 10.0},                // 5 centimetres
+        {kUnitMillimetres, 1e3},                 // 6 metres
+        {kUnitMillimetres, 1e6},                 // 7 kilometres
+        {kUnitInches, 1e-6},                     // 8 microinches
+        {kUnitInches, 1e-3},                     // 9 mils
+        {kUnitInches, 36.0},                     // 10 yards
+        {kUnitMillimetres, 1e-7},                // 11 angstroms
+        {kUnitMillimetres, 1e-6},                // 12 nanometres
+        {kUnitMillimetres, 1e-3},                // 13 microns
+        {kUnitMillimetres, 1e2},                 // 14 decimetres
+        {kUnitMillimetres, 1e4},                 // 15 decametres
+        {kUnitMillimetres, 1e5},                 // 16 hectometres
+        {kUnitMillimetres, 1e12},                // 17 gigametres
+        {kUnitMillimetres, 1.495978707e14},      // 18 astronomical units
+        {kUnitMillimetres, 9.4607304725808e18},  // 19 light years
+        {kUnitMillimetres, 3.0856775814913673e19},  // 20 parsecs
+        {kUnitInches, 12.0 * kSurveyInch},       // 21 US survey feet
+        {kUnitInches, kSurveyInch},              // 22 US survey inches
+        {kUnitInches, 36.0 * kSurveyInch},       // 23 US survey yards
+        {kUnitInches, 63360.0 * kSurveyInch},    // 24 US survey miles
+    };
+    if (insUnits < 1 || insUnits > static_cast<int>(std::size(kRows))) return false;
+    out.unit = kRows[insUnits - 1].unit;
+    out.factor = kRows[insUnits - 1].factor;
+    return true;
 }
 
 double HalfProduct(double a, double b) { return a * b * 0.5; }

@@ -19,6 +19,16 @@ double ConvertUnits(int from, int to, double value);
 // drawing without units, or in units no machine works in).
 int UnitOfDrawing(int insUnits, int otherwise);
 
+// The unit a machine cuts a drawing of `insUnits` in, and how many of it one drawing unit is: every length unit a
+// drawing can name ($INSUNITS 1 to 24) is a known factor to inches (the imperial and US survey units) or to
+// millimetres (the metric ones, and the astronomical). False for a drawing without units (0) or a code no
+// drawing names.
+struct MachineUnitFactor {
+    int unit = kUnitMillimetres;
+    double factor = 1.0;
+};
+bool MachineUnitOfDrawing(int insUnits, MachineUnitFactor& out);
+
 // a * b * 0.5: the area of a right triangle with legs a and b.
 double HalfProduct(double a, double b);
 

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <new>
 #include <string>
 #include <unordered_map>
@@ -123,6 +125,8 @@ private:
     }
     void readEntity(const std::vector<Group>& groups, ObjectId block);
     std::unique_ptr<db::Entity> makeEntity(const SplitRecord& rec, bool keepAsRead);
+    void appendDimensionInSubclasses(const SplitRecord& rec, const std::vector<bool>& common, db::RawGroups& raw,
+                                     const std::function<void(std::string_view)>& marker);
     void applyGroups(db::Entity& e, const SplitRecord& rec);
     ObjectId tableOf(TableKind kind);
 
@@ -168,6 +172,16 @@ private:
     void resolveDimStyleNames();
     HeaderFacts facts_;
     Section lastSection_ = Section::Start;
+    Section lastRead_ = Section::Start;  // the section read last, in the file's order
+    // Whether the sections read end where a file of its version ends: with OBJECTS (or a section after it) from
+    // R13 on, with ENTITIES before (R12 has no OBJECTS).
+    bool endsWithItsLastSection() const {
+        if (!entitiesRead_) return false;
+        if (lastSection_ == Section::Objects) return lastRead_ == Section::Objects || lastRead_ == Section::Other;
+        const std::string& v = facts_.acadVersion;
+        const bool beforeR13 = v.empty() || (v.size() == 6 && v < "AC1012");
+        return beforeR13 && lastRead_ == Section::Entities;
+    }
     bool entitiesRead_ = false;
     bool blocksRead_ = false;
     bool blockAgain_ = false;  // the block being read was defined before
@@ -768,6 +782,43 @@ std::vector<bool> commonGroupsOf(const std::vector<Group>& body) {
     return common;
 }
 
+// A dimension kept as read from an R12 file has no subclass markers; written so to an R2000 file, readers found
+// no block name (group 2 belongs to AcDbDimension there) and dropped it. Its groups are put in the R2000 layout:
+// AcDbDimension's, then the marker of its kind (group 70's low bits) with the kind's points, lengths and angles,
+// then whatever else the record holds (extended data), each in the order read.
+void Reader::appendDimensionInSubclasses(const SplitRecord& rec, const std::vector<bool>& common, db::RawGroups& raw,
+                                         const std::function<void(std::string_view)>& marker) {
+    const auto dimensionOwn = [](int code) {
+        return code == 1 || code == 2 || code == 3 || (code >= 10 && code <= 12) || (code >= 20 && code <= 22) ||
+               (code >= 30 && code <= 32) || (code >= 70 && code <= 75) || code == 41 || code == 42 ||
+               code == 51 || code == 53 || code == 210 || code == 220 || code == 230;
+    };
+    const auto kindOwn = [](int code) {
+        return (code >= 13 && code <= 16) || (code >= 23 && code <= 26) || (code >= 33 && code <= 36) ||
+               code == 40 || code == 50 || code == 52;
+    };
+    int kind = 0;
+    for (const Group& g : rec.body)
+        if (g.code == kFlags) kind = static_cast<int>(g.integer & 0x0F);
+    const auto take = [&](auto&& wanted) {
+        for (std::size_t i = 0; i < rec.body.size(); ++i) {
+            const Group& g = rec.body[i];
+            if (common[i] || g.code == kSubclass || !wanted(g.code)) continue;
+            raw.push_back(toRawGroup(g, facts_.encoding));
+        }
+    };
+    marker("AcDbDimension");
+    take(dimensionOwn);
+    static constexpr std::string_view kKinds[] = {"AcDbAlignedDimension",       "AcDbAlignedDimension",
+                                                  "AcDb2LineAngularDimension",  "AcDbDiametricDimension",
+                                                  "AcDbRadialDimension",        "AcDb3PointAngularDimension",
+                                                  "AcDbOrdinateDimension"};
+    marker(kind < static_cast<int>(std::size(kKinds)) ? kKinds[kind] : kKinds[0]);
+    take(kindOwn);
+    if (kind == 0) marker("AcDbRotatedDimension");
+    take([&](int code) { return !dimensionOwn(code) && !kindOwn(code); });
+}
+
 // The entity a record describes: a modelled kind, or (always with `keepAsRead`) an OpaqueEntity holding the
 // groups after its common ones (commonGroupsOf), which it holds itself.
 std::unique_ptr<db::Entity> Reader::makeEntity(const SplitRecord& rec, bool keepAsRead) {
@@ -806,6 +857,10 @@ std::unique_ptr<db::Entity> Reader::makeEntity(const SplitRecord& rec, bool keep
         marker(array ? "AcDbMInsertBlock" : "AcDbBlockReference");
     }
     if (attribute) marker("AcDbText");
+    if (!marked && rec.name == "DIMENSION") {
+        appendDimensionInSubclasses(rec, common, raw, marker);
+        return std::make_unique<db::OpaqueEntity>(std::string(rec.name), std::move(raw));
+    }
     for (std::size_t i = 0; i < rec.body.size(); ++i) {
         const Group& g = rec.body[i];
         if (common[i] || (g.code == kSubclass && g.text == kEntityMarker)) continue;
@@ -1298,6 +1353,7 @@ void Reader::readSection(const std::vector<Group>& sectionRecord) {
     }
     if (section == Section::Blocks) blocksRead_ = true;
     if (section == Section::Entities) entitiesRead_ = true;
+    lastRead_ = section;
     // Entities need layer 0, ByLayer and the two layout blocks; a file with no TABLES section gets them here.
     if (section == Section::Blocks || section == Section::Entities) {
         if (layer0_.isNull()) {
@@ -1325,13 +1381,20 @@ ReadResult Reader::run() {
         // A file that does not say its units ($INSUNITS came with R2000; older writers never wrote it) is unitless,
         // not millimetres: a new drawing's default would make an R12 drawing in inches a drawing in millimetres.
         db_->header().insUnits = 0;
-        bool any = false;
+        bool any = false, sectionEnded = false;
         for (;;) {
             std::vector<Group> rec;
             if (!readRecord(rec)) {
                 if (!any) failAt(1, "the file is empty");
-                failAt(tok_.line(), "the file ends without EOF (is it truncated?)");
+                // Some writers stop after the last section's ENDSEC: everything is there but the closing EOF. A
+                // file that ends inside a section, or before the section its version ends with (OBJECTS from R13
+                // on, ENTITIES before), is truncated and stays refused.
+                if (!sectionEnded || !endsWithItsLastSection())
+                    failAt(tok_.line(), "the file ends without EOF (is it truncated?)");
+                note(tok_.line(), "the file ends after its last section without EOF; read as if EOF followed");
+                break;
             }
+            sectionEnded = false;
             any = true;
             const std::string_view name = rec.front().text;
             if (name == "EOF") break;
@@ -1344,6 +1407,7 @@ ReadResult Reader::run() {
             }
             if (name != "SECTION") failAt(rec.front().line, "expected SECTION or EOF, found " + std::string(name));
             readSection(rec);
+            sectionEnded = true;
         }
         if (tok_.crLineEnds())
             repaired(Repair::LoneCr, 1, [] { return std::string("lines end with a lone CR (an old Macintosh file); read so"); });
@@ -1354,6 +1418,10 @@ ReadResult Reader::run() {
                 return std::to_string(rest.size()) + " bytes after EOF are not read";
             });
         finish();
+        if (const std::size_t utf8 = facts_.encoding.utf8StringsInPage(); utf8 > 0) {
+            note(1, std::to_string(utf8) + (utf8 == 1 ? " text is" : " texts are") + " UTF-8 though the file declares " +
+                        facts_.encoding.codePage() + "; read as UTF-8");
+        }
         if (reusedHandles_.count > 0) {
             const std::size_t more = reusedHandles_.count - 1;
             note(reusedHandles_.firstLine,

@@ -273,6 +273,7 @@ TextEncoding TextEncoding::of(std::string_view acadVersion, std::string_view cod
     TextEncoding e;
     // "AC1021" and later compare greater as text: every version string has the same length and prefix.
     e.utf8_ = acadVersion.size() == 6 && acadVersion.substr(0, 2) == "AC" && acadVersion >= "AC1021";
+    e.utf8InPage_ = std::make_shared<std::size_t>(0);
     if (codePage.empty()) return e;
     const std::string page = upperCase(codePage);
     e.codePage_ = page;
@@ -317,16 +318,38 @@ bool TextEncoding::appendInPage(char32_t c, std::string& out) const {
     return true;
 }
 
+// Whether UTF-8 bytes hold a character of three or four bytes (CJK, symbols beyond the alphabets). A page's own
+// characters practically never form one: in ANSI_932 that takes a kanji whose second byte is followed by a
+// half-width katakana, in the single-byte pages three letters of rare kinds in a row.
+namespace {
+
+bool hasLongUtf8Sequence(std::string_view raw) {
+    for (const unsigned char c : raw)
+        if ((c & 0xF0) == 0xE0 || (c & 0xF8) == 0xF0) return true;
+    return false;
+}
+
+}  // namespace
+
 bool TextEncoding::guessesUtf8() const {
     return utf8_ || !known_ || !page_ || page_->iconvName == "CP1252";
 }
+
+bool TextEncoding::readsAsUtf8(std::string_view raw) const {
+    if (!sys::isValidUtf8(raw)) return false;
+    return guessesUtf8() || hasLongUtf8Sequence(raw);
+}
+
+std::size_t TextEncoding::utf8StringsInPage() const { return utf8InPage_ ? *utf8InPage_ : 0; }
 
 std::string decodeDxfText(std::string_view raw, const TextEncoding& encoding) {
     if (isAscii(raw)) {
         if (!needsUnescape(raw, true)) return std::string(raw);
         return unescape(raw, true);
     }
-    std::string utf8 = encoding.guessesUtf8() && sys::isValidUtf8(raw) ? std::string(raw) : encoding.codePageToUtf8(raw);
+    const bool asUtf8 = encoding.readsAsUtf8(raw);
+    if (asUtf8 && !encoding.guessesUtf8() && encoding.utf8InPage_) ++*encoding.utf8InPage_;
+    std::string utf8 = asUtf8 ? std::string(raw) : encoding.codePageToUtf8(raw);
     if (!needsUnescape(utf8, true)) return utf8;
     return unescape(utf8, true);
 }
@@ -388,7 +411,7 @@ void encodeDxfText(std::string_view utf8, std::string& out, const TextEncoding* 
         const std::size_t start = out.size();
         bool inPage = false;
         encodeText(utf8, out, page, inPage);
-        if (!inPage || !page->guessesUtf8() || !sys::isValidUtf8(std::string_view(out).substr(start))) return;
+        if (!inPage || !page->readsAsUtf8(std::string_view(out).substr(start))) return;
         out.resize(start);
     }
     bool unused = false;

@@ -29,6 +29,12 @@ public:
     // file that declares another page, its own bytes may form valid UTF-8 (ANSI_1250 "ŘŽ", ANSI_932 half-width
     // katakana), and are read in that page.
     bool guessesUtf8() const;
+    // Whether a string of the file is read as UTF-8 (before AC1021): when it is valid UTF-8 and the page guesses
+    // so, and in any page when it also holds a character of three or four bytes (a writer that stores UTF-8
+    // whatever page it declares: a Japanese text in UTF-8 under ANSI_932 came out as mojibake). Such strings read
+    // under another page are counted (utf8StringsInPage), so that the reader can say so.
+    bool readsAsUtf8(std::string_view raw) const;
+    std::size_t utf8StringsInPage() const;
     // Bytes of the code page as UTF-8. A byte the page leaves undefined becomes the character of its value
     // (U+0080..U+00FF), so nothing is lost.
     std::string codePageToUtf8(std::string_view bytes) const;
@@ -42,12 +48,16 @@ private:
     bool known_ = true;
     std::string codePage_;
     std::shared_ptr<const Page> page_;
+    // Shared by the copies made from one file's encoding: the strings taken as UTF-8 against a declared page.
+    std::shared_ptr<std::size_t> utf8InPage_;
+    friend std::string decodeDxfText(std::string_view raw, const TextEncoding& encoding);
 };
 
 // A file string as UTF-8:
 //  - before AC1021, in a file of ANSI_1252 (or a page not known), a string that is valid UTF-8 with non-ASCII
 //    bytes is taken as UTF-8 (some programs write UTF-8 whatever the version; a real ANSI_1252 word is practically
-//    never valid UTF-8), any other is decoded by the code page; a file that declares another page is read in it;
+//    never valid UTF-8), any other is decoded by the code page; a file that declares another page is read in it,
+//    but for a valid UTF-8 string with a character of three or four bytes (TextEncoding::readsAsUtf8);
 //  - from AC1021 on, the bytes are UTF-8 (invalid bytes are read by the code page);
 //  - in every version \U+XXXX escapes become their characters, as CAD programs show them (a pair of escaped
 //    UTF-16 surrogates becomes one character; a lone surrogate stays as the escape text), and caret escapes

@@ -15,7 +15,7 @@ constexpr int kTrueColor = 420;
 constexpr int kColorByEntity = 257;
 constexpr std::string_view kWrittenVersion = "AC1015";
 constexpr std::string_view kDefaultCodePage = "ANSI_1252";
-constexpr int kLastUnit = 20;  // $INSUNITS: 0 unitless to 20 parsecs
+constexpr int kLastUnit = 24;  // $INSUNITS: 0 unitless to 24 US survey miles
 
 // The variable's group of `code`, or a failure naming the variable's line and the groups it holds instead.
 const Group& groupOf(const HeaderVariable& v, int code) {

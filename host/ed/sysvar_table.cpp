@@ -421,7 +421,7 @@ std::vector<SysVarSpec> buildTable() {
         inDrawing(realVar("LTSCALE", 1.0, 0.0, true), getLtscale, setLtscale),
         inDrawing(stringVar("TEXTSTYLE", "Standard"), getTextStyle, setTextStyle),
         inDrawing(pointVar("INSBASE", P3, {}), getInsbase, setInsbase),
-        inDrawing(shortVar("INSUNITS", 4, 0, 20), getInsunits, setInsunits),
+        inDrawing(shortVar("INSUNITS", 4, 0, 24), getInsunits, setInsunits),
         inDrawing(shortVar("MEASUREMENT", 1, 0, 1), getMeasurement, setMeasurement),
         inDrawing(shortVar("PDMODE", 0, kShortMin, kShortMax), getPdmode, setPdmode),
         inDrawing(realVar("PDSIZE", 0.0), getPdsize, setPdsize),

@@ -6,6 +6,7 @@
 #include "cadlib/messages.h"
 #include "host/db/database.h"
 #include "host/db/entities.h"
+#include "laser/contours/drawing_validation.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ bool IsDegenerateInPlan(const host::db::Entity& entity) {
         return AllCoincideInPlan(polyline->vertexPositions());
     }
     if (const auto* spline = dynamic_cast<const host::db::Spline*>(&entity)) {
-        return AllCoincideInPlan(spline->controlPoints().empty() ? spline->fitPoints() : spline->controlPoints());
+        // The same measure as the drawing check and the spline conversion: what they leave, this removes.
+        return !SplineHasLength(*spline, ShortestConvertedSegment());
     }
     return false;
 }

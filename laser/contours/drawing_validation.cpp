@@ -2,10 +2,13 @@
 #include "laser/contours/drawing_validation.h"
 
 #include "cadlib/messages.h"
+#include "host/db/database.h"
+#include "host/db/entities.h"
 #include "host/db/resbuf.h"
 #include "host/ed/filter.h"
 #include "host/ed/selection.h"
 #include "host/ui/message_box.h"
+#include "laser/settings/laser_settings.h"
 
 using host::db::EntityName;
 using host::db::ResBuf;
@@ -58,12 +61,37 @@ int CountSelected(const ResBufList& filter) {
     return length;
 }
 
+// The splines of model space that have a length. One whose points all lie on one point (within the shortest
+// segment the conversion makes) draws nothing a machine cuts, the conversion leaves it, and counted, it refused a
+// drawing the conversion had done all it could for (an exporter wrote 19 of them into one part).
+int CountSplinesWithLength() {
+    EntityName set;
+    const ResBufList filter = host::ed::modelSpaceOnly({ResBuf(kFilterType, "SPLINE")});
+    if (host::ed::ssGet("_X", nullptr, nullptr, &filter, set) != host::db::RTNORM) return 0;
+    int count = 0;
+    for (const host::db::ObjectId id : host::ed::selectionIds(set)) {
+        host::db::ObjectPtr<host::db::Spline> spline(id, host::db::OpenMode::Read);
+        if (!spline || SplineHasLength(*spline, ShortestConvertedSegment())) ++count;
+    }
+    host::ed::ssFree(set);
+    return count;
+}
+
 }  // namespace
+
+double ShortestConvertedSegment() { return 10.0 * LaserSettings().AutoConnectDist; }
+
+bool SplineHasLength(const host::db::Spline& spline, double reach) {
+    const std::vector<host::ge::Point3d> points = spline.tessellate(8);
+    for (const host::ge::Point3d& p : points) {
+        if (p.distanceTo(points.front()) > reach) return true;
+    }
+    return false;
+}
 
 InvalidGeometryCounts CountInvalidGeometry() {
     InvalidGeometryCounts counts;
-    counts.splines = CountSelected({ResBuf(kFilterOperator, "<or"), ResBuf(kFilterType, "SPLINE"),
-                                    ResBuf(kFilterOperator, "or>")});
+    counts.splines = CountSplinesWithLength();
     counts.ellipses = CountSelected({ResBuf(kFilterOperator, "<or"), ResBuf(kFilterType, "ELLIPSE"),
                                      ResBuf(kFilterOperator, "or>")});
     ResBufList unused = {ResBuf(kFilterOperator, "<not"), ResBuf(kFilterOperator, "<or")};

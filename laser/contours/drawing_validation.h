@@ -15,7 +15,19 @@ inline constexpr std::array<std::string_view, 25> kContourDrawingLayers = {
     "Punch",
 };
 
-// How many entities of each refused class model space holds (a layout's title block or viewport is no part).
+namespace host::db {
+class Spline;
+}
+
+// The shortest segment a spline's conversion makes: ten joining distances (AutoConnectDist), well above what
+// contour creation joins into one point.
+double ShortestConvertedSegment();
+// Whether the spline draws anything the conversion can keep: false when every point of it lies within `reach` of
+// its first (a spline whose control points are one point, or all but).
+bool SplineHasLength(const host::db::Spline& spline, double reach);
+
+// How many entities of each refused class model space holds (a layout's title block or viewport is no part; splines
+// of no length are not counted: they draw nothing and take no part in contours).
 struct InvalidGeometryCounts {
     int splines = 0;
     int ellipses = 0;

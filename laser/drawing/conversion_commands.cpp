@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "cadlib/entity_creation.h"
@@ -12,10 +14,12 @@
 #include "host/db/database.h"
 #include "host/db/entities.h"
 #include "host/ed/command.h"
+#include "host/ed/commands/polyline_edit.h"
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
 #include "host/ed/sysvars.h"
 #include "host/sys/number_text.h"
+#include "laser/contours/drawing_validation.h"
 #include "laser/contours/segment_correction.h"
 #include "laser/drawing/drawing_messages.h"
 #include "laser/settings/laser_settings.h"
@@ -41,7 +45,9 @@ class UserSelection {
 public:
     UserSelection() {
         PrintLocalized(kSelectContoursText);
-        held_ = host::ed::ssGet(nullptr, nullptr, nullptr, nullptr, set_) == RTNORM;
+        const int status = host::ed::ssGet(nullptr, nullptr, nullptr, nullptr, set_);
+        held_ = status == RTNORM;
+        cancelled_ = status == host::db::RTCAN;
     }
     ~UserSelection() {
         if (held_) host::ed::ssFree(set_);
@@ -50,20 +56,26 @@ public:
     UserSelection& operator=(const UserSelection&) = delete;
 
     std::vector<ObjectId> ids() const { return held_ ? host::ed::selectionIds(set_) : std::vector<ObjectId>(); }
+    // Esc ended the selection: the command ends without asking anything more.
+    bool cancelled() const { return cancelled_; }
 
 private:
     host::db::EntityName set_;
     bool held_ = false;
+    bool cancelled_ = false;
 };
 
 // Asks for a whole number from 0 to `max` after printing `question`, again while the answer is outside (a negative
-// one too). An empty answer or a cancel takes `fallback`, also after a refused answer: the question never waits
-// on an answer it has already refused.
-int AskWholeNumber(const TwoLanguageText& question, int fallback, int max) {
+// one too). An empty answer takes `fallback`, also after a refused answer: the question never waits on an answer
+// it has already refused. Esc answers nullopt: the command ends and converts nothing (it used to take the
+// fallback and convert anyway, after the host had said "*Cancel*").
+std::optional<int> AskWholeNumber(const TwoLanguageText& question, int fallback, int max) {
     while (true) {
         PrintLocalized(question);
         int value = fallback;
-        if (host::ed::getInt("", value) != RTNORM) return fallback;
+        const int status = host::ed::getInt("", value);
+        if (status == host::db::RTCAN) return std::nullopt;
+        if (status != RTNORM) return fallback;
         if (static_cast<unsigned>(value) <= static_cast<unsigned>(max)) return value;
     }
 }
@@ -90,13 +102,13 @@ bool IsClass(const host::db::Entity& entity, const char* className) {
 // angles are mirrored too and the arcs are drawn where the ellipse lies (drawn over the unmirrored angles, a
 // mirrored elliptical arc came out on the other side of its axis). The arcs lie in plan: an ellipse tilted out of
 // the plan (a normal with x or y) is drawn as if seen along its own normal, not as its shadow in plan.
-void DrawEllipseAsArcs(const host::db::Ellipse& ellipse) {
+void DrawEllipseAsArcs(const host::db::Ellipse& ellipse, ObjectId space) {
     const host::ge::Vector3d major = ellipse.majorAxis();
     const double axisAngle = std::atan2(major.y, major.x);
     const double a = major.length();
     const double b = a * ellipse.radiusRatio();
     if (ellipse.isClosed()) {
-        AddEllipseAsArcs(ellipse.center(), axisAngle, a, b);
+        AddEllipseAsArcs(ellipse.center(), axisAngle, a, b, space);
         return;
     }
     double start = ellipse.startAngle();
@@ -106,39 +118,77 @@ void DrawEllipseAsArcs(const host::db::Ellipse& ellipse) {
         end = -start;
         start = mirroredStart;
     }
-    AddEllipseArcAsArcs(ellipse.center(), axisAngle, a, b, start, end);
+    AddEllipseArcAsArcs(ellipse.center(), axisAngle, a, b, start, end, space);
+}
+
+// The entities inside the definitions of the block references among `ids`, and of the references inside those,
+// each definition once. Contour creation explodes every reference and then refuses the splines and ellipses that
+// come out of them: a conversion of the selection converts them inside their definitions, so that what the check
+// refuses, the conversion on "all" reaches.
+std::vector<ObjectId> EntitiesInsideReferencedBlocks(const std::vector<ObjectId>& ids) {
+    std::vector<ObjectId> found, pending;
+    std::unordered_set<ObjectId> seen;
+    const auto takeReference = [&pending](ObjectId id) {
+        host::db::ObjectPtr<host::db::BlockReference> reference(id, OpenMode::Read);
+        if (reference) pending.push_back(reference->blockTableRecord());
+    };
+    for (const ObjectId id : ids) takeReference(id);
+    while (!pending.empty()) {
+        const ObjectId block = pending.back();
+        pending.pop_back();
+        if (block.isNull() || !seen.insert(block).second) continue;
+        std::vector<ObjectId> contents;
+        {
+            host::db::ObjectPtr<host::db::BlockTableRecord> record(block, OpenMode::Read);
+            if (!record || record->isLayout()) continue;
+            contents = record->entityIds();
+        }
+        for (const ObjectId id : contents) {
+            found.push_back(id);
+            takeReference(id);
+        }
+    }
+    return found;
+}
+
+bool IsSpline(ObjectId id) {
+    host::db::ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
+    return entity && IsClass(*entity, "AcDbSpline");
 }
 
 }  // namespace
 
 void CommandConvertSplineToPolyline() {
     SetSysVarInt("PLINECONVERTMODE", 1);
-    int converted = 0;
+    int converted = 0, left = 0;
     {
         const UserSelection selection;
         const std::vector<ObjectId> ids = selection.ids();
-        if (!ids.empty()) {
-            const int segmentType = AskWholeNumber(kSegmentTypeText, kDefaultSegmentType, kMaxSegmentType);
-            SetSysVarInt("PLINECONVERTMODE", static_cast<short>(segmentType));
-            const int precision = AskWholeNumber(kSplinePrecisionText, kDefaultSplinePrecision, kMaxSplinePrecision);
-            const std::string precisionText = host::sys::formatC("%i", precision);
-            for (const ObjectId id : ids) {
-                {
-                    host::db::ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
-                    if (!entity || !IsClass(*entity, "AcDbSpline")) continue;
-                }
-                host::db::ResBufList args = {ResBuf(RTSTR, "_.PEDIT"), ResBuf(host::db::RTENAME, host::db::idToName(id))};
-                // PEDIT asks whether to turn the spline into a polyline only while PEDITACCEPT is 0; a "yes" given
-                // where it does not ask would be taken as the precision and fail the edit.
-                if (host::ed::getShort("PEDITACCEPT") == 0) args.emplace_back(RTSTR, "_Y");
-                args.emplace_back(RTSTR, precisionText);
-                args.emplace_back(RTSTR, "");
-                host::ed::command(args);
-                ++converted;
+        const std::optional<int> segmentType =
+            ids.empty() ? std::nullopt : AskWholeNumber(kSegmentTypeText, kDefaultSegmentType, kMaxSegmentType);
+        const std::optional<int> precision =
+            segmentType ? AskWholeNumber(kSplinePrecisionText, kDefaultSplinePrecision, kMaxSplinePrecision)
+                        : std::nullopt;
+        if (precision) {
+            SetSysVarInt("PLINECONVERTMODE", static_cast<short>(*segmentType));
+            // Each spline, and each inside the blocks the selection references (in their definitions), becomes a
+            // polyline as the host's PEDIT makes it, with no segment shorter than ten joining distances: contour
+            // creation joins ends within one, and segments of a few millionths (at a point where the curve
+            // stops) were swallowed there and left closed splines open.
+            const host::ed::SplineConversion conversion{*precision, *segmentType == 1, ShortestConvertedSegment()};
+            std::vector<ObjectId> splines = ids;
+            const std::vector<ObjectId> inside = EntitiesInsideReferencedBlocks(ids);
+            splines.insert(splines.end(), inside.begin(), inside.end());
+            for (const ObjectId id : splines) {
+                if (!IsSpline(id)) continue;
+                // Only a spline replaced counts: one of no length (its points on one point) stays as it is.
+                if (host::ed::convertToPolyline(id, conversion, nullptr) == host::db::Status::Ok) ++converted;
+                else ++left;
             }
         }
     }
     PrintLocalized(kConvertedSplinesText, converted);
+    if (left > 0) PrintLocalized(kSplinesLeftText, left);
 }
 
 void CommandConvertEllipseToPolyline() {
@@ -146,14 +196,23 @@ void CommandConvertEllipseToPolyline() {
     int converted = 0;
     {
         const UserSelection selection;
-        for (const ObjectId id : selection.ids()) {
+        std::vector<ObjectId> ids = selection.ids();
+        const std::vector<ObjectId> inside = EntitiesInsideReferencedBlocks(ids);
+        ids.insert(ids.end(), inside.begin(), inside.end());
+        for (const ObjectId id : ids) {
             host::db::ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
             if (!entity || !IsClass(*entity, "AcDbEllipse")) continue;
             const auto* ellipse = dynamic_cast<const host::db::Ellipse*>(entity.get());
             if (ellipse == nullptr) continue;
-            // The new arcs take the current layer: the ellipse's own. The frame gives the user's layer back.
+            // The new arcs take the current layer: the ellipse's own. The frame gives the user's layer back. An
+            // ellipse inside a block definition is replaced there; one in a drawing's space, in model space.
             SetCurrentLayer(entity->layer());
-            DrawEllipseAsArcs(*ellipse);
+            ObjectId space;
+            {
+                host::db::ObjectPtr<host::db::BlockTableRecord> owner(entity->ownerId(), OpenMode::Read);
+                if (owner && !owner->isLayout()) space = entity->ownerId();
+            }
+            DrawEllipseAsArcs(*ellipse, space);
             entity->erase();
             ++converted;
         }
@@ -168,7 +227,7 @@ void CommandSmoothingPolyline() {
         const UserSelection selection;
         const std::vector<ObjectId> ids = selection.ids();
         double deviation = 0.0;
-        if (AskDeviation(SettingLength(settings, settings.AutoDelSementMinChord), deviation)) {
+        if (!selection.cancelled() && AskDeviation(SettingLength(settings, settings.AutoDelSementMinChord), deviation)) {
             for (const ObjectId id : ids) {
                 ObjectId target = id;
                 {

@@ -34,6 +34,10 @@ inline constexpr TwoLanguageText kSegmentTypeText{"\n\rSegment Type (0-line, 1-a
 inline constexpr TwoLanguageText kSplinePrecisionText{"\n\rSpecify precision (0-99) [10] ",
                                                       "\n\rУкажите точность (0-99) [10] "};
 inline constexpr TwoLanguageText kConvertedSplinesText{"\n\rConverted Splines - %i", "\n\rПреобразовано сплайнов - %i"};
+// Splines that could not be turned into polylines (of no length: their points on one point; on a locked layer),
+// left as they are.
+inline constexpr TwoLanguageText kSplinesLeftText{"\n\rSplines not converted - %i",
+                                                  "\n\rНе преобразовано сплайнов - %i"};
 
 // Convert_Ellipse_to_Polyline.
 inline constexpr TwoLanguageText kConvertedEllipsesText{"\n\rConverted ellipses - %i",

@@ -5,14 +5,21 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "cadlib/host_commands.h"
 #include "cadlib/host_variables.h"
 #include "cadlib/layers.h"
+#include "cadlib/numbers.h"
 #include "host/db/database.h"
+#include "host/db/entities.h"
+#include "host/db/tables.h"
 #include "host/ed/selection.h"
+#include "host/ge/matrix.h"
+#include "host/sys/number_text.h"
 #include "host/sys/text_case.h"
 #include "host/ui/message_box.h"
 #include "laser/job/drawing_slot.h"
@@ -196,23 +203,52 @@ void TakeMarkerMaterial(DrawingSlot& slot, const NestResultMarker& marker) {
     if (marker.thickness) slot.thickness = *marker.thickness;
 }
 
-// The name of a drawing's $INSUNITS, or nullptr for a drawing without units (0) or in units of which nothing is
-// said (micro-inches, parsecs...).
+// The name of a drawing's $INSUNITS, or nullptr for a drawing without units (0) or a code no drawing names.
 const TwoLanguageText* DrawingUnitsName(int insUnits) {
-    switch (insUnits) {
-        case 1: return &kUnitNameInches;
-        case 2: return &kUnitNameFeet;
-        case 4: return &kUnitNameMillimetres;
-        case 5: return &kUnitNameCentimetres;
-        case 6: return &kUnitNameMetres;
-        default: return nullptr;
-    }
+    static constexpr const TwoLanguageText* kNames[] = {
+        &kUnitNameInches,         &kUnitNameFeet,          &kUnitNameMiles,         &kUnitNameMillimetres,
+        &kUnitNameCentimetres,    &kUnitNameMetres,        &kUnitNameKilometres,    &kUnitNameMicroinches,
+        &kUnitNameMils,           &kUnitNameYards,         &kUnitNameAngstroms,     &kUnitNameNanometres,
+        &kUnitNameMicrons,        &kUnitNameDecimetres,    &kUnitNameDecametres,    &kUnitNameHectometres,
+        &kUnitNameGigametres,     &kUnitNameAstronomical,  &kUnitNameLightYears,    &kUnitNameParsecs,
+        &kUnitNameSurveyFeet,     &kUnitNameSurveyInches,  &kUnitNameSurveyYards,   &kUnitNameSurveyMiles,
+    };
+    if (insUnits < 1 || insUnits > static_cast<int>(std::size(kNames))) return nullptr;
+    return kNames[insUnits - 1];
 }
 
 const TwoLanguageText& UnitName(int unit) { return unit == 1 ? kUnitNameInches : kUnitNameMillimetres; }
 
+// A drawing in a length unit no machine works in (centimetres, metres, feet, microns...) is brought to its true
+// size in the machine unit of its kind, millimetres or inches, as its first job is made: model space is scaled
+// about the origin by the unit's factor and the drawing then says that unit, so the job takes it as it takes an
+// inch or a millimetre drawing's, and a later job finds nothing to scale. Before, a drawing in centimetres was
+// cut at a tenth of its size. Said once, with the factor.
+void BringDrawingToMachineUnit() {
+    host::db::Database* db = host::db::workingDatabase();
+    if (db == nullptr) return;
+    const int insUnits = db->header().insUnits;
+    MachineUnitFactor machine;
+    if (!MachineUnitOfDrawing(insUnits, machine) || machine.factor == 1.0) return;
+    std::vector<host::db::ObjectId> ids;
+    {
+        ObjectPtr<host::db::BlockTableRecord> model(db->modelSpaceId(), OpenMode::Read);
+        if (!model) return;
+        ids = model->entityIds();
+    }
+    const host::ge::Matrix3d scale = host::ge::Matrix3d::scaling(machine.factor);
+    for (const host::db::ObjectId id : ids) {
+        ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
+        if (entity) entity->transformBy(scale);
+    }
+    constexpr int kInsUnitsInches = 1, kInsUnitsMillimetres = 4;
+    db->header().insUnits = machine.unit == kUnitInches ? kInsUnitsInches : kInsUnitsMillimetres;
+    PrintLocalized(kMsgDrawingScaledToMachineUnit, Localized(*DrawingUnitsName(insUnits)),
+                   host::sys::formatC("%.12g", machine.factor).c_str(), Localized(UnitName(machine.unit)));
+}
+
 // Said once, as a new job of the working drawing is made: the job's unit when it is not the Unit setting's (the
-// drawing's own), or that the drawing's units are none a machine works in.
+// drawing's own).
 void SayNewJobUnit(const CLaserSettings& settings, const CuttingJob& job) {
     const host::db::Database* db = host::db::workingDatabase();
     if (db == nullptr) return;
@@ -221,8 +257,6 @@ void SayNewJobUnit(const CLaserSettings& settings, const CuttingJob& job) {
     if (job.unit != settings.Unit) {
         PrintLocalized(kMsgJobUnitOfDrawing, Localized(*drawing), Localized(UnitName(job.unit)),
                        Localized(UnitName(settings.Unit)));
-    } else if (drawing != &kUnitNameInches && drawing != &kUnitNameMillimetres) {
-        PrintLocalized(kMsgJobUnitOfSetting, Localized(*drawing), Localized(UnitName(job.unit)));
     }
 }
 
@@ -262,6 +296,7 @@ int PrepareDrawingJob(CLaserSettings& settings) {
         // a new job gets its own id, so that no two drawings ever share one
         GiveJobId(settings, slot);
     } else if (slot.status == kSlotNoJob) {
+        BringDrawingToMachineUnit();
         InitCuttingJob(settings);
         GiveJobId(settings, slot);
         SayNewJobUnit(settings, *slot.job);

@@ -47,14 +47,33 @@ inline constexpr TwoLanguageText kMsgJobUnitOfDrawing = {
     "\n\rThe drawing is drawn in %s: the job is in %s; the lengths of the settings (in %s) are converted.",
     "\n\rЧертёж выполнен в единицах \"%s\": задание ведётся в единицах \"%s\"; длины из настроек (в единицах "
     "\"%s\") пересчитываются."};
-// Printed once when a new job's drawing is drawn in units no machine is set in: the drawing's units, the job's
-// (the Unit setting's).
-inline constexpr TwoLanguageText kMsgJobUnitOfSetting = {
-    "\n\rThe drawing is drawn in %s, in which no machine works: the job is in %s, as the Unit setting says.",
-    "\n\rЧертёж выполнен в единицах \"%s\", в которых станки не работают: задание ведётся в единицах \"%s\", "
-    "как задаёт настройка Unit."};
+// Printed once when a drawing in a unit no machine works in is brought to its true size as its first job is made:
+// the drawing's unit, the factor, the machine unit it is now drawn in.
+inline constexpr TwoLanguageText kMsgDrawingScaledToMachineUnit = {
+    "\n\rThe drawing is drawn in %s: it is scaled by %s to %s, its true size, in which the job is made.",
+    "\n\rЧертёж выполнен в единицах \"%s\": он масштабирован с коэффициентом %s в единицы \"%s\" (его истинный "
+    "размер), в которых ведётся задание."};
 inline constexpr TwoLanguageText kUnitNameMillimetres = {"millimetres", "миллиметры"};
 inline constexpr TwoLanguageText kUnitNameInches = {"inches", "дюймы"};
 inline constexpr TwoLanguageText kUnitNameFeet = {"feet", "футы"};
 inline constexpr TwoLanguageText kUnitNameCentimetres = {"centimetres", "сантиметры"};
 inline constexpr TwoLanguageText kUnitNameMetres = {"metres", "метры"};
+inline constexpr TwoLanguageText kUnitNameMiles = {"miles", "мили"};
+inline constexpr TwoLanguageText kUnitNameKilometres = {"kilometres", "километры"};
+inline constexpr TwoLanguageText kUnitNameMicroinches = {"microinches", "микродюймы"};
+inline constexpr TwoLanguageText kUnitNameMils = {"mils", "милы (тысячные дюйма)"};
+inline constexpr TwoLanguageText kUnitNameYards = {"yards", "ярды"};
+inline constexpr TwoLanguageText kUnitNameAngstroms = {"angstroms", "ангстремы"};
+inline constexpr TwoLanguageText kUnitNameNanometres = {"nanometres", "нанометры"};
+inline constexpr TwoLanguageText kUnitNameMicrons = {"microns", "микрометры"};
+inline constexpr TwoLanguageText kUnitNameDecimetres = {"decimetres", "дециметры"};
+inline constexpr TwoLanguageText kUnitNameDecametres = {"decametres", "декаметры"};
+inline constexpr TwoLanguageText kUnitNameHectometres = {"hectometres", "гектометры"};
+inline constexpr TwoLanguageText kUnitNameGigametres = {"gigametres", "гигаметры"};
+inline constexpr TwoLanguageText kUnitNameAstronomical = {"astronomical units", "астрономические единицы"};
+inline constexpr TwoLanguageText kUnitNameLightYears = {"light years", "световые годы"};
+inline constexpr TwoLanguageText kUnitNameParsecs = {"parsecs", "парсеки"};
+inline constexpr TwoLanguageText kUnitNameSurveyFeet = {"US survey feet", "геодезические футы США"};
+inline constexpr TwoLanguageText kUnitNameSurveyInches = {"US survey inches", "геодезические дюймы США"};
+inline constexpr TwoLanguageText kUnitNameSurveyYards = {"US survey yards", "геодезические ярды США"};
+inline constexpr TwoLanguageText kUnitNameSurveyMiles = {"US survey miles", "геодезические мили США"};

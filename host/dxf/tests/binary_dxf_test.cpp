@@ -140,14 +140,18 @@ TEST(BinaryDxf, TruncatedFileIsRefusedWithTheByte) {
         {"inside a binary chunk", chunkAt + 40,
          "cut.dxf, byte " + std::to_string(chunkAt) +
              ": the file ends inside the value of group 1004 (is it truncated?)"},
-        {"before EOF", eofAt,
-         "cut.dxf, byte " + std::to_string(eofAt) + ": the file ends without EOF (is it truncated?)"},
     };
     for (const Case& c : cases) {
         const ReadResult r = readDxfText(std::string_view(full).substr(0, c.cut), "cut.dxf");
         EXPECT_FALSE(r) << c.what;
         EXPECT_EQ(r.error, c.message) << c.what;
     }
+    // Cut just before EOF, after the last section: everything is there, and it is read with a note.
+    const ReadResult whole = readDxfText(std::string_view(full).substr(0, eofAt), "cut.dxf");
+    ASSERT_TRUE(whole) << whole.error;
+    bool told = false;
+    for (const std::string& n : whole.notes) told = told || n.find("without EOF; read as if EOF followed") != n.npos;
+    EXPECT_TRUE(told);
 }
 
 // Malformed values are refused with the byte of their group, whether the binary decoding or the reader finds them.

@@ -707,7 +707,7 @@ TEST(DxfReader, MalformedFilesGiveAClearMessageNamingTheLine) {
          "byte 22: nothing follows the binary DXF sentinel (is the file truncated?)"},
         {"truncated inside a section", "0\nSECTION\n2\nENTITIES\n" + line, "line 17: the file ends inside the ENTITIES section (is it truncated?)"},
         {"truncated after a code", "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n", "line 7: the file ends after group code 10 (its value is missing)"},
-        {"no EOF", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n", "line 7: the file ends without EOF (is it truncated?)"},
+        {"no EOF, nor entities", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n", "line 7: the file ends without EOF (is it truncated?)"},
         {"first group not 0", "2\nHEADER\n", "line 1: expected group 0 (the start of a record), found group 2"},
         {"record without a name", body("0\n\n8\n0\n"), "line 5: a record without a name (group 0 is empty)"},
         {"empty line-type name", body("0\nLINE\n6\n\n"), "line 7: LINE: line type \"\" does not exist"},

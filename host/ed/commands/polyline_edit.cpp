@@ -47,6 +47,16 @@ std::optional<PolyPath> arcPath(const db::Arc& arc) {
     return path;
 }
 
+// The spacing below which a sample of a curve adds nothing to its shape: a fiftieth of the middle spacing of its
+// samples, and never less than the global point tolerance.
+double shortestKeptSpacing(const std::vector<ge::Point2d>& samples) {
+    std::vector<double> spacings;
+    for (std::size_t i = 1; i < samples.size(); ++i) spacings.push_back(samples[i - 1].distanceTo(samples[i]));
+    if (spacings.empty()) return ge::globalTolerance().equalPoint;
+    std::nth_element(spacings.begin(), spacings.begin() + spacings.size() / 2, spacings.end());
+    return std::max(spacings[spacings.size() / 2] / 50.0, ge::globalTolerance().equalPoint);
+}
+
 std::optional<PolyPath> splinePath(const db::Spline& spline, const SplineConversion& conversion) {
     PolyPath path;
     if (spline.normal().lengthSqrd() > 0.0) path.normal = spline.normal().normal();
@@ -56,10 +66,29 @@ std::optional<PolyPath> splinePath(const db::Spline& spline, const SplineConvers
     path.elevation = (*ge::Matrix3d::planeToWorld(path.normal).inverse() * points.front()).z;
     std::vector<ge::Point2d> flat;
     for (const ge::Point3d& p : points) flat.push_back(planePoint(path, p));
-    // Samples that coincide (a clamped knot, a repeated fit point) would make zero-length segments.
-    flat.erase(std::unique(flat.begin(), flat.end(), [](auto& a, auto& b) { return a.isEqualTo(b); }), flat.end());
-    const bool closed = spline.isClosed() && flat.size() > 2 && flat.front().isEqualTo(flat.back());
-    if (flat.size() < 2) return std::nullopt;
+    const double minSpacing = std::max(shortestKeptSpacing(flat), conversion.minSegment);
+    // A curve that is closed stays closed: a closed spline, or one whose ends meet. Its last sample is its first.
+    const bool closed = flat.size() > 2 && (spline.isClosed() || flat.front().distanceTo(flat.back()) <= minSpacing);
+    // The ends of a closed one meet exactly when they are within that spacing; farther apart (a spline marked
+    // closed whose ends do not meet), the closing segment bridges them.
+    const bool endsMeet = closed && flat.front().distanceTo(flat.back()) <= minSpacing;
+    if (endsMeet) flat.back() = flat.front();
+    // Samples nearer their predecessor than the spacing kept (at a clamped knot, a repeated control or fit point,
+    // a span the curve hardly moves over) would make segments down to a few millionths long, which contour
+    // creation's joining distance swallows: closed splines came out of it open, gaps up to 0.09 wide. They are
+    // left out, the end kept.
+    std::vector<ge::Point2d> kept;
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+        const bool last = i + 1 == flat.size();
+        if (!kept.empty() && kept.back().distanceTo(flat[i]) <= minSpacing) {
+            if (!last || kept.size() < 2) continue;
+            kept.back() = flat[i];  // the end stays where the curve ends
+            continue;
+        }
+        kept.push_back(flat[i]);
+    }
+    flat = std::move(kept);
+    if (flat.size() < 2 || (closed && flat.size() < 4)) return std::nullopt;
     std::size_t i = 0;
     // Arcs through each run of three samples; a straight run (or a last lone pair) stays straight.
     while (i + 1 < flat.size()) {
@@ -74,7 +103,7 @@ std::optional<PolyPath> splinePath(const db::Spline& spline, const SplineConvers
     }
     path.vertices.push_back({flat.back()});
     if (closed) {
-        path.vertices.pop_back();
+        if (endsMeet) path.vertices.pop_back();
         path.closed = true;
     }
     return path;

@@ -9,10 +9,13 @@ namespace host::ed {
 
 // How a spline becomes a polyline: `precision` 0-99 (higher follows the curve more closely) and whether the
 // pieces are arcs (PLINECONVERTMODE 1) or straight segments (PLINECONVERTMODE 0).
+// No segment is shorter than `minSegment` (nor than a fiftieth of the curve's middle sample spacing): a caller
+// whose tools join points within a distance asks for segments well above it.
 struct SplineConversion {
     static constexpr int kMaxPrecision = 99;
     int precision = 10;
     bool arcs = true;
+    double minSegment = 0.0;
 };
 
 // The number of points a spline is sampled at per knot span: two per piece, precision + 1 pieces. With the

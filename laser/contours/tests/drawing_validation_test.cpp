@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "laser/contours/drawing_validation.h"
 #include "laser/contours/tests/creation_drawing_fixture.h"
@@ -13,7 +14,15 @@ using host::ge::Point3d;
 
 class DrawingValidation : public CreationTest {
 public:
-    void AddSpline(const std::string& layer = "0") { Add(std::make_unique<host::db::Spline>(), layer); }
+    // A cubic through four control points; with `length` false, all four on one point.
+    void AddSpline(const std::string& layer = "0", bool length = true) {
+        auto spline = std::make_unique<host::db::Spline>();
+        const std::vector<Point3d> points =
+            length ? std::vector<Point3d>{{0, 0, 0}, {10, 20, 0}, {30, -5, 0}, {40, 10, 0}}
+                   : std::vector<Point3d>(4, Point3d(7, 7, 0));
+        spline->setNurbsData(3, 8, {0, 0, 0, 0, 1, 1, 1, 1}, points);
+        Add(std::move(spline), layer);
+    }
     void AddEllipse() {
         auto ellipse = std::make_unique<host::db::Ellipse>();
         ellipse->set({0, 0, 0}, {0, 0, 1}, {10, 0, 0}, 0.5);
@@ -51,6 +60,9 @@ TEST_F(DrawingValidation, CountsEachRefusedClassOnce) {
         {"a spline on an allowed layer is still a spline", [](DrawingValidation& t) { t.AddSpline("EngraveLine"); },
          {1, 0, 0, 0}},
         {"an ellipse", [](DrawingValidation& t) { t.AddEllipse(); }, {0, 1, 0, 0}},
+        // It draws nothing, no conversion can turn it into a polyline, and nothing is cut along it: counted, it
+        // refused a drawing the conversion had done all it could for.
+        {"a spline of no length", [](DrawingValidation& t) { t.AddSpline("0", false); }, {}},
         {"a point on a foreign layer counts twice: as an entity and as a point",
          [](DrawingValidation& t) { t.Point({0, 0}, "Dimensions"); }, {0, 0, 1, 1}},
     };

@@ -145,6 +145,63 @@ TEST_F(PreparedDrawingTest, SplineBecomesAPolylineAfterAnswersWithinRange) {
     }
 }
 
+// Esc at either question of the spline conversion, or after a refused answer, ends the command: the spline stays
+// (it used to be converted anyway with the default answers after "*Cancel*"). Esc at the smoothing's selection ends
+// it before the deviation is asked, and converts nothing.
+TEST_F(PreparedDrawingTest, EscAtAConversionsQuestionConvertsNothing) {
+    struct Case {
+        const char* what;
+        const char* command;
+        std::vector<std::string> answers;  // after the pick of the spline or polyline
+        const char* line;
+        const char* notAsked;  // a question that must not come
+    };
+    const Case cases[] = {
+        {"Esc at the segment type", "Convert_Spline_to_Polyline", {"", "^C"}, "Converted Splines - 0",
+         "Specify precision"},
+        {"Esc after a refused segment type", "Convert_Spline_to_Polyline", {"", "5", "^C"}, "Converted Splines - 0",
+         "Specify precision"},
+        {"Esc at the precision", "Convert_Spline_to_Polyline", {"", "1", "^C"}, "Converted Splines - 0", nullptr},
+        {"Esc after a refused precision", "Convert_Spline_to_Polyline", {"", "1", "100", "^C"},
+         "Converted Splines - 0", nullptr},
+        {"Esc at the smoothing's selection", "SmoothingPolyline", {"^C"},
+         "Converted polylines - 0, Points before - 0, Points after - 0", "maximum deviation"},
+        {"Esc at the deviation", "SmoothingPolyline", {"", "^C"},
+         "Converted polylines - 0, Points before - 0, Points after - 0", nullptr},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        auto shape = std::make_unique<host::db::Spline>();
+        ASSERT_EQ(shape->setNurbsData(3, 8, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0, 0}, {30, 60, 0}, {70, -20, 0}, {100, 40, 0}}),
+                  host::db::Status::Ok);
+        const Point3d onCurve = shape->evaluate(0.5);
+        const ObjectId spline = Add(std::move(shape), "0");
+        const ObjectId polyline = Add(std::make_unique<host::db::LwPolyline>(), "0");
+        Change<host::db::LwPolyline>(polyline, [](host::db::LwPolyline& p) {
+            for (int i = 0; i <= 10; ++i) p.addVertexAt(p.numVerts(), {200.0 + i, 0.001 * (i % 2)}, 0.0, 0.0, 0.0);
+        });
+        std::vector<std::string> answers;
+        if (c.answers.front() == "^C") {
+            answers = c.answers;
+        } else {
+            const bool smoothing = std::string(c.command) == "SmoothingPolyline";
+            answers = {smoothing ? std::string("205,0") : host::sys::formatC("%.9f,%.9f", onCurve.x, onCurve.y)};
+            answers.insert(answers.end(), c.answers.begin(), c.answers.end());
+        }
+        Answer(answers);
+        Run(c.command);
+        const std::string text = Transcript();
+        EXPECT_EQ(Count(text, c.line), 1u) << c.what << text;
+        if (c.notAsked) {
+            EXPECT_EQ(Count(text, c.notAsked), 0u) << c.what << text;
+        }
+        EXPECT_FALSE(spline.isErased()) << c.what;
+        EXPECT_TRUE(Entities("LWPOLYLINE", "0").size() == 1u) << c.what;
+        EXPECT_EQ(Open<host::db::LwPolyline>(polyline)->numVerts(), 11u) << c.what;
+        TearDown();
+    }
+}
+
 // The point halfway along a polyline segment from a to b with the given bulge.
 Point3d SegmentMiddle(const Point3d& a, const Point3d& b, double bulge) {
     const double dx = b.x - a.x, dy = b.y - a.y, chord = std::hypot(dx, dy);
