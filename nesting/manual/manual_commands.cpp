@@ -45,6 +45,14 @@ int TakeShownStock(CNestingState& state) {
     return stock;
 }
 
+// The block of the shown sheet's stock, which no part pick may take; empty when no sheet was nested.
+std::string ShownStockBlock(const CNestingState& state) {
+    const std::optional<int> stock = StockOfSheet(state, state.ShownSheet);
+    if (!stock) return {};
+    const PartType* type = state.StockInstances[static_cast<std::size_t>(*stock)].Type;
+    return type ? type->BlockName : std::string();
+}
+
 // Takes an instance off its sheet: both poses invalid, not placed; its Stock stays.
 void Unplace(PartInstance& part) {
     if (part.TrialPose) part.TrialPose->Valid = 0;
@@ -131,7 +139,8 @@ void MovePlacedPart(CNestingState& state, bool automatic, bool fromInsert, bool 
         PlaceInsertedCopy(state, stock, automatic);
         return;
     }
-    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), true)) {
+    const std::string stockBlock = ShownStockBlock(state);
+    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), true, stockBlock)) {
         const PartReference picked = *reference;
         if (drag) {
             const DragResult dragged = DragReference(*reference, false);
@@ -152,7 +161,8 @@ void MovePlacedPart(CNestingState& state, bool automatic, bool fromInsert, bool 
 
 void RotatePlacedPart(CNestingState& state, bool automatic, double degrees) {
     const int stock = TakeShownStock(state);
-    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), true)) {
+    const std::string stockBlock = ShownStockBlock(state);
+    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), true, stockBlock)) {
         const PartReference picked = *reference;
         double turned = picked.rotation;
         if (!automatic && degrees != 0.0) {
@@ -183,7 +193,8 @@ void RotatePlacedPart(CNestingState& state, bool automatic, double degrees) {
 
 void ErasePlacedPart(CNestingState& state) {
     const int stock = TakeShownStock(state);
-    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), false)) {
+    const std::string stockBlock = ShownStockBlock(state);
+    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), false, stockBlock)) {
         if (state.PartInstanceCount < 1) continue;
         const int i = FindInstanceOfReference(state, stock, *reference);
         if (i < 0) continue;
