@@ -14,6 +14,7 @@
 #include "nesting/commands/module_commands.h"
 #include "nesting/drawings/offset_test_command.h"
 #include "nesting/import/cnc_import.h"
+#include "nesting/job/job_loader.h"
 #include "nesting/geometry/contour_offset.h"
 #include "nesting/manual/drawn_sheet.h"
 #include "nesting/manual/manual_commands.h"
@@ -38,6 +39,7 @@ constexpr std::array kCommands{
     NestingCommand{"DrawPartNesting", "vesk_DrawPartNesting", kTransparent, false, true,
                    [](CNestingState& s) {
                        FollowDrawnSheet(s);
+                       RestoreJobBlocks(s);
                        ShowNextSheet(s);
                    }},
     NestingCommand{"NestInfo", "vesk_NestInfo", kTransparent, true, false,
@@ -47,11 +49,13 @@ constexpr std::array kCommands{
     NestingCommand{"NextListNesting", "vesk_NextListNesting", kTransparent, true, true,
                    [](CNestingState& s) {
                        FollowDrawnSheet(s);
+                       RestoreJobBlocks(s);
                        ShowNextSheet(s);
                    }},
     NestingCommand{"PrevListNesting", "vesk_PrevListNesting", kTransparent, true, true,
                    [](CNestingState& s) {
                        FollowDrawnSheet(s);
+                       RestoreJobBlocks(s);
                        ShowPreviousSheet(s);
                    }},
     NestingCommand{"MovePart", "vesk_MovePart", kTransparent, true, true,

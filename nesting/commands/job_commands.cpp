@@ -117,6 +117,7 @@ int LoadJobFromFile(CNestingState& state, const std::string& path) {
     ClearDrawingForJob();
     state.FreeStockInstances();
     state.FreePartInstances();
+    state.ForgetRunResults();
     state.CurrentJobPath = state.LastFileNesting;
     state.PrepareNestDrawing();
     state.RectMode = 1;
@@ -182,11 +183,13 @@ void CommandStartNesting(CNestingState& state, bool rectangular) {
         // Ctrl-C at the terminal stops the run at its next placement; the break is taken there, so it cancels
         // none of the questions after the run.
         state.StopRequested = [] { return host::ed::takeUserBreak(); };
+        state.KeepRunResult();  // with what was done by hand to the last run's sheets
         RunNesting(state, [&state](int sheet) { ShowSheetProgress(state, sheet); });
         state.StopRequested = nullptr;
         std::string elapsed;
         FormatElapsedTime(start, elapsed);
         PrintLocalized(kTimeOfNesting, elapsed.c_str());
+        state.BeginRunResult();
         state.ShownSheet = 0;
         DrawNest(state, 0, true);
     }

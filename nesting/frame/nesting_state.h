@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,18 @@ public:
 private:
     std::vector<host::db::EntityName> names_;
 };
+
+// The result of one run of the loaded job as it stood when the drawing last showed a sheet of it: the part and
+// stock instances with their poses, and the sheets used. UNDO of a run takes the drawing back to a sheet of an
+// earlier run; the job is then taken back to that run's result, so that its other sheets and its counts are the
+// run's and not those of the run undone.
+struct RunResult {
+    std::vector<PartInstance> parts;
+    std::vector<PartInstance> stocks;
+    std::int32_t usedStocks = 0;
+};
+// Runs whose results are kept: the oldest goes first.
+inline constexpr std::size_t kKeptRunResults = 16;
 
 class CNestingState : public CNestingEngine {
 public:
@@ -76,6 +89,20 @@ public:
     std::int32_t FilesWithoutContoursCursor = 0;
     // The job file of the loaded job.
     std::string CurrentJobPath;
+    // The run of the loaded job whose result the instances hold (0: none yet), and the results of the runs of
+    // this job kept for UNDO and REDO, by run number. Run numbers grow through the session.
+    std::int32_t RunNumber = 0;
+    std::int32_t LastRunNumber = 0;
+    std::map<std::int32_t, RunResult> RunResults;
+    // Keeps the instances' present result as that of run RunNumber (nothing before the first run).
+    void KeepRunResult();
+    // After a run: the instances' result becomes a new run's, kept.
+    void BeginRunResult();
+    // Forgets every kept result (a job is loaded or dropped).
+    void ForgetRunResults();
+    // Takes the instances back to kept run `run`'s result (keeping the present one first). False when it is not
+    // kept or was made for other instances (nothing changes then).
+    bool RestoreRunResult(std::int32_t run);
     // Entities copied from the drawing being loaded that become its block, and the copied part entities that
     // join the block but are no contours.
     EntityNameList CopiedEntities;

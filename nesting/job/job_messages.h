@@ -140,3 +140,9 @@ inline constexpr TwoLanguageText kClampSizeInvalid{
     "turn the clamps off.  ",
     "\nОШИБКА!!!\n\nРазмер прижимов %g x %g: оба размера должны быть больше 0. Задайте размер прижимов в настройках "
     "раскроя или отключите прижимы.  "};
+
+// A type's block was no longer in the drawing (undone with the job's load) and was made again. Printf arguments:
+// the block name, the type's drawing or rectangle name.
+inline constexpr TwoLanguageText kBlockMadeAgain{
+    "\n\rThe block '%s' was no longer in the drawing (undone): it is made again from %s.",
+    "\n\rБлока '%s' в чертеже больше не было (отменён): он создан заново из %s."};

@@ -168,6 +168,64 @@ void FollowDrawnParts(CNestingState& state, int stock) {
     }
 }
 
+// The stock instance of sheet k among `stocks`, as StockOfSheet finds it; -1 when none is placed.
+int StockOfSheetIn(const std::vector<PartInstance>& stocks, int sheet) {
+    int first = -1;
+    int placed = 0;
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        if (stocks[i].Placed != 1) continue;
+        if (first < 0) first = static_cast<int>(i);
+        if (placed++ == sheet) return static_cast<int>(i);
+    }
+    return first;
+}
+
+// How many of the drawn parts lie exactly where a part of its type lies on sheet k of a result.
+int PartsInPlace(const CNestingState& state, const std::vector<DrawnPart>& drawn, const std::vector<PartInstance>& parts,
+                 const std::vector<PartInstance>& stocks, int sheet) {
+    const int stock = StockOfSheetIn(stocks, sheet);
+    if (stock < 0) return 0;
+    std::vector<bool> taken(parts.size(), false);
+    int inPlace = 0;
+    for (const DrawnPart& reference : drawn) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const PartInstance& part = parts[i];
+            if (taken[i] || part.Stock != stock || part.Placed == 0 || !part.CommittedPose ||
+                part.CommittedPose->Valid != 1 || PartTypeOf(state, part) != reference.type) {
+                continue;
+            }
+            const PartPose& pose = *part.CommittedPose;
+            if (std::abs(pose.X - reference.x) >= kSamePosition || std::abs(pose.Y - reference.y) >= kSamePosition ||
+                !SameRotation(pose.Angle, reference.rotation)) {
+                continue;
+            }
+            taken[i] = true;
+            ++inPlace;
+            break;
+        }
+    }
+    return inPlace;
+}
+
+// The drawing shows sheet k of a run; when a kept run of this job matches its parts better than the present
+// result (an UNDO of a later run brought the sheet back), the job takes that run's result back.
+void TakeRunOfDrawnSheet(CNestingState& state, int sheet) {
+    if (state.RunResults.empty()) return;
+    const std::vector<DrawnPart> drawn = ReadDrawnParts(state);
+    if (drawn.empty()) return;
+    int best = PartsInPlace(state, drawn, state.PartInstances, state.StockInstances, sheet);
+    std::int32_t chosen = 0;
+    for (const auto& [run, result] : state.RunResults) {
+        if (run == state.RunNumber) continue;
+        const int inPlace = PartsInPlace(state, drawn, result.parts, result.stocks, sheet);
+        if (inPlace > best) {
+            best = inPlace;
+            chosen = run;
+        }
+    }
+    if (chosen != 0) state.RestoreRunResult(chosen);
+}
+
 // The name a message gives a command: InsertPart keeps the title its messages have always had.
 std::string CommandTitle(const char* command) {
     if (std::strcmp(command, "InsertPart") == 0) return Localized(kInsertPartTitle);
@@ -216,8 +274,11 @@ std::optional<DrawnSheetMarker> ReadDrawnSheetMarker() {
 
 DrawnSheet FollowDrawnSheet(CNestingState& state) {
     if (!HasJob(state)) return DrawnSheet::NoJob;
-    if (state.UsedStockCount <= 0 || !StockOfSheet(state, 0)) return DrawnSheet::NotNested;
     const std::optional<DrawnSheetMarker> marker = ReadDrawnSheetMarker();
+    if (marker && marker->sheet >= 0 && SameJobFile(marker->jobPath, state.CurrentJobPath)) {
+        TakeRunOfDrawnSheet(state, marker->sheet);
+    }
+    if (state.UsedStockCount <= 0 || !StockOfSheet(state, 0)) return DrawnSheet::NotNested;
     if (!marker || marker->sheet < 0 || marker->sheet >= state.UsedStockCount) return DrawnSheet::NoSheet;
     if (!SameJobFile(marker->jobPath, state.CurrentJobPath)) return DrawnSheet::OtherJob;
     state.ShownSheet = marker->sheet;

@@ -241,4 +241,70 @@ TEST_F(SheetTruth, EveryManualCommandKeepsTheSheetTrueOnAJobOfTwoTypes) {
     ExpectEveryPartMovesAndErases(job, parts, kStock, steps);
 }
 
+// A job of the three part drawings of the nesting fixtures (copied into `folder`) on up to four sheets of
+// 300 x 200: four plates with holes, four flanges, ten L-shapes, of which no more than two fit a sheet.
+std::string DrawingJob(const ScratchFolder& folder) {
+    const fs::path drawings = fs::path(KESTRION_SOURCE_DIR) / "nesting" / "drawings" / "tests" / "fixtures";
+    for (const char* name : {"flange", "lshape", "rect_holes"})
+        fs::copy_file(drawings / (std::string(name) + ".dxf"), folder / (std::string(name) + ".dxf"),
+                      fs::copy_options::overwrite_existing);
+    return "Kestrion Nesting TQ450\r\n\r\nSt37\r\n1.0037\r\n7.85e-06\r\n3\r\n\r\n\r\n10\r\n4\r\n4\r\n\r\n\r\n"
+           "1\r\n0\r\nStosk_300x200\r\nStosk_300x200\r\n4\r\n0\r\n1\r\n\r\n\r\n\r\n\r\n\r\n3\r\n"
+           "2\r\nrect_holes.dwg\r\n4\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
+           "2\r\nflange.dwg\r\n4\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
+           "2\r\nlshape.dwg\r\n10\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n\r\n\r\n0\r\n";
+}
+const e2e::JobQuantities kDrawingParts{{"rect_holes", 4}, {"flange", 4}, {"lshape", 10}};
+const std::string kSmallStock = "Stosk_300x200";
+
+// Before: StartNestingAdv, StartNestingRect and UNDO showed the first run's sheet (one plate, three flanges)
+// while the job kept the second run's: NestInfo counted two flanges on it, and the second run's other sheets held
+// two more, so cutting them all made five flanges for four ordered. The job now takes the result of the run
+// whose sheet the drawing shows back, with what was done to it by hand, through UNDO, REDO and paging.
+TEST_F(SheetTruth, AfterUndoOfASecondRunTheJobIsTheFirstRunsAgain) {
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_FALSE(flanges.empty());
+    // a flange of the first run's first sheet erased by hand: picked on the right of its outer circle (r 40)
+    const std::string erase = "ErasePart\n" + At(flanges[0].x + 40, flanges[0].y) + "\n\n";
+    struct Session {
+        std::vector<std::string> steps;
+        std::vector<std::pair<std::size_t, std::size_t>> same;  // checkpoints whose reports are the same
+    };
+    const Session sessions[] = {
+        {{"StartNestingRect\ndlg ok\n", "UNDO\n\n", "REDO\n", "UNDO\n\n", "NextListNesting\n", "NextListNesting\n",
+          "PrevListNesting\n"},
+         {{2, 0}, {3, 1}, {4, 0}}},
+        {{erase, "StartNestingRect\ndlg ok\n", "NextListNesting\n", "UNDO\n2\n", "NextListNesting\n"}, {{4, 1}}},
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.steps[0] + session.steps[1]);
+        const RunResult r = RunSteps(job, kDrawingParts, kSmallStock, session.steps);
+        const auto report = [&](std::size_t k) {
+            const std::optional<e2e::NestReport> shown =
+                e2e::LastNestReport(r.out.substr(0, r.out.find("Saved " + Checkpoint(k + 1).string())));
+            return shown ? shown->text : std::string();
+        };
+        for (const auto& [k, earlier] : session.same) EXPECT_EQ(report(k), report(earlier)) << k;
+    }
+}
+
+// Before: UNDO twice after a run took the job's load back with it, and the blocks of its types went: paging then
+// said "The block 'Stosk_300x200' could not be inserted", drew sheets without stock and counted no part whose
+// block was gone. The blocks are made again, from the rectangle's size or the part's drawing, and said so.
+TEST_F(SheetTruth, PagingAfterTheJobsLoadWasUndoneMakesTheBlocksAgain) {
+    const std::string job = DrawingJob(folder);
+    const RunResult r = RunSteps(job, kDrawingParts, kSmallStock,
+                                 {"UNDO\n2\nNextListNesting\n", "NextListNesting\n", "UNDO\n3\nPrevListNesting\n"});
+    EXPECT_FALSE(has(r.out, "could not be inserted")) << r.out;
+    EXPECT_EQ(count(r.out, "The block 'Stosk_300x200' was no longer in the drawing (undone): it is made again from "
+                           "Stosk_300x200."),
+              2u)
+        << r.out;
+    EXPECT_TRUE(has(r.out, "The block 'flange' was no longer in the drawing (undone): it is made again from " +
+                               (folder / "flange.dxf").string()))
+        << r.out;
+}
+
 }  // namespace nesting_sheet_truth_test
