@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,16 @@ public:
     std::int32_t RunNumber = 0;
     std::int32_t LastRunNumber = 0;
     std::map<std::int32_t, RunResult> RunResults;
+    // Part references of the shown sheet that no part of the job stands for (copies made by the host's INSERT,
+    // COPY or PASTECLIP beyond the quantities), by part type index, as the drawing was last followed; the stock
+    // instance they lie on. Counted wherever the sheet's parts are counted, and told.
+    std::vector<int> ExtraReferences;
+    std::int32_t ExtraStock = -1;
+    // The extra references last told on the command line, so that they are told again only when they change.
+    std::vector<int> ExtraReferencesTold;
+    // The part references whose overlaps or whose leaving the stock were told, by block and pose, so that a
+    // reference the host moved or copied is told once and not at every command.
+    std::set<std::string> ToldPlacements;
     // Keeps the instances' present result as that of run RunNumber (nothing before the first run).
     void KeepRunResult();
     // After a run: the instances' result becomes a new run's, kept.

@@ -20,6 +20,8 @@
 #include "nesting/job/job_file_layout.h"
 #include "nesting/manual/manual_messages.h"
 #include "nesting/manual/part_references.h"
+#include "nesting/manual/placement_warnings.h"
+#include "nesting/result/result_messages.h"
 #include "nesting/result/sheet_drawing.h"
 
 namespace {
@@ -95,8 +97,9 @@ void Unplace(PartInstance& part) {
     part.Placed = 0;
 }
 
-// Makes the parts of stock `stock` those the drawing shows.
-void FollowDrawnParts(CNestingState& state, int stock) {
+// Makes the parts of stock `stock` those the drawing shows. Answers the references that no part's pose stood
+// for: moved, turned, inserted or copied by the host's commands (or beyond the job).
+std::vector<DrawnPose> FollowDrawnParts(CNestingState& state, int stock) {
     std::vector<DrawnPart> drawn = ReadDrawnParts(state);
     // per type, the drawn parts by x, so that each part finds its reference without a walk over all of them
     std::map<int, std::vector<std::size_t>> byType;
@@ -139,8 +142,13 @@ void FollowDrawnParts(CNestingState& state, int stock) {
     std::map<int, std::size_t> lostUsed;
     std::map<int, int> unplacedFrom;
     state.CurrentStock = stock;
+    state.ExtraReferences.assign(static_cast<std::size_t>(std::max(state.PartTypeCount, 0)), 0);
+    state.ExtraStock = stock;
+    std::vector<DrawnPose> unmatched;
     for (const DrawnPart& reference : drawn) {
         if (reference.taken) continue;
+        unmatched.push_back({state.PartTypes[static_cast<std::size_t>(reference.type)].BlockName, reference.x,
+                             reference.y, reference.rotation});
         int chosen = -1;
         std::size_t& used = lostUsed[reference.type];
         if (const auto list = lost.find(reference.type); list != lost.end() && used < list->second.size()) {
@@ -154,7 +162,13 @@ void FollowDrawnParts(CNestingState& state, int stock) {
                 }
             }
         }
-        if (chosen < 0) continue;  // more references than the job has parts of the type: none stands for it
+        if (chosen < 0) {
+            // more references than the job has parts of the type: none stands for it, but it is drawn, and cut
+            if (reference.type < static_cast<int>(state.ExtraReferences.size())) {
+                ++state.ExtraReferences[static_cast<std::size_t>(reference.type)];
+            }
+            continue;
+        }
         PartInstance& part = state.PartInstances[static_cast<std::size_t>(chosen)];
         if (!part.CommittedPose) part.CommittedPose.emplace();
         ApplyPartPose(part, 0, {reference.x, reference.y}, reference.rotation);
@@ -166,6 +180,7 @@ void FollowDrawnParts(CNestingState& state, int stock) {
             Unplace(state.PartInstances[static_cast<std::size_t>(list[k])]);
         }
     }
+    return unmatched;
 }
 
 // The stock instance of sheet k among `stocks`, as StockOfSheet finds it; -1 when none is placed.
@@ -282,7 +297,16 @@ DrawnSheet FollowDrawnSheet(CNestingState& state) {
     if (!marker || marker->sheet < 0 || marker->sheet >= state.UsedStockCount) return DrawnSheet::NoSheet;
     if (!SameJobFile(marker->jobPath, state.CurrentJobPath)) return DrawnSheet::OtherJob;
     state.ShownSheet = marker->sheet;
-    FollowDrawnParts(state, *StockOfSheet(state, marker->sheet));
+    const std::vector<DrawnPose> unmatched = FollowDrawnParts(state, *StockOfSheet(state, marker->sheet));
+    // what the host's commands placed over other parts or off the stock is told as a manual command's would be
+    TellFaultsOfPoses(state, unmatched, true);
+    if (state.ExtraReferences != state.ExtraReferencesTold) {
+        for (std::size_t t = 0; t < state.ExtraReferences.size(); ++t) {
+            const int extra = state.ExtraReferences[t];
+            if (extra > 0) PrintLocalized(kMoreThanTheJobHolds, extra, state.PartTypes[t].BlockName.c_str());
+        }
+        state.ExtraReferencesTold = state.ExtraReferences;
+    }
     return DrawnSheet::Followed;
 }
 

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "host/sys/number_text.h"
+
 #include "nesting/job/job_file_layout.h"
 #include "nesting/manual/drawn_geometry.h"
 #include "nesting/manual/manual_messages.h"
@@ -16,7 +18,16 @@ std::vector<DrawnPose> TakeDrawnPoses() {
     return poses;
 }
 
-int TellPlacementFaults(const CNestingState& state, const std::vector<DrawnPose>& before) {
+namespace {
+
+std::string PlaceKey(const DrawnPose& pose) {
+    return pose.block + host::sys::formatC("@%.6f,%.6f,%.6f", pose.x, pose.y, pose.rotation);
+}
+
+}  // namespace
+
+int TellFaultsOfPoses(CNestingState& state, const std::vector<DrawnPose>& changed, bool once) {
+    if (changed.empty()) return 0;
     std::set<std::string> parts;
     const int types = std::min(state.PartTypeCount, static_cast<int>(state.PartTypes.size()));
     for (int t = 0; t < types; ++t) {
@@ -29,18 +40,16 @@ int TellPlacementFaults(const CNestingState& state, const std::vector<DrawnPose>
         if (type) stockBlock = type->BlockName;
     }
 
-    std::map<DrawnPose, int> kept;
-    for (const DrawnPose& pose : before) ++kept[pose];
+    std::map<DrawnPose, int> wanted;
+    for (const DrawnPose& pose : changed) ++wanted[pose];
     const std::vector<DrawnReference> drawn = ReadDrawnReferences(true);
     std::vector<std::size_t> moved;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         const DrawnReference& r = drawn[i];
-        int& same = kept[{r.block, r.x, r.y, r.rotation}];
-        if (same > 0) {
-            --same;
-        } else if (parts.count(r.block) != 0) {
-            moved.push_back(i);
-        }
+        const auto it = wanted.find({r.block, r.x, r.y, r.rotation});
+        if (it == wanted.end() || it->second == 0 || parts.count(r.block) == 0) continue;
+        --it->second;
+        moved.push_back(i);
     }
     const DrawnReference* stock = nullptr;
     for (const DrawnReference& r : drawn)
@@ -49,6 +58,9 @@ int TellPlacementFaults(const CNestingState& state, const std::vector<DrawnPose>
     int told = 0;
     for (const std::size_t i : moved) {
         const DrawnReference& part = drawn[i];
+        const std::string key = PlaceKey({part.block, part.x, part.y, part.rotation});
+        if (once && state.ToldPlacements.count(key) != 0) continue;
+        bool faulty = false;
         for (std::size_t j = 0; j < drawn.size(); ++j) {
             const DrawnReference& other = drawn[j];
             if (j == i || &other == stock || (parts.count(other.block) == 0 && other.block != kClampBlockName)) continue;
@@ -56,12 +68,30 @@ int TellPlacementFaults(const CNestingState& state, const std::vector<DrawnPose>
             if (j < i && std::find(moved.begin(), moved.end(), j) != moved.end()) continue;
             if (!DrawnPartsOverlap(part, other)) continue;
             PrintLocalized(kPartOverlapsPart, part.block.c_str(), part.x, part.y, other.block.c_str(), other.x, other.y);
+            faulty = true;
             ++told;
         }
         if (stock && DrawnPartLeavesStock(part, *stock)) {
             PrintLocalized(kPartLeavesStock, part.block.c_str(), part.x, part.y, stock->block.c_str());
+            faulty = true;
             ++told;
         }
+        if (faulty) state.ToldPlacements.insert(key);
     }
     return told;
+}
+
+int TellPlacementFaults(CNestingState& state, const std::vector<DrawnPose>& before) {
+    std::map<DrawnPose, int> kept;
+    for (const DrawnPose& pose : before) ++kept[pose];
+    std::vector<DrawnPose> changed;
+    for (const DrawnPose& pose : TakeDrawnPoses()) {
+        int& same = kept[pose];
+        if (same > 0) {
+            --same;
+        } else {
+            changed.push_back(pose);
+        }
+    }
+    return TellFaultsOfPoses(state, changed, false);
 }

@@ -17,7 +17,12 @@ struct DrawnPose {
 };
 std::vector<DrawnPose> TakeDrawnPoses();
 
+// Tells every part reference of the drawing that has one of the poses of `changed` (each pose standing for one
+// reference) and overlaps another part or clamp, or leaves the stock of the shown sheet. With `once`, a reference
+// already told in this pose is not told again. Answers how many faults were told.
+int TellFaultsOfPoses(CNestingState& state, const std::vector<DrawnPose>& changed, bool once);
+
 // Tells every part reference that is new or lies elsewhere than in `before` (a redrawn sheet whose parts kept
 // their poses tells nothing) and overlaps another part or clamp, or leaves the stock of the shown sheet.
 // Answers how many faults were told.
-int TellPlacementFaults(const CNestingState& state, const std::vector<DrawnPose>& before);
+int TellPlacementFaults(CNestingState& state, const std::vector<DrawnPose>& before);

@@ -164,6 +164,9 @@ int DrawNest(CNestingState& state, int sheet, bool zoom) {
     state.ShownSheet = sheet;
     LeaveDrawingFile();
     EraseAllEntities();
+    // the sheet is drawn from the job: no copy beyond it is left
+    state.ExtraReferences.clear();
+    state.ExtraReferencesTold.clear();
     WriteResultMarker(state, state.CurrentJobPath, sheet);
 
     const PartInstance& stock = state.StockInstances[static_cast<std::size_t>(*stockIndex)];

@@ -307,4 +307,28 @@ TEST_F(SheetTruth, PagingAfterTheJobsLoadWasUndoneMakesTheBlocksAgain) {
         << r.out;
 }
 
+// Before: a seventh plate added with -INSERT or COPYCLIP and PASTECLIP to a sheet of six ordered was counted
+// nowhere (QueryPart and NestInfo said 6/6), ErasePart on it did nothing and said nothing, and the cut made seven.
+// A copy beyond the job is counted on its sheet, told, and moved, turned and erased like any part.
+TEST_F(SheetTruth, CopiesBeyondTheJobAreCountedToldAndErasable) {
+    const std::string job = RectangleJob(kStock, 1, {{kPlate, 6}});
+    const e2e::JobQuantities parts{{kPlate, 6}};
+    const std::vector<std::string> steps = {
+        "-INSERT\nPart_100x50\n700,300\n1\n1\n0\n",
+        "QueryPart\n650,300\n\n",
+        "COPYCLIP\n650,300\n\nPASTECLIP\n700,100\n",
+        "ErasePart\n700,125\n\n",
+        "RotatePart90L\n650,300\n\n",
+        "MovePart\n" + At(700, 250) + "\n" + At(800, 400) + "\n\n",
+        "UNDO\n\n",
+        "REDO\n",
+        "-INSERT\nPart_100x50\n700,100\n1\n1\n0\n",
+    };
+    const RunResult r = RunSteps(job, parts, kStock, steps);
+    EXPECT_TRUE(has(r.out, "Part_100x50=7/6")) << r.out;
+    EXPECT_TRUE(has(r.out, "Nesting Parts = 8/6\\n\\n2 more 'Part_100x50' than the job holds")) << r.out;
+    EXPECT_EQ(ReadInserts(Checkpoint(4)).size(), 8u) << "the stock, six plates and the first copy";
+    ExpectEveryPartMovesAndErases(job, parts, kStock, steps);
+}
+
 }  // namespace nesting_sheet_truth_test
