@@ -24,6 +24,7 @@
 #include "nesting/job/job_file_reader.h"
 #include "nesting/job/job_instances.h"
 #include "nesting/job/job_loader.h"
+#include "nesting/manual/drawn_sheet.h"
 #include "nesting/result/nest_report.h"
 #include "nesting/result/sheet_drawing.h"
 
@@ -124,6 +125,7 @@ int LoadJobFromFile(CNestingState& state, const std::string& path) {
     int result = -1;
     if (LoadJobDrawings(state) == 0) {
         BuildInstances(state);
+        RememberJobBlockPrints(state);
         result = HasJob(state) ? 0 : -1;
     } else {
         ReleaseJobInstances(state);

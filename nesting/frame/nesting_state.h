@@ -46,6 +46,13 @@ struct RunResult {
     std::vector<PartInstance> stocks;
     std::int32_t usedStocks = 0;
 };
+// What tells two definitions of a part's block apart: the box of its outlines and their length, in block
+// coordinates (texts left out).
+struct BlockPrint {
+    BoundingBox box = BoundingBox::Empty();
+    double length = 0.0;
+};
+
 // Runs whose results are kept: the oldest goes first.
 inline constexpr std::size_t kKeptRunResults = 16;
 
@@ -102,6 +109,10 @@ public:
     std::int32_t ExtraStock = -1;
     // The extra references last told on the command line, so that they are told again only when they change.
     std::vector<int> ExtraReferencesTold;
+    // The prints of the job's blocks as its load made them, by block name; and the blocks of sheets found to
+    // differ from them, by drawing and block, each told once.
+    std::map<std::string, BlockPrint> JobBlockPrints;
+    std::set<std::string> ToldChangedBlocks;
     // The part references whose overlaps or whose leaving the stock were told, by block and pose, so that a
     // reference the host moved or copied is told once and not at every command.
     std::set<std::string> ToldPlacements;

@@ -7,6 +7,7 @@
 
 #include "host/db/database.h"
 #include "host/db/entities.h"
+#include "host/db/tables.h"
 
 namespace {
 
@@ -186,4 +187,33 @@ bool DrawnPartLeavesStock(const DrawnReference& part, const DrawnReference& stoc
         for (const DrawnSegment& s : *list)
             if (!InMaterial(stock.edges, s.x1, s.y1)) return true;
     return AnyPointIn(stock, part);
+}
+
+std::optional<BlockPrint> ReadBlockPrint(const std::string& block) {
+    const host::db::Database* db = host::db::workingDatabase();
+    if (!db) return std::nullopt;
+    const host::db::ObjectId id = db->recordId(host::db::TableKind::Block, block);
+    const auto* record = dynamic_cast<const host::db::BlockTableRecord*>(db->peek(id));
+    if (id.isNull() || !record) return std::nullopt;
+    Segments closed, open;
+    for (const host::db::ObjectId part : record->entityIds()) {
+        const auto* e = dynamic_cast<const host::db::Entity*>(db->peek(part));
+        if (e && !e->isErased()) EntitySegments(*e, closed, open);
+    }
+    BlockPrint print;
+    for (const Segments* list : {&closed, &open}) {
+        for (const DrawnSegment& s : *list) {
+            print.box.Include({std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)});
+            print.length += std::hypot(s.x2 - s.x1, s.y2 - s.y1);
+        }
+    }
+    return print;
+}
+
+bool SameBlockPrint(const BlockPrint& a, const BlockPrint& b) {
+    const double size = std::max({std::abs(a.box.Width()), std::abs(a.box.Height()), 1.0});
+    const double tolerance = size * 1e-6;
+    return std::abs(a.box.minX - b.box.minX) <= tolerance && std::abs(a.box.minY - b.box.minY) <= tolerance &&
+           std::abs(a.box.maxX - b.box.maxX) <= tolerance && std::abs(a.box.maxY - b.box.maxY) <= tolerance &&
+           std::abs(a.length - b.length) <= tolerance * 10.0;
 }

@@ -3,10 +3,12 @@
 // the part gap and the edge offset): this is what the cutting-path module will cut.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/db/ids.h"
+#include "nesting/frame/nesting_state.h"
 #include "nesting/model/contour.h"
 
 // One segment of an outline in world coordinates.
@@ -38,3 +40,8 @@ bool DrawnPartsOverlap(const DrawnReference& a, const DrawnReference& b);
 // Whether a drawn part leaves the stock: its outline crosses or touches the stock's, or a point of it lies off
 // the stock's material (beyond its edge or in a cut-out), or a point of a cut-out lies in the part.
 bool DrawnPartLeavesStock(const DrawnReference& part, const DrawnReference& stock);
+
+// The print of block `block` of the working drawing; nullopt when the drawing has no such block.
+std::optional<BlockPrint> ReadBlockPrint(const std::string& block);
+// Whether two prints are of the same outlines, to a millionth of their size.
+bool SameBlockPrint(const BlockPrint& a, const BlockPrint& b);

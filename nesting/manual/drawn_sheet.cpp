@@ -19,6 +19,7 @@
 #include "nesting/geometry/contour_transforms.h"
 #include "nesting/job/job_file_layout.h"
 #include "nesting/manual/manual_messages.h"
+#include "nesting/manual/drawn_geometry.h"
 #include "nesting/manual/part_references.h"
 #include "nesting/manual/placement_warnings.h"
 #include "nesting/result/result_messages.h"
@@ -241,6 +242,37 @@ void TakeRunOfDrawnSheet(CNestingState& state, int sheet) {
     if (chosen != 0) state.RestoreRunResult(chosen);
 }
 
+// Every type of the job: stocks, parts and the clamp record, by block name.
+std::vector<const PartType*> JobTypes(const CNestingState& state) {
+    std::vector<const PartType*> types;
+    const auto add = [&](std::int32_t n, const std::vector<PartType>& list) {
+        const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), list.size());
+        for (std::size_t t = 0; t < count; ++t)
+            if (!list[t].BlockName.empty()) types.push_back(&list[t]);
+    };
+    add(state.StockTypeCount, state.StockTypes);
+    add(state.PartTypeCount + 1, state.PartTypes);
+    return types;
+}
+
+// A sheet saved in an earlier session keeps the blocks it was nested with: when the part's drawing was changed
+// since, the job (loaded from the changed drawing) would place and count parts the sheet does not draw. Each block
+// of the sheet that is not the job's is told once for the drawing.
+void TellChangedPartDrawings(CNestingState& state) {
+    const host::db::Database* db = host::db::workingDatabase();
+    if (!db) return;
+    for (const PartType* type : JobTypes(state)) {
+        const auto loaded = state.JobBlockPrints.find(type->BlockName);
+        if (loaded == state.JobBlockPrints.end()) continue;
+        const std::string key = std::to_string(db->serial()) + "/" + type->BlockName;
+        if (state.ToldChangedBlocks.count(key) != 0) continue;
+        const std::optional<BlockPrint> drawn = ReadBlockPrint(type->BlockName);
+        if (!drawn || SameBlockPrint(*drawn, loaded->second)) continue;
+        state.ToldChangedBlocks.insert(key);
+        PrintLocalized(kPartDrawingDiffers, type->BlockName.c_str(), type->Path.c_str());
+    }
+}
+
 // The name a message gives a command: InsertPart keeps the title its messages have always had.
 std::string CommandTitle(const char* command) {
     if (std::strcmp(command, "InsertPart") == 0) return Localized(kInsertPartTitle);
@@ -298,6 +330,7 @@ DrawnSheet FollowDrawnSheet(CNestingState& state) {
     if (!SameJobFile(marker->jobPath, state.CurrentJobPath)) return DrawnSheet::OtherJob;
     state.ShownSheet = marker->sheet;
     const std::vector<DrawnPose> unmatched = FollowDrawnParts(state, *StockOfSheet(state, marker->sheet));
+    TellChangedPartDrawings(state);
     // what the host's commands placed over other parts or off the stock is told as a manual command's would be
     TellFaultsOfPoses(state, unmatched, true);
     if (state.ExtraReferences != state.ExtraReferencesTold) {
@@ -331,4 +364,14 @@ bool NestReportMayShow(CNestingState& state) {
     }
     TellWhy(state, sheet, "NestInfo");
     return false;
+}
+
+void RememberJobBlockPrints(CNestingState& state) {
+    state.JobBlockPrints.clear();
+    state.ToldChangedBlocks.clear();
+    for (const PartType* type : JobTypes(state)) {
+        if (const std::optional<BlockPrint> print = ReadBlockPrint(type->BlockName)) {
+            state.JobBlockPrints[type->BlockName] = *print;
+        }
+    }
 }

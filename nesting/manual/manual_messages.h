@@ -80,3 +80,12 @@ inline constexpr TwoLanguageText kPartOverlapsPart{
 inline constexpr TwoLanguageText kPartLeavesStock{
     "\n\rPart '%s' at (%.2f, %.2f) leaves the stock '%s': move it onto the sheet before cutting the sheet.",
     "\n\rДеталь '%s' в точке (%.2f, %.2f) выходит за заготовку '%s': передвиньте её на лист до резки листа."};
+// The sheet in the drawing draws a part otherwise than the part's drawing as the job was loaded: the drawing was
+// changed after the sheet was nested. Printf arguments: the part's block name, its drawing.
+inline constexpr TwoLanguageText kPartDrawingDiffers{
+    "\n\rThe part '%s' on this sheet differs from its drawing %s as the job was loaded: the drawing was changed "
+    "after the sheet was nested. The job places and counts the part of the drawing; nest the job again before "
+    "cutting, or load the job with the drawing the sheet was nested with.",
+    "\n\rДеталь '%s' на этом листе отличается от своего чертежа %s, с которым загружено задание: чертеж изменён "
+    "после раскроя листа. Задание размещает и считает деталь по чертежу; выполните раскрой заново перед резкой "
+    "или загрузите задание с чертежом, по которому выполнен раскрой листа."};

@@ -331,4 +331,49 @@ TEST_F(SheetTruth, CopiesBeyondTheJobAreCountedToldAndErasable) {
     ExpectEveryPartMovesAndErases(job, parts, kStock, steps);
 }
 
+// Before: a sheet nested with a part drawing that was changed afterwards (the plate with holes redrawn as a
+// flange under the same name), opened again after the job was nested anew, was followed as if nothing had
+// changed: the job placed and counted flanges where the sheet draws plates. The first command on that sheet now
+// names the part whose drawing differs, once; a sheet of unchanged drawings tells nothing.
+TEST_F(SheetTruth, ASheetWhosePartDrawingChangedSinceItWasNestedSaysWhichPart) {
+    const fs::path fixtures = fs::path(KESTRION_SOURCE_DIR) / "nesting" / "drawings" / "tests" / "fixtures";
+    const std::string job =
+        "Kestrion Nesting TQ450\r\n\r\nSt37\r\n1.0037\r\n7.85e-06\r\n3\r\n\r\n\r\n10\r\n4\r\n4\r\n\r\n\r\n"
+        "1\r\n0\r\nStosk_300x200\r\nStosk_300x200\r\n1\r\n0\r\n1\r\n\r\n\r\n\r\n\r\n\r\n2\r\n"
+        "2\r\nplate.dwg\r\n2\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
+        "2\r\nlshape.dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n\r\n\r\n0\r\n";
+    fs::copy_file(fixtures / "lshape.dxf", folder / "lshape.dxf");
+    fs::copy_file(fixtures / "rect_holes.dxf", folder / "plate.dxf");
+    writeBytes(folder / "job.nst", job);
+    const fs::path registry = e2e::writeLanguageRegistry(folder);
+    writeBytes(registry, readBytes(registry) + "\"LastFileNesting\"=\"" + (folder / "job.nst").string() + "\"\r\n");
+    const auto run = [&](const std::string& script, const std::string& saved) {
+        writeBytes(folder / "run.scr", script);
+        std::vector<std::string> args{"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
+                                      (folder / "run.scr").string()};
+        if (!saved.empty()) {
+            args.push_back("--save");
+            args.push_back((folder / saved).string());
+        }
+        return cadhost(args, folder);
+    };
+    const RunResult nested = run("OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\n", "sheet.dxf");
+    ASSERT_EQ(nested.status, 0) << nested.err << nested.out;
+    const std::string reopen = "OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\nOPEN\n" +
+                               (folder / "sheet.dxf").string() + "\nNestInfo\ndlg ok\nNestInfo\ndlg ok\n";
+
+    const RunResult same = run(reopen, "");
+    ASSERT_EQ(same.status, 0) << same.err << same.out;
+    EXPECT_FALSE(has(same.out, "differs from its drawing")) << same.out;
+
+    fs::copy_file(fixtures / "flange.dxf", folder / "plate.dxf", fs::copy_options::overwrite_existing);
+    const RunResult changed = run(reopen, "");
+    ASSERT_EQ(changed.status, 0) << changed.err << changed.out;
+    EXPECT_EQ(count(changed.out, "The part 'plate' on this sheet differs from its drawing " +
+                                     (folder / "plate.dxf").string() + " as the job was loaded"),
+              1u)
+        << changed.out;
+    EXPECT_FALSE(has(changed.out, "The part 'lshape'")) << changed.out;
+}
+
 }  // namespace nesting_sheet_truth_test
