@@ -157,6 +157,34 @@ TEST(NestingJobDialog, JobFileOpenedAndConfirmedComesBackEqual) {
     EXPECT_EQ(readBytes(job), original) << r.out;
 }
 
+// Before: OK on a job never named said "ERROR!!! It is not possible to create the file" and named none; Save As
+// "newjob" wrote "newjob.NST" in capitals beside the shop's "*.nst" files; a job file an editor had saved with a
+// UTF-8 byte-order mark was "Incorrect format of file -" with no line. Now the dialog asks for a name, Save As
+// adds ".nst", and the marked file loads as the same job.
+TEST(NestingJobDialog, AJobWithoutANameOneNamedWithoutExtensionAndOneWithAByteOrderMark) {
+    ScratchFolder folder;
+    const std::string rectangles = "dlg set Width 1000\ndlg set Height 500\ndlg press \"Add Stock Rectangle\"\n"
+                                   "dlg tab Parts\ndlg set Width 100\ndlg set Height 50\n"
+                                   "dlg press \"Add Part Rectangle\"\n";
+    const RunResult r = RunDialogScript(folder, "OpenFileNesting\nmsgbox OK\n" + rectangles +
+                                                    "dlg press OK\nmsgbox OK\n"
+                                                    "dlg press \"Save As...\"\nfile " + (folder / "newjob").string() +
+                                                    "\ndlg press OK\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("The job has no file name yet."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("It is not possible to create the file"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(folder / "newjob.nst")) << r.out;
+    EXPECT_FALSE(fs::exists(folder / "newjob.NST")) << r.out;
+
+    const std::string job = readBytes(folder / "newjob.nst");
+    writeBytes(folder / "marked.nst", "\xEF\xBB\xBF" + job);
+    const RunResult marked = RunDialogScript(folder, "OpenFileNesting\nmsgbox OK\ndlg press Load\nfile " +
+                                                         (folder / "marked.nst").string() + "\ndlg press OK\n");
+    ASSERT_EQ(marked.status, 0) << marked.err << marked.out;
+    EXPECT_EQ(marked.out.find("Incorrect format"), std::string::npos) << marked.out;
+    EXPECT_NE(marked.out.find("marked.nst loaded: 1 sheet(s), 1 part(s)"), std::string::npos) << marked.out;
+}
+
 TEST(NestingJobDialog, RefusedDrawingsAreReportedInOneBoxAndAnEngravedStockWhenTheJobLoads) {
     ScratchFolder folder;
     CopyDrawings(folder, {"flange", "no_contours", "stock_engraved"});
