@@ -13,6 +13,7 @@
 #include "host/reg/machine_registry.h"
 #include "host/sys/number_text.h"
 #include "host/ui/constants.h"
+#include "host/ui/message_box.h"
 #include "nesting/commands/command_messages.h"
 #include "nesting/commands/job_rollback.h"
 #include "nesting/commands/module_commands.h"
@@ -127,6 +128,11 @@ int LoadJobFromFile(CNestingState& state, const std::string& path) {
         BuildInstances(state);
         RememberJobBlockPrints(state);
         result = HasJob(state) ? 0 : -1;
+        // a job with nothing to nest on or nothing to nest says so: the job dialog would come back without a word
+        if (result != 0) {
+            host::ui::messageBox(Localized(state.StockInstanceCount <= 0 ? kJobHasNoStock : kJobHasNoPart), {},
+                                 host::ui::MB_OK | host::ui::MB_ICONERROR);
+        }
     } else {
         ReleaseJobInstances(state);
     }

@@ -185,6 +185,31 @@ TEST(NestingJobDialog, AJobWithoutANameOneNamedWithoutExtensionAndOneWithAByteOr
     EXPECT_NE(marked.out.find("marked.nst loaded: 1 sheet(s), 1 part(s)"), std::string::npos) << marked.out;
 }
 
+// Before: a job whose stocks (or parts) all had quantity 0 made StartNestingAdv show the job dialog again after
+// every OK, with no reason. It says why before the dialog comes back.
+TEST(NestingJobDialog, AJobWithNothingToNestOnOrNothingToNestSaysSo) {
+    struct Case {
+        const char* stocks;
+        const char* parts;
+        const char* told;
+    };
+    const Case cases[] = {{"0", "6", "The job has no sheet to nest on: every stock has quantity 0."},
+                          {"1", "0", "The job has no part to nest: every part has quantity 0."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        ScratchFolder folder;
+        const fs::path job = folder / "job.nst";
+        writeBytes(job, Crlf({"Kestrion Nesting TQ450", "", "St37", "1.0037", "7.85e-06", "3", "", "", "10", "4", "4",
+                              "", "", "1", "0", "Stosk_1000x500", "Stosk_1000x500", c.stocks, "0", "1", "", "", "",
+                              "", "", "1", "0", "Part_100x50", "Part_100x50", c.parts, "0", "0", "0", "0", "0", "1",
+                              "0", "", "", "", "", "", "0"}));
+        const RunResult r = RunDialogScript(folder, "StartNestingAdv\nmsgbox OK\ndlg press Load\nfile " +
+                                                        job.string() + "\ndlg press OK\nmsgbox OK\ndlg cancel\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_EQ(count(r.out, c.told), 1u) << r.out;
+    }
+}
+
 TEST(NestingJobDialog, RefusedDrawingsAreReportedInOneBoxAndAnEngravedStockWhenTheJobLoads) {
     ScratchFolder folder;
     CopyDrawings(folder, {"flange", "no_contours", "stock_engraved"});
