@@ -28,6 +28,11 @@ namespace {
 constexpr int kTransparent = host::ed::CMD_TRANSPARENT;
 constexpr int kSession = host::ed::CMD_SESSION;
 
+// The trim lines are drawn for the sheet in the drawing: where it holds none of the job's sheets (one opened in a
+// new session, of another job, or undone) the user is told why, as the manual part commands tell it, and not that
+// no part is placed.
+bool TrimLinesMayBeDrawn(CNestingState& state, const char* command) { return ManualCommandMayRun(state, command); }
+
 // The table, in registration order. Global names are "vesk_" and the local name, except TestInt's.
 constexpr std::array kCommands{
     NestingCommand{"OpenFileNesting", "vesk_OpenFileNesting", kTransparent, false, false,
@@ -116,12 +121,12 @@ constexpr std::array kCommands{
                    [](CNestingState& s) { CommandLoadNestOptions(s); }},
     NestingCommand{"AddTrimLine", "vesk_AddTrimLine", kTransparent, false, false,
                    [](CNestingState& s) {
-                       FollowDrawnSheet(s);
+                       if (!TrimLinesMayBeDrawn(s, "AddTrimLine")) return;
                        DrawTrimLine(s, false);
                    }},
     NestingCommand{"AddTrimLineXY", "vesk_AddTrimLineXY", kTransparent, false, false,
                    [](CNestingState& s) {
-                       FollowDrawnSheet(s);
+                       if (!TrimLinesMayBeDrawn(s, "AddTrimLineXY")) return;
                        DrawTrimLine(s, true);
                    }},
     NestingCommand{"cncOpenFilesDwg", "vesk_cncOpenFilesDwg", kSession, false, false,
