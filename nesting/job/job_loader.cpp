@@ -16,6 +16,7 @@
 #include "nesting/job/drawing_type_loader.h"
 #include "nesting/job/job_checks.h"
 #include "nesting/job/job_file_layout.h"
+#include "nesting/job/job_file_reader.h"
 #include "nesting/job/job_instances.h"
 #include "nesting/job/job_messages.h"
 #include "nesting/job/rectangle_contour.h"
@@ -120,6 +121,9 @@ bool LoadTypes(CNestingState& state, std::vector<PartType>& types, std::int32_t 
         PartType& type = types[static_cast<std::size_t>(i)];
         if (!wanted(type)) {
             continue;
+        }
+        if (IsDrawing(type) && type.BlockName != DrawingBlockName(type.Path)) {
+            PrintLocalized(kSameNamedDrawingBlock, type.Path.c_str(), type.BlockName.c_str());
         }
         const bool loaded = IsDrawing(type) ? LoadDrawingFileType(state, type) : LoadRectangleType(state, type);
         if (!loaded) {

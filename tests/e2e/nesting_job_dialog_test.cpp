@@ -210,6 +210,32 @@ TEST(NestingJobDialog, AJobWithNothingToNestOnOrNothingToNestSaysSo) {
     }
 }
 
+// Before: a shop's `bracket.dxf` of one customer's folder and `bracket.dxf` of another's were refused as
+// "Duplicate file. The file is in the table". They are two parts now: the later one's block gets a name of its
+// own, both are nested, and the same file chosen twice is still a duplicate.
+TEST(NestingJobDialog, TwoDrawingsOfOneNameInDifferentFoldersAreTwoParts) {
+    ScratchFolder folder;
+    fs::create_directories(folder / "first");
+    fs::create_directories(folder / "second");
+    fs::copy_file(kDrawings / "rect_holes.dxf", folder / "first" / "bracket.dxf");
+    fs::copy_file(kDrawings / "flange.dxf", folder / "second" / "bracket.dxf");
+    const std::string first = (folder / "first" / "bracket.dxf").string();
+    const std::string second = (folder / "second" / "bracket.dxf").string();
+    const RunResult r = RunDialogScript(
+        folder, "StartNestingAdv\nmsgbox OK\n"
+                "dlg set Width 1000\ndlg set Height 500\ndlg press \"Add Stock Rectangle\"\n"
+                "dlg tab Parts\ndlg press \"Add Part DWG\"\nfile \"" + first + "\" \"" + second + "\" \"" + first +
+                    "\"\nmsgbox OK\n"
+                    "dlg press \"Save As...\"\nfile " + (folder / "job.nst").string() + "\ndlg ok\ndlg ok\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(count(r.out, "Duplicate file."), 1u) << r.out;
+    EXPECT_EQ(count(r.out, "The drawing " + second + " has the file name of another drawing of the job: its part "
+                                                     "is the block 'bracket_2'."),
+              1u)
+        << r.out;
+    EXPECT_NE(r.out.find("Stock=1/1 Parts=2/2"), std::string::npos) << r.out;
+}
+
 TEST(NestingJobDialog, RefusedDrawingsAreReportedInOneBoxAndAnEngravedStockWhenTheJobLoads) {
     ScratchFolder folder;
     CopyDrawings(folder, {"flange", "no_contours", "stock_engraved"});
