@@ -183,9 +183,10 @@ host::ge::Point3d SettingHomePoint(const CLaserSettings& settings) {
 int InitCuttingJob(CLaserSettings& settings) {
     DrawingSlot* slot = CurrentSlot(settings);
     if (!slot) return -1;
-    // A nested sheet is drawn in the nesting job's unit, the Unit setting both modules read; any other drawing
-    // says its own.
-    const int unit = slot->status == kSlotNesting ? settings.Unit : DrawingJobUnit(settings);
+    // A nested sheet is drawn in the nesting job's unit, which its marker names (a sheet of an older marker: the
+    // Unit setting both modules read); any other drawing says its own.
+    const int unit = slot->status == kSlotNesting ? (slot->nestedUnit >= 0 ? slot->nestedUnit : settings.Unit)
+                                                  : DrawingJobUnit(settings);
     if (!slot->job) slot->job = std::make_unique<CuttingJob>();
     CuttingJob& job = *slot->job;
     job.contours.clear();

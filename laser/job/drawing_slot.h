@@ -100,6 +100,7 @@ struct DrawingSlot {
     double thickness = 0.0;
     float dataVersion = 0.0f;           // version of the job data found in the drawing at load
     std::int8_t status = kSlotNoJob;    // kSlotNoJob, kSlotJob, kSlotNesting
+    int nestedUnit = -1;                // the unit a nesting result's marker names (0 mm, 1 inches); -1 none
     std::uint8_t locked = 0;            // 1 when marked as the start of a nesting
     int jobId = 0;                      // 0 = none given yet
     int changeCounter = 0;              // raised by every command that changes contours or path

@@ -201,6 +201,7 @@ void TakeMarkerMaterial(DrawingSlot& slot, const NestResultMarker& marker) {
     if (marker.materialNumber) SetSlotText(slot.materialNumber, *marker.materialNumber, kSlotMaterialNumberChars);
     if (marker.density) slot.density = *marker.density;
     if (marker.thickness) slot.thickness = *marker.thickness;
+    if (marker.unit) slot.nestedUnit = *marker.unit;
 }
 
 // The name of a drawing's $INSUNITS, or nullptr for a drawing without units (0) or a code no drawing names.
@@ -260,6 +261,14 @@ void SayNewJobUnit(const CLaserSettings& settings, const CuttingJob& job) {
     }
 }
 
+// Said once, as the job of a nested sheet is made in the sheet's unit when that is not the Unit setting's: the
+// sheet was nested in millimetres and is cut under "inc", or the other way round.
+void SayNestedSheetUnit(const CLaserSettings& settings, const CuttingJob& job) {
+    if (job.unit == settings.Unit) return;
+    PrintLocalized(kMsgJobUnitOfDrawing, Localized(UnitName(job.unit)), Localized(UnitName(job.unit)),
+                   Localized(UnitName(settings.Unit)));
+}
+
 // The material of a nesting result, as the slot holds it, becomes the job's.
 void TakeSlotMaterial(CuttingJob& job, const DrawingSlot& slot) {
     job.material = slot.materialName;
@@ -293,6 +302,7 @@ int PrepareDrawingJob(CLaserSettings& settings) {
         ExplodeAllBlockReferences();
         InitCuttingJob(settings);
         TakeSlotMaterial(*slot.job, slot);
+        SayNestedSheetUnit(settings, *slot.job);
         // a new job gets its own id, so that no two drawings ever share one
         GiveJobId(settings, slot);
     } else if (slot.status == kSlotNoJob) {

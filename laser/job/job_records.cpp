@@ -621,6 +621,8 @@ NestResultMarker ReadNestResultMarker(const ResBufList& items) {
         m.materialNumber = text(6);
         m.density = real(7);
         m.thickness = real(8);
+        // written by the nesting module since sheets were cut in the Unit setting whatever they were drawn in
+        if (const std::optional<std::int32_t> unit = integer(9); unit && (*unit == 0 || *unit == 1)) m.unit = *unit;
     } else {
         m.density = real(6);
         m.thickness = real(7);

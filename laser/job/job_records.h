@@ -36,6 +36,7 @@ struct NestResultMarker {
     std::optional<std::string> materialNumber;   // item 6 (2008.0 and later)
     std::optional<double> density;               // item 7 (2008.0), item 6 (2005.0)
     std::optional<double> thickness;             // item 8 (2008.0), item 7 (2005.0)
+    std::optional<int> unit;                     // item 9 (2008.0): the sheet's unit, 0 millimetres, 1 inches
 };
 // Reads a marker's items from the "Kstr" list of a "Kstr_ST" text whose item 2 is 2. Items that are missing or
 // of another type stay empty.

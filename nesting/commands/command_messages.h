@@ -20,3 +20,11 @@ inline constexpr TwoLanguageText kTimeOfNesting{"\n\rTime of Nesting %s\n\r", "\
 // Printf arguments: the drawing, the host's reason.
 inline constexpr TwoLanguageText kDrawingNotOpened{"\nThe drawing %s cannot be opened: %s\n",
                                                    "\nЧертеж %s не открыт: %s\n"};
+
+// StartNesting on a job whose stocks (parts) all have quantity 0: the job dialog comes back after this.
+inline constexpr TwoLanguageText kJobHasNoStock{
+    "The job has no sheet to nest on: every stock has quantity 0.\n\rGive a stock a quantity of 1 or more.",
+    "В задании нет листа для раскроя: у всех заготовок количество 0.\n\rЗадайте заготовке количество 1 или больше."};
+inline constexpr TwoLanguageText kJobHasNoPart{
+    "The job has no part to nest: every part has quantity 0.\n\rGive a part a quantity of 1 or more.",
+    "В задании нет деталей для раскроя: у всех деталей количество 0.\n\rЗадайте детали количество 1 или больше."};

@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "cadlib/drawing_environment.h"
 #include "cadlib/host_variables.h"
@@ -13,9 +14,11 @@
 #include "nesting/commands/module_commands.h"
 #include "nesting/drawings/offset_test_command.h"
 #include "nesting/import/cnc_import.h"
+#include "nesting/job/job_loader.h"
 #include "nesting/geometry/contour_offset.h"
 #include "nesting/manual/drawn_sheet.h"
 #include "nesting/manual/manual_commands.h"
+#include "nesting/manual/placement_warnings.h"
 #include "nesting/result/nest_report.h"
 #include "nesting/result/sheet_drawing.h"
 #include "nesting/result/trim_lines.h"
@@ -24,6 +27,11 @@ namespace {
 
 constexpr int kTransparent = host::ed::CMD_TRANSPARENT;
 constexpr int kSession = host::ed::CMD_SESSION;
+
+// The trim lines are drawn for the sheet in the drawing: where it holds none of the job's sheets (one opened in a
+// new session, of another job, or undone) the user is told why, as the manual part commands tell it, and not that
+// no part is placed.
+bool TrimLinesMayBeDrawn(CNestingState& state, const char* command) { return ManualCommandMayRun(state, command); }
 
 // The table, in registration order. Global names are "vesk_" and the local name, except TestInt's.
 constexpr std::array kCommands{
@@ -36,6 +44,7 @@ constexpr std::array kCommands{
     NestingCommand{"DrawPartNesting", "vesk_DrawPartNesting", kTransparent, false, true,
                    [](CNestingState& s) {
                        FollowDrawnSheet(s);
+                       RestoreJobBlocks(s);
                        ShowNextSheet(s);
                    }},
     NestingCommand{"NestInfo", "vesk_NestInfo", kTransparent, true, false,
@@ -45,53 +54,55 @@ constexpr std::array kCommands{
     NestingCommand{"NextListNesting", "vesk_NextListNesting", kTransparent, true, true,
                    [](CNestingState& s) {
                        FollowDrawnSheet(s);
+                       RestoreJobBlocks(s);
                        ShowNextSheet(s);
                    }},
     NestingCommand{"PrevListNesting", "vesk_PrevListNesting", kTransparent, true, true,
                    [](CNestingState& s) {
                        FollowDrawnSheet(s);
+                       RestoreJobBlocks(s);
                        ShowPreviousSheet(s);
                    }},
     NestingCommand{"MovePart", "vesk_MovePart", kTransparent, true, true,
-                   [](CNestingState& s) { MovePlacedPart(s, false, false, true); }, true},
+                   [](CNestingState& s) { MovePlacedPart(s, false, false, true); }, true, true},
     NestingCommand{"RotatePart", "vesk_RotatePart", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 0.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 0.0); }, true, true},
     NestingCommand{"MovePartAuto", "vesk_MovePartAuto", kTransparent, true, true,
-                   [](CNestingState& s) { MovePlacedPart(s, true, false, true); }, true},
+                   [](CNestingState& s) { MovePlacedPart(s, true, false, true); }, true, true},
     NestingCommand{"MovePartAutoInPoint", "vesk_MovePartAutoInPoint", kTransparent, true, true,
-                   [](CNestingState& s) { MovePlacedPart(s, true, false, false); }, true},
+                   [](CNestingState& s) { MovePlacedPart(s, true, false, false); }, true, true},
     NestingCommand{"RotatePartAuto", "vesk_RotatePartAuto", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, true, 0.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, true, 0.0); }, true, true},
     NestingCommand{"RotatePart180", "vesk_RotatePart180", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 180.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 180.0); }, true, true},
     NestingCommand{"RotatePart90R", "vesk_RotatePart90R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -90.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -90.0); }, true, true},
     NestingCommand{"RotatePart90L", "vesk_RotatePart90L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 90.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 90.0); }, true, true},
     NestingCommand{"RotatePart45R", "vesk_RotatePart45R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -45.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -45.0); }, true, true},
     NestingCommand{"RotatePart45L", "vesk_RotatePart45L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 45.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 45.0); }, true, true},
     NestingCommand{"RotatePart30R", "vesk_RotatePart30R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -30.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -30.0); }, true, true},
     NestingCommand{"RotatePart30L", "vesk_RotatePart30L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 30.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 30.0); }, true, true},
     NestingCommand{"RotatePart10R", "vesk_RotatePart10R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -10.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -10.0); }, true, true},
     NestingCommand{"RotatePart10L", "vesk_RotatePart10L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 10.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 10.0); }, true, true},
     NestingCommand{"RotatePart5R", "vesk_RotatePart5R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -5.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -5.0); }, true, true},
     NestingCommand{"RotatePart5L", "vesk_RotatePart5L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 5.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 5.0); }, true, true},
     NestingCommand{"RotatePart1R", "vesk_RotatePart1R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -1.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -1.0); }, true, true},
     NestingCommand{"RotatePart1L", "vesk_RotatePart1L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 1.0); }, true},
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 1.0); }, true, true},
     NestingCommand{"ErasePart", "vesk_ErasePart", kTransparent, true, true,
                    [](CNestingState& s) { ErasePlacedPart(s); }, true},
     NestingCommand{"InsertPart", "vesk_InsertPart", kTransparent, true, true,
-                   [](CNestingState& s) { InsertNestPart(s); }, true},
+                   [](CNestingState& s) { InsertNestPart(s); }, true, true},
     NestingCommand{"QueryPart", "vesk_QueryPart", kTransparent, true, true,
                    [](CNestingState& s) { QueryPlacedPart(s); }, true},
     // The contour relation is tested by the geometry's own tests; the developer command is not kept.
@@ -110,12 +121,12 @@ constexpr std::array kCommands{
                    [](CNestingState& s) { CommandLoadNestOptions(s); }},
     NestingCommand{"AddTrimLine", "vesk_AddTrimLine", kTransparent, false, false,
                    [](CNestingState& s) {
-                       FollowDrawnSheet(s);
+                       if (!TrimLinesMayBeDrawn(s, "AddTrimLine")) return;
                        DrawTrimLine(s, false);
                    }},
     NestingCommand{"AddTrimLineXY", "vesk_AddTrimLineXY", kTransparent, false, false,
                    [](CNestingState& s) {
-                       FollowDrawnSheet(s);
+                       if (!TrimLinesMayBeDrawn(s, "AddTrimLineXY")) return;
                        DrawTrimLine(s, true);
                    }},
     NestingCommand{"cncOpenFilesDwg", "vesk_cncOpenFilesDwg", kSession, false, false,
@@ -142,7 +153,9 @@ void RunNestingCommand(const NestingCommand& command, CNestingState& state) {
         if (command.onDrawnSheet && !ManualCommandMayRun(state, command.localName)) {
             return;
         }
+        const std::vector<DrawnPose> before = command.tellsPlacement ? TakeDrawnPoses() : std::vector<DrawnPose>{};
         command.work(state);
+        if (command.tellsPlacement) TellPlacementFaults(state, before);
     } catch (const std::exception& e) {
         PrintLocalized(kCommandFailed, command.localName, e.what());
     }

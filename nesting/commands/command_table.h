@@ -19,6 +19,8 @@ struct NestingCommand {
     // A manual part command: it works on the sheet in the drawing, and first makes the job follow that sheet
     // (or says why it cannot work there).
     bool onDrawnSheet = false;
+    // A command that places parts by hand: what it placed over another part or off the stock is told after it.
+    bool tellsPlacement = false;
 };
 
 // The group's commands, in the order they are registered.

@@ -13,6 +13,7 @@
 #include "host/reg/machine_registry.h"
 #include "host/sys/number_text.h"
 #include "host/ui/constants.h"
+#include "host/ui/message_box.h"
 #include "nesting/commands/command_messages.h"
 #include "nesting/commands/job_rollback.h"
 #include "nesting/commands/module_commands.h"
@@ -24,6 +25,7 @@
 #include "nesting/job/job_file_reader.h"
 #include "nesting/job/job_instances.h"
 #include "nesting/job/job_loader.h"
+#include "nesting/manual/drawn_sheet.h"
 #include "nesting/result/nest_report.h"
 #include "nesting/result/sheet_drawing.h"
 
@@ -117,13 +119,20 @@ int LoadJobFromFile(CNestingState& state, const std::string& path) {
     ClearDrawingForJob();
     state.FreeStockInstances();
     state.FreePartInstances();
+    state.ForgetRunResults();
     state.CurrentJobPath = state.LastFileNesting;
     state.PrepareNestDrawing();
     state.RectMode = 1;
     int result = -1;
     if (LoadJobDrawings(state) == 0) {
         BuildInstances(state);
+        RememberJobBlockPrints(state);
         result = HasJob(state) ? 0 : -1;
+        // a job with nothing to nest on or nothing to nest says so: the job dialog would come back without a word
+        if (result != 0) {
+            host::ui::messageBox(Localized(state.StockInstanceCount <= 0 ? kJobHasNoStock : kJobHasNoPart), {},
+                                 host::ui::MB_OK | host::ui::MB_ICONERROR);
+        }
     } else {
         ReleaseJobInstances(state);
     }
@@ -182,11 +191,13 @@ void CommandStartNesting(CNestingState& state, bool rectangular) {
         // Ctrl-C at the terminal stops the run at its next placement; the break is taken there, so it cancels
         // none of the questions after the run.
         state.StopRequested = [] { return host::ed::takeUserBreak(); };
+        state.KeepRunResult();  // with what was done by hand to the last run's sheets
         RunNesting(state, [&state](int sheet) { ShowSheetProgress(state, sheet); });
         state.StopRequested = nullptr;
         std::string elapsed;
         FormatElapsedTime(start, elapsed);
         PrintLocalized(kTimeOfNesting, elapsed.c_str());
+        state.BeginRunResult();
         state.ShownSheet = 0;
         DrawNest(state, 0, true);
     }

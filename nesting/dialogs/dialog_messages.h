@@ -19,6 +19,11 @@ inline constexpr TwoLanguageText kJobFileFilter{"*.nst|*.nst|All Files (*.*)|*.*
                                                 "*.nst|*.nst|Все файлы (*.*)|*.*||"};
 
 // Printf argument: the job file.
+// OK or Save with no job file named in the dialog.
+inline constexpr TwoLanguageText kNoJobFileName{
+    "The job has no file name yet.\n\rName its file with 'Save As...' (or load a job), then press OK again.",
+    "У задания ещё нет имени файла.\n\rЗадайте имя файла кнопкой 'Сохранить как...' (или загрузите задание), затем "
+    "снова нажмите OK."};
 inline constexpr TwoLanguageText kCannotCreateJobFile{"ERROR!!!\n\rIt is not possible to create the file %s ",
                                                       "ОШИБКА!!!\n\rНе могу создать файл %s "};
 inline constexpr TwoLanguageText kJobFileNotFound{"ERROR!!!\n\rFile %s is not found ",

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "cadlib/number_field_messages.h"
@@ -77,6 +78,9 @@ std::optional<std::string> FirstLineOf(const std::string& path) {
     std::string line;
     std::getline(in, line);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // a UTF-8 byte-order mark some editors write is no part of the signature (the job reader skips it too)
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     return line;
 }
 
@@ -249,7 +253,7 @@ void COpenDialogNesting::OnLoadJob() {
     ui::FileDialogOptions options;
     options.kind = ui::FileDialogKind::Open;
     options.filter = Localized(kJobFileFilter);
-    options.defaultExtension = "NST";
+    options.defaultExtension = "nst";  // as the filter names it: a name typed without one gets "newjob.nst"
     options.initialName = JobFilePath;
     options.flags = ui::OFN_FILEMUSTEXIST | ui::OFN_NOCHANGEDIR;
     options.owner = this;
@@ -267,7 +271,7 @@ void COpenDialogNesting::OnSaveJobAs() {
     ui::FileDialogOptions options;
     options.kind = ui::FileDialogKind::Save;
     options.filter = Localized(kJobFileFilter);
-    options.defaultExtension = "NST";
+    options.defaultExtension = "nst";  // as the filter names it: a name typed without one gets "newjob.nst"
     options.initialName = JobFilePath;
     options.flags = ui::OFN_OVERWRITEPROMPT | ui::OFN_NOCHANGEDIR;
     options.owner = this;
@@ -403,6 +407,9 @@ int COpenDialogNesting::SaveJobFile(bool asked) {
         // told; the dialog stays open with the fields as they were kept
     } else if (!tooLong.empty()) {
         ui::messageBox(tooLong, {}, ui::MB_OK | ui::MB_ICONERROR, this);
+    } else if (JobFilePath.empty()) {
+        // no file was ever named: say so, rather than that a file of no name cannot be made
+        ui::messageBox(Localized(kNoJobFileName), {}, ui::MB_OK | ui::MB_ICONERROR, this);
     } else if (asked || ConfirmReplace(JobFilePath)) {
         NestingJobFile job;
         job.MaterialText = MaterialText;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 #include <tuple>
 
 #include "cadlib/number_field_messages.h"
@@ -169,9 +171,17 @@ int JobTablePage::AddTableRow(int row, int type, const std::string& path, const 
         if (size != kSizeRead) return size == kSizeNoContours ? kRowNoContours : kRowUnreadable;
     }
     for (int i = 1; i < Grid.RowTotal(); ++i) {
-        const std::string key = host::sys::parseLeadingReal(Grid.GetCellText(i, kTypeColumn)).value == 0
-                                    ? Grid.GetCellText(i, kTitleColumn)
-                                    : DrawingKey(Grid.GetCellText(i, kPathColumn));
+        const bool drawingRow = host::sys::parseLeadingReal(Grid.GetCellText(i, kTypeColumn)).value != 0;
+        // two drawings of one name in different folders are two parts (the job gives the later a block of its
+        // own); the same file twice is a duplicate
+        if (drawingRow && type == kDrawingRowType) {
+            const std::string other = Grid.GetCellText(i, kPathColumn);
+            std::error_code error;
+            if (other == path || std::filesystem::equivalent(other, path, error)) return kRowDuplicate;
+            continue;
+        }
+        const std::string key =
+            drawingRow ? DrawingKey(Grid.GetCellText(i, kPathColumn)) : Grid.GetCellText(i, kTitleColumn);
         if (SameIgnoringCase(title, key)) return kRowDuplicate;
     }
     (void)row;

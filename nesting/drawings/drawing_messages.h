@@ -75,3 +75,12 @@ inline constexpr TwoLanguageText kDrawingScaledToJobUnit{
     "\n\rЧертёж %s выполнен в единицах \"%s\": он масштабируется в единицы задания \"%s\"."};
 inline constexpr TwoLanguageText kDrawingUnitMillimetres{"millimetres", "миллиметры"};
 inline constexpr TwoLanguageText kDrawingUnitInches{"inches", "дюймы"};
+
+// A part or stock drawing whose outlines no longer match the contours stored in it (changed after its contours
+// were made). Printf arguments: the drawing, the stored area, the area drawn.
+inline constexpr TwoLanguageText kStoredContoursStale{
+    "\n\rThe contours stored in %s no longer match its outlines (area %.2f stored, %.2f drawn): it is nested as "
+    "drawn and counted with the area drawn. Make its contours again (NCCreateContour) and save it.",
+    "\n\rКонтуры, сохранённые в %s, больше не совпадают с его контурами на чертеже (площадь %.2f сохранена, %.2f "
+    "на чертеже): он размещается по чертежу и учитывается с площадью чертежа. Постройте его контуры заново "
+    "(NCCreateContour) и сохраните его."};

@@ -1,6 +1,7 @@
 // Converting, offsetting and placing the contours of a loaded type, and making its block.
 #include "nesting/drawings/part_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -101,6 +102,11 @@ int AppendOffset(CNestingState& state, PartType& type, const Contour& c, double 
 // offset by the gap when it is not 0. `retryOuter` repeats a failed outer offset with a larger gap. False when no
 // outer contour resulted from the tries.
 bool RouteContour(CNestingState& state, PartType& type, const Contour& c, bool circle, bool retryOuter) {
+    BoundingBox box;
+    ComputeContourBox(c, box);
+    type.MeasuredBox.Include(box);
+    if (IsClassified(c)) type.MeasuredArea += (c.ContourClass == kClassOuter ? 1.0 : -1.0) * std::abs(c.Area);
+    type.Measured = 1;
     if (!IsClassified(c)) {
         AppendOpen(type, c);
         return true;
@@ -139,6 +145,29 @@ ObjectPtr<T> OpenCopied(const CNestingState& state, int i) {
 // part would be placed over its neighbours, and without a cut-out a stock would have parts placed over the gap.
 bool MayPassOver(const PartType& type, const Contour& read) {
     return type.Kind != kKindStock && read.ContourClass == kClassInner;
+}
+
+// Stored and measured figures agree to this share of the part's size (its area, its box's larger side).
+constexpr double kStoredFigureTolerance = 1e-4;
+
+bool Differ(double stored, double measured, double size) {
+    return std::abs(stored - measured) > kStoredFigureTolerance * std::max(size, 1.0);
+}
+
+// A drawing whose outline was changed after its contours were made keeps the old area and extents in its stored
+// data: the run would report its metal recovery from them. The part is placed as drawn, so its area is the one
+// drawn; the stale data is told.
+void TakeMeasuredArea(PartType& type) {
+    if (type.JobFileType != kJobFileDrawing || type.Measured == 0) return;
+    const BoundingBox& stored = type.DrawingBox;
+    const BoundingBox& drawn = type.MeasuredBox;
+    const double side = std::max(drawn.Width(), drawn.Height());
+    const bool stale = Differ(type.Area, type.MeasuredArea, std::max(type.Area, type.MeasuredArea)) ||
+                       Differ(stored.minX, drawn.minX, side) || Differ(stored.minY, drawn.minY, side) ||
+                       Differ(stored.maxX, drawn.maxX, side) || Differ(stored.maxY, drawn.maxY, side);
+    if (!stale) return;
+    PrintLocalized(kStoredContoursStale, type.Path.c_str(), type.Area, type.MeasuredArea);
+    type.Area = type.MeasuredArea;
 }
 
 }  // namespace
@@ -197,6 +226,9 @@ int ReadPolylineContour(CNestingState& state, PartType& type, int i) {
 }
 
 int BuildPartGeometry(CNestingState& state, PartType& type) {
+    type.MeasuredArea = 0.0;
+    type.MeasuredBox = BoundingBox::Empty();
+    type.Measured = 0;
     for (int i = 0; i < type.DrawingContourCount(); ++i) {
         const std::uint8_t shape = type.DrawingContours[static_cast<std::size_t>(i)].GeometryKind;
         int result = 0;
@@ -225,6 +257,7 @@ int BuildPartGeometry(CNestingState& state, PartType& type) {
     }
     type.OuterBox = BoundingBox::Empty();
     for (const Contour& c : type.Outers[0]) type.OuterBox.Include(c.Box);
+    TakeMeasuredArea(type);
     return 0;
 }
 

@@ -60,3 +60,42 @@ int CNestingState::AppendSpecialEntity(const host::db::EntityName& name) {
     SpecialEntities.Append(name);
     return 0;
 }
+
+void CNestingState::KeepRunResult() {
+    if (RunNumber <= 0) return;
+    RunResult& kept = RunResults[RunNumber];
+    kept.parts = PartInstances;
+    kept.stocks = StockInstances;
+    kept.usedStocks = UsedStockCount;
+}
+
+void CNestingState::BeginRunResult() {
+    RunNumber = ++LastRunNumber;
+    KeepRunResult();
+    while (RunResults.size() > kKeptRunResults) RunResults.erase(RunResults.begin());
+}
+
+void CNestingState::ForgetRunResults() {
+    RunResults.clear();
+    RunNumber = 0;
+}
+
+bool CNestingState::RestoreRunResult(std::int32_t run) {
+    const auto kept = RunResults.find(run);
+    if (kept == RunResults.end() || run == RunNumber) return false;
+    const RunResult& result = kept->second;
+    // the instances of another job, or of this job loaded again, are never taken
+    if (result.parts.size() != PartInstances.size() || result.stocks.size() != StockInstances.size()) return false;
+    for (std::size_t i = 0; i < PartInstances.size(); ++i)
+        if (result.parts[i].Type != PartInstances[i].Type) return false;
+    for (std::size_t i = 0; i < StockInstances.size(); ++i)
+        if (result.stocks[i].Type != StockInstances[i].Type) return false;
+    KeepRunResult();
+    PartInstances = result.parts;
+    StockInstances = result.stocks;
+    UsedStockCount = result.usedStocks;
+    RunNumber = run;
+    CurrentStockInstance = nullptr;
+    PlacedPartCount = 0;
+    return true;
+}

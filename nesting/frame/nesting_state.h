@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,25 @@ public:
 private:
     std::vector<host::db::EntityName> names_;
 };
+
+// The result of one run of the loaded job as it stood when the drawing last showed a sheet of it: the part and
+// stock instances with their poses, and the sheets used. UNDO of a run takes the drawing back to a sheet of an
+// earlier run; the job is then taken back to that run's result, so that its other sheets and its counts are the
+// run's and not those of the run undone.
+struct RunResult {
+    std::vector<PartInstance> parts;
+    std::vector<PartInstance> stocks;
+    std::int32_t usedStocks = 0;
+};
+// What tells two definitions of a part's block apart: the box of its outlines and their length, in block
+// coordinates (texts left out).
+struct BlockPrint {
+    BoundingBox box = BoundingBox::Empty();
+    double length = 0.0;
+};
+
+// Runs whose results are kept: the oldest goes first.
+inline constexpr std::size_t kKeptRunResults = 16;
 
 class CNestingState : public CNestingEngine {
 public:
@@ -76,6 +97,34 @@ public:
     std::int32_t FilesWithoutContoursCursor = 0;
     // The job file of the loaded job.
     std::string CurrentJobPath;
+    // The run of the loaded job whose result the instances hold (0: none yet), and the results of the runs of
+    // this job kept for UNDO and REDO, by run number. Run numbers grow through the session.
+    std::int32_t RunNumber = 0;
+    std::int32_t LastRunNumber = 0;
+    std::map<std::int32_t, RunResult> RunResults;
+    // Part references of the shown sheet that no part of the job stands for (copies made by the host's INSERT,
+    // COPY or PASTECLIP beyond the quantities), by part type index, as the drawing was last followed; the stock
+    // instance they lie on. Counted wherever the sheet's parts are counted, and told.
+    std::vector<int> ExtraReferences;
+    std::int32_t ExtraStock = -1;
+    // The extra references last told on the command line, so that they are told again only when they change.
+    std::vector<int> ExtraReferencesTold;
+    // The prints of the job's blocks as its load made them, by block name; and the blocks of sheets found to
+    // differ from them, by drawing and block, each told once.
+    std::map<std::string, BlockPrint> JobBlockPrints;
+    std::set<std::string> ToldChangedBlocks;
+    // The part references whose overlaps or whose leaving the stock were told, by block and pose, so that a
+    // reference the host moved or copied is told once and not at every command.
+    std::set<std::string> ToldPlacements;
+    // Keeps the instances' present result as that of run RunNumber (nothing before the first run).
+    void KeepRunResult();
+    // After a run: the instances' result becomes a new run's, kept.
+    void BeginRunResult();
+    // Forgets every kept result (a job is loaded or dropped).
+    void ForgetRunResults();
+    // Takes the instances back to kept run `run`'s result (keeping the present one first). False when it is not
+    // kept or was made for other instances (nothing changes then).
+    bool RestoreRunResult(std::int32_t run);
     // Entities copied from the drawing being loaded that become its block, and the copied part entities that
     // join the block but are no contours.
     EntityNameList CopiedEntities;

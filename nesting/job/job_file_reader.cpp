@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "cadlib/rectangle_names.h"
@@ -367,6 +369,36 @@ void ShowJobError(const std::string& text) {
     host::ui::messageBox(text, {}, host::ui::MB_OK | host::ui::MB_ICONERROR);
 }
 
+// Two drawings of one file name in different folders (a shop keeps `bracket.dxf` in two customers' folders) would
+// both take the block "bracket": the later one takes the first free name of "bracket_2", "bracket_3", ... in the
+// order of the job, the same at every reading. The same file named twice keeps its name (and is refused as a
+// duplicate block name).
+void GiveSameNamedDrawingsBlocksOfTheirOwn(JobFileContents& job) {
+    std::vector<PartType*> types;
+    for (PartType& type : job.Stocks) types.push_back(&type);
+    for (PartType& type : job.Parts) types.push_back(&type);
+    std::vector<std::string> taken;
+    for (const PartType* type : types) taken.push_back(host::sys::upperCase(type->BlockName));
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        PartType& type = *types[i];
+        if (type.JobFileType != kJobFileDrawing) continue;
+        for (std::size_t j = 0; j < i; ++j) {
+            const PartType& earlier = *types[j];
+            if (earlier.JobFileType != kJobFileDrawing || taken[j] != taken[i]) continue;
+            std::error_code error;
+            if (earlier.Path == type.Path || std::filesystem::equivalent(earlier.Path, type.Path, error)) break;
+            for (int n = 2; n < 10000; ++n) {
+                const std::string name = type.BlockName + "_" + std::to_string(n);
+                if (std::find(taken.begin(), taken.end(), host::sys::upperCase(name)) != taken.end()) continue;
+                type.BlockName = name;
+                taken[i] = host::sys::upperCase(name);
+                break;
+            }
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 bool ParseNestingJob(const std::filesystem::path& path, JobFileContents& job, JobFileProblem& problem) {
@@ -391,6 +423,7 @@ bool ParseNestingJob(const std::filesystem::path& path, JobFileContents& job, Jo
     } catch (const ParseStop&) {
         return false;
     }
+    GiveSameNamedDrawingsBlocksOfTheirOwn(job);
     return true;
 }
 

@@ -16,9 +16,12 @@
 #include "nesting/job/drawing_type_loader.h"
 #include "nesting/job/job_checks.h"
 #include "nesting/job/job_file_layout.h"
+#include "nesting/job/job_file_reader.h"
 #include "nesting/job/job_instances.h"
 #include "nesting/job/job_messages.h"
 #include "nesting/job/rectangle_contour.h"
+#include "cadlib/rectangle_blocks.h"
+#include "nesting/drawings/drawing_entry.h"
 
 namespace {
 
@@ -119,6 +122,9 @@ bool LoadTypes(CNestingState& state, std::vector<PartType>& types, std::int32_t 
         if (!wanted(type)) {
             continue;
         }
+        if (IsDrawing(type) && type.BlockName != DrawingBlockName(type.Path)) {
+            PrintLocalized(kSameNamedDrawingBlock, type.Path.c_str(), type.BlockName.c_str());
+        }
         const bool loaded = IsDrawing(type) ? LoadDrawingFileType(state, type) : LoadRectangleType(state, type);
         if (!loaded) {
             return false;
@@ -173,4 +179,36 @@ int LoadJobDrawings(CNestingState& state) {
     state.StockInstanceCount = sheets;
     state.PartInstanceCount = parts;
     return 0;
+}
+
+int RestoreJobBlocks(CNestingState& state) {
+    if (state.PartInstanceCount <= 0 || state.UsedStockCount <= 0) return 0;
+    int made = 0;
+    bool prepared = false;
+    const auto remake = [&](const PartType& type) {
+        if (type.BlockName.empty() || type.Quantity <= 0 || BlockExists(type.BlockName) == 1) return;
+        PartType copy = type;  // the block only: the type keeps the geometry the job was nested with
+        bool done = false;
+        try {
+            if (type.JobFileType == kJobFileDrawing) {
+                if (!prepared) state.PrepareNestDrawing();
+                prepared = true;
+                done = LoadDrawingEntry(state, copy) == kEntryLoaded;
+            } else {
+                done = MakeRectangleContour(state, copy) == 0;
+            }
+        } catch (const std::exception&) {
+            done = false;
+        }
+        if (!done) return;
+        PrintLocalized(kBlockMadeAgain, type.BlockName.c_str(), type.Path.c_str());
+        ++made;
+    };
+    const auto count = [](std::int32_t n, const std::vector<PartType>& types) {
+        return std::min(static_cast<std::size_t>(std::max(n, 0)), types.size());
+    };
+    for (std::size_t t = 0; t < count(state.StockTypeCount, state.StockTypes); ++t) remake(state.StockTypes[t]);
+    // the spare record after the parts is the clamp type when clamps are used
+    for (std::size_t t = 0; t < count(state.PartTypeCount + 1, state.PartTypes); ++t) remake(state.PartTypes[t]);
+    return made;
 }

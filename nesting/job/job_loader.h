@@ -14,3 +14,9 @@
 // and PartInstanceCount become the quantities of the types that loaded (an excluded type counts 0).
 // Answers 0; -1 when the load failed, after its message: the job is then dropped whole (no types, no instances).
 int LoadJobDrawings(CNestingState& state);
+
+// Makes again the block of every stock, part and clamp type of the loaded, nested job that the drawing no longer
+// holds (an UNDO past the job's load takes the blocks with it, and a sheet drawn without them would show no stock
+// and count none of its parts): a rectangle from its size, a drawing from its file, each told on the command line.
+// The types themselves are not changed. Answers the blocks made.
+int RestoreJobBlocks(CNestingState& state);

@@ -143,3 +143,15 @@ inline constexpr TwoLanguageText kClampSizeInvalid{
     "turn the clamps off.  ",
     "\nОШИБКА!!!\n\nРазмер прижимов %g x %g: оба размера должны быть больше 0. Задайте размер прижимов в настройках "
     "раскроя или отключите прижимы.  "};
+
+// A type's block was no longer in the drawing (undone with the job's load) and was made again. Printf arguments:
+// the block name, the type's drawing or rectangle name.
+inline constexpr TwoLanguageText kBlockMadeAgain{
+    "\n\rThe block '%s' was no longer in the drawing (undone): it is made again from %s.",
+    "\n\rБлока '%s' в чертеже больше не было (отменён): он создан заново из %s."};
+
+// A drawing of the file name of an earlier drawing of the job, in another folder: its part takes a block name of
+// its own. Printf arguments: the drawing, the block name.
+inline constexpr TwoLanguageText kSameNamedDrawingBlock{
+    "\n\rThe drawing %s has the file name of another drawing of the job: its part is the block '%s'.",
+    "\n\rЧертеж %s имеет то же имя файла, что и другой чертеж задания: его деталь - блок '%s'."};

@@ -19,7 +19,10 @@
 #include "nesting/geometry/contour_transforms.h"
 #include "nesting/job/job_file_layout.h"
 #include "nesting/manual/manual_messages.h"
+#include "nesting/manual/drawn_geometry.h"
 #include "nesting/manual/part_references.h"
+#include "nesting/manual/placement_warnings.h"
+#include "nesting/result/result_messages.h"
 #include "nesting/result/sheet_drawing.h"
 
 namespace {
@@ -95,8 +98,9 @@ void Unplace(PartInstance& part) {
     part.Placed = 0;
 }
 
-// Makes the parts of stock `stock` those the drawing shows.
-void FollowDrawnParts(CNestingState& state, int stock) {
+// Makes the parts of stock `stock` those the drawing shows. Answers the references that no part's pose stood
+// for: moved, turned, inserted or copied by the host's commands (or beyond the job).
+std::vector<DrawnPose> FollowDrawnParts(CNestingState& state, int stock) {
     std::vector<DrawnPart> drawn = ReadDrawnParts(state);
     // per type, the drawn parts by x, so that each part finds its reference without a walk over all of them
     std::map<int, std::vector<std::size_t>> byType;
@@ -139,8 +143,13 @@ void FollowDrawnParts(CNestingState& state, int stock) {
     std::map<int, std::size_t> lostUsed;
     std::map<int, int> unplacedFrom;
     state.CurrentStock = stock;
+    state.ExtraReferences.assign(static_cast<std::size_t>(std::max(state.PartTypeCount, 0)), 0);
+    state.ExtraStock = stock;
+    std::vector<DrawnPose> unmatched;
     for (const DrawnPart& reference : drawn) {
         if (reference.taken) continue;
+        unmatched.push_back({state.PartTypes[static_cast<std::size_t>(reference.type)].BlockName, reference.x,
+                             reference.y, reference.rotation});
         int chosen = -1;
         std::size_t& used = lostUsed[reference.type];
         if (const auto list = lost.find(reference.type); list != lost.end() && used < list->second.size()) {
@@ -154,7 +163,13 @@ void FollowDrawnParts(CNestingState& state, int stock) {
                 }
             }
         }
-        if (chosen < 0) continue;  // more references than the job has parts of the type: none stands for it
+        if (chosen < 0) {
+            // more references than the job has parts of the type: none stands for it, but it is drawn, and cut
+            if (reference.type < static_cast<int>(state.ExtraReferences.size())) {
+                ++state.ExtraReferences[static_cast<std::size_t>(reference.type)];
+            }
+            continue;
+        }
         PartInstance& part = state.PartInstances[static_cast<std::size_t>(chosen)];
         if (!part.CommittedPose) part.CommittedPose.emplace();
         ApplyPartPose(part, 0, {reference.x, reference.y}, reference.rotation);
@@ -165,6 +180,96 @@ void FollowDrawnParts(CNestingState& state, int stock) {
         for (std::size_t k = lostUsed[type]; k < list.size(); ++k) {
             Unplace(state.PartInstances[static_cast<std::size_t>(list[k])]);
         }
+    }
+    return unmatched;
+}
+
+// The stock instance of sheet k among `stocks`, as StockOfSheet finds it; -1 when none is placed.
+int StockOfSheetIn(const std::vector<PartInstance>& stocks, int sheet) {
+    int first = -1;
+    int placed = 0;
+    for (std::size_t i = 0; i < stocks.size(); ++i) {
+        if (stocks[i].Placed != 1) continue;
+        if (first < 0) first = static_cast<int>(i);
+        if (placed++ == sheet) return static_cast<int>(i);
+    }
+    return first;
+}
+
+// How many of the drawn parts lie exactly where a part of its type lies on sheet k of a result.
+int PartsInPlace(const CNestingState& state, const std::vector<DrawnPart>& drawn, const std::vector<PartInstance>& parts,
+                 const std::vector<PartInstance>& stocks, int sheet) {
+    const int stock = StockOfSheetIn(stocks, sheet);
+    if (stock < 0) return 0;
+    std::vector<bool> taken(parts.size(), false);
+    int inPlace = 0;
+    for (const DrawnPart& reference : drawn) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const PartInstance& part = parts[i];
+            if (taken[i] || part.Stock != stock || part.Placed == 0 || !part.CommittedPose ||
+                part.CommittedPose->Valid != 1 || PartTypeOf(state, part) != reference.type) {
+                continue;
+            }
+            const PartPose& pose = *part.CommittedPose;
+            if (std::abs(pose.X - reference.x) >= kSamePosition || std::abs(pose.Y - reference.y) >= kSamePosition ||
+                !SameRotation(pose.Angle, reference.rotation)) {
+                continue;
+            }
+            taken[i] = true;
+            ++inPlace;
+            break;
+        }
+    }
+    return inPlace;
+}
+
+// The drawing shows sheet k of a run; when a kept run of this job matches its parts better than the present
+// result (an UNDO of a later run brought the sheet back), the job takes that run's result back.
+void TakeRunOfDrawnSheet(CNestingState& state, int sheet) {
+    if (state.RunResults.empty()) return;
+    const std::vector<DrawnPart> drawn = ReadDrawnParts(state);
+    if (drawn.empty()) return;
+    int best = PartsInPlace(state, drawn, state.PartInstances, state.StockInstances, sheet);
+    std::int32_t chosen = 0;
+    for (const auto& [run, result] : state.RunResults) {
+        if (run == state.RunNumber) continue;
+        const int inPlace = PartsInPlace(state, drawn, result.parts, result.stocks, sheet);
+        if (inPlace > best) {
+            best = inPlace;
+            chosen = run;
+        }
+    }
+    if (chosen != 0) state.RestoreRunResult(chosen);
+}
+
+// Every type of the job: stocks, parts and the clamp record, by block name.
+std::vector<const PartType*> JobTypes(const CNestingState& state) {
+    std::vector<const PartType*> types;
+    const auto add = [&](std::int32_t n, const std::vector<PartType>& list) {
+        const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), list.size());
+        for (std::size_t t = 0; t < count; ++t)
+            if (!list[t].BlockName.empty()) types.push_back(&list[t]);
+    };
+    add(state.StockTypeCount, state.StockTypes);
+    add(state.PartTypeCount + 1, state.PartTypes);
+    return types;
+}
+
+// A sheet saved in an earlier session keeps the blocks it was nested with: when the part's drawing was changed
+// since, the job (loaded from the changed drawing) would place and count parts the sheet does not draw. Each block
+// of the sheet that is not the job's is told once for the drawing.
+void TellChangedPartDrawings(CNestingState& state) {
+    const host::db::Database* db = host::db::workingDatabase();
+    if (!db) return;
+    for (const PartType* type : JobTypes(state)) {
+        const auto loaded = state.JobBlockPrints.find(type->BlockName);
+        if (loaded == state.JobBlockPrints.end()) continue;
+        const std::string key = std::to_string(db->serial()) + "/" + type->BlockName;
+        if (state.ToldChangedBlocks.count(key) != 0) continue;
+        const std::optional<BlockPrint> drawn = ReadBlockPrint(type->BlockName);
+        if (!drawn || SameBlockPrint(*drawn, loaded->second)) continue;
+        state.ToldChangedBlocks.insert(key);
+        PrintLocalized(kPartDrawingDiffers, type->BlockName.c_str(), type->Path.c_str());
     }
 }
 
@@ -216,12 +321,25 @@ std::optional<DrawnSheetMarker> ReadDrawnSheetMarker() {
 
 DrawnSheet FollowDrawnSheet(CNestingState& state) {
     if (!HasJob(state)) return DrawnSheet::NoJob;
-    if (state.UsedStockCount <= 0 || !StockOfSheet(state, 0)) return DrawnSheet::NotNested;
     const std::optional<DrawnSheetMarker> marker = ReadDrawnSheetMarker();
+    if (marker && marker->sheet >= 0 && SameJobFile(marker->jobPath, state.CurrentJobPath)) {
+        TakeRunOfDrawnSheet(state, marker->sheet);
+    }
+    if (state.UsedStockCount <= 0 || !StockOfSheet(state, 0)) return DrawnSheet::NotNested;
     if (!marker || marker->sheet < 0 || marker->sheet >= state.UsedStockCount) return DrawnSheet::NoSheet;
     if (!SameJobFile(marker->jobPath, state.CurrentJobPath)) return DrawnSheet::OtherJob;
     state.ShownSheet = marker->sheet;
-    FollowDrawnParts(state, *StockOfSheet(state, marker->sheet));
+    const std::vector<DrawnPose> unmatched = FollowDrawnParts(state, *StockOfSheet(state, marker->sheet));
+    TellChangedPartDrawings(state);
+    // what the host's commands placed over other parts or off the stock is told as a manual command's would be
+    TellFaultsOfPoses(state, unmatched, true);
+    if (state.ExtraReferences != state.ExtraReferencesTold) {
+        for (std::size_t t = 0; t < state.ExtraReferences.size(); ++t) {
+            const int extra = state.ExtraReferences[t];
+            if (extra > 0) PrintLocalized(kMoreThanTheJobHolds, extra, state.PartTypes[t].BlockName.c_str());
+        }
+        state.ExtraReferencesTold = state.ExtraReferences;
+    }
     return DrawnSheet::Followed;
 }
 
@@ -246,4 +364,14 @@ bool NestReportMayShow(CNestingState& state) {
     }
     TellWhy(state, sheet, "NestInfo");
     return false;
+}
+
+void RememberJobBlockPrints(CNestingState& state) {
+    state.JobBlockPrints.clear();
+    state.ToldChangedBlocks.clear();
+    for (const PartType* type : JobTypes(state)) {
+        if (const std::optional<BlockPrint> print = ReadBlockPrint(type->BlockName)) {
+            state.JobBlockPrints[type->BlockName] = *print;
+        }
+    }
 }

@@ -45,3 +45,7 @@ bool ManualCommandMayRun(CNestingState& state, const char* command);
 // job in memory does not describe: then, as where a nested job's sheet is not in the drawing, a message box
 // says so and the answer is false.
 bool NestReportMayShow(CNestingState& state);
+
+// Takes the prints of the loaded job's blocks as the working drawing holds them after the load: what a sheet's
+// blocks are compared with.
+void RememberJobBlockPrints(CNestingState& state);

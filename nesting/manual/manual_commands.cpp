@@ -20,6 +20,7 @@
 #include "nesting/manual/insert_part_dialog.h"
 #include "nesting/manual/manual_messages.h"
 #include "nesting/manual/part_references.h"
+#include "nesting/result/result_messages.h"
 #include "nesting/result/sheet_drawing.h"
 
 namespace {
@@ -43,6 +44,24 @@ int TakeShownStock(CNestingState& state) {
     const int stock = StockOfSheet(state, state.ShownSheet).value_or(-1);
     if (stock >= 0) state.CurrentStock = stock;
     return stock;
+}
+
+// The block of the shown sheet's stock, which no part pick may take; empty when no sheet was nested.
+std::string ShownStockBlock(const CNestingState& state) {
+    const std::optional<int> stock = StockOfSheet(state, state.ShownSheet);
+    if (!stock) return {};
+    const PartType* type = state.StockInstances[static_cast<std::size_t>(*stock)].Type;
+    return type ? type->BlockName : std::string();
+}
+
+// The index of the part type (no clamp) whose block is `blockName`; -1 for the stock, a clamp or another block.
+int PartTypeOfBlock(const CNestingState& state, const std::string& blockName) {
+    const int types = std::min(state.PartTypeCount, static_cast<int>(state.PartTypes.size()));
+    for (int t = 0; t < types; ++t) {
+        const PartType& type = state.PartTypes[static_cast<std::size_t>(t)];
+        if (type.Kind != kKindClamp && type.BlockName != kClampBlockName && type.BlockName == blockName) return t;
+    }
+    return -1;
 }
 
 // Takes an instance off its sheet: both poses invalid, not placed; its Stock stays.
@@ -131,7 +150,8 @@ void MovePlacedPart(CNestingState& state, bool automatic, bool fromInsert, bool 
         PlaceInsertedCopy(state, stock, automatic);
         return;
     }
-    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), true)) {
+    const std::string stockBlock = ShownStockBlock(state);
+    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), true, stockBlock)) {
         const PartReference picked = *reference;
         if (drag) {
             const DragResult dragged = DragReference(*reference, false);
@@ -152,7 +172,8 @@ void MovePlacedPart(CNestingState& state, bool automatic, bool fromInsert, bool 
 
 void RotatePlacedPart(CNestingState& state, bool automatic, double degrees) {
     const int stock = TakeShownStock(state);
-    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), true)) {
+    const std::string stockBlock = ShownStockBlock(state);
+    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), true, stockBlock)) {
         const PartReference picked = *reference;
         double turned = picked.rotation;
         if (!automatic && degrees != 0.0) {
@@ -173,7 +194,14 @@ void RotatePlacedPart(CNestingState& state, bool automatic, double degrees) {
             DrawNest(state, state.ShownSheet, false);
             continue;
         }
-        if (i < 0) continue;
+        if (i < 0) {
+            // a copy beyond the job turns too: it is drawn and cut like the others
+            if (PartTypeOfBlock(state, picked.blockName) >= 0) {
+                host::db::entDel(picked.entity);
+                InsertBlock(picked.blockName, reference->position.x, reference->position.y, turned / kDegree);
+            }
+            continue;
+        }
         PoseExactly(state, i, reference->position, turned);
         host::db::entDel(picked.entity);
         const PartPose& pose = *Instance(state, i).CommittedPose;
@@ -183,10 +211,21 @@ void RotatePlacedPart(CNestingState& state, bool automatic, double degrees) {
 
 void ErasePlacedPart(CNestingState& state) {
     const int stock = TakeShownStock(state);
-    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), false)) {
+    const std::string stockBlock = ShownStockBlock(state);
+    while (std::optional<PartReference> reference = PickPartReference(Localized(kSelectPartPrompt), false, stockBlock)) {
         if (state.PartInstanceCount < 1) continue;
         const int i = FindInstanceOfReference(state, stock, *reference);
-        if (i < 0) continue;
+        if (i < 0) {
+            // a copy beyond the job: no part stands for it, but it would be cut
+            const int type = PartTypeOfBlock(state, reference->blockName);
+            if (type < 0) continue;
+            host::db::entDel(reference->entity);
+            if (type < static_cast<int>(state.ExtraReferences.size()) && state.ExtraReferences[type] > 0) {
+                --state.ExtraReferences[static_cast<std::size_t>(type)];
+                state.ExtraReferencesTold = state.ExtraReferences;
+            }
+            continue;
+        }
         host::db::entDel(reference->entity);
         Unplace(Instance(state, i));
     }
@@ -197,10 +236,13 @@ void QueryPlacedPart(CNestingState& state) {
     PrintLocalized(kSelectPartPrompt);
     while (std::optional<PartReference> reference = PickPartReference("", false)) {
         if (state.PartInstanceCount < 1) continue;
-        const int i = FindInstanceOfType(state, stock, reference->blockName);
-        if (i < 0) continue;
-        const PartType& type = *Instance(state, i).Type;
-        int onSheet = 0;
+        const int t = PartTypeOfBlock(state, reference->blockName);
+        if (t < 0) continue;
+        const PartType& type = state.PartTypes[static_cast<std::size_t>(t)];
+        const int extra = stock == state.ExtraStock && t < static_cast<int>(state.ExtraReferences.size())
+                              ? state.ExtraReferences[static_cast<std::size_t>(t)]
+                              : 0;
+        int onSheet = extra;
         const int count = InstanceCount(state);
         for (int k = 0; k < count; ++k) {
             const PartInstance& part = Instance(state, k);
@@ -209,6 +251,7 @@ void QueryPlacedPart(CNestingState& state) {
             }
         }
         PrintLocalized(kPartCountOnSheet, type.BlockName.c_str(), onSheet, type.Quantity);
+        if (extra > 0) PrintLocalized(kMoreThanTheJobHolds, extra, type.BlockName.c_str());
     }
 }
 

@@ -67,3 +67,25 @@ inline constexpr TwoLanguageText kFileAlreadyInTable{"File  %s  already is prese
                                                      "File  %s  already is present at the table"};
 // Printf argument: the type's name. The same text in both languages.
 inline constexpr TwoLanguageText kAllDetailsPlaced{"All details '%s' are placed", "All details '%s' are placed"};
+
+// After a manual part command: a part it placed now lies over another part (or a clamp). Manual placing makes no
+// collision test and refuses nothing; the cut would make the one part a hole of the other. Printf arguments: the
+// moved part's block name and position, the other's block name and position.
+inline constexpr TwoLanguageText kPartOverlapsPart{
+    "\n\rPart '%s' at (%.2f, %.2f) overlaps part '%s' at (%.2f, %.2f): move one of them before cutting the sheet.",
+    "\n\rДеталь '%s' в точке (%.2f, %.2f) перекрывает деталь '%s' в точке (%.2f, %.2f): передвиньте одну из них "
+    "до резки листа."};
+// After a manual part command: a part it placed lies (partly) off the stock or over one of its cut-outs. Printf
+// arguments: the part's block name and position, the stock's block name.
+inline constexpr TwoLanguageText kPartLeavesStock{
+    "\n\rPart '%s' at (%.2f, %.2f) leaves the stock '%s': move it onto the sheet before cutting the sheet.",
+    "\n\rДеталь '%s' в точке (%.2f, %.2f) выходит за заготовку '%s': передвиньте её на лист до резки листа."};
+// The sheet in the drawing draws a part otherwise than the part's drawing as the job was loaded: the drawing was
+// changed after the sheet was nested. Printf arguments: the part's block name, its drawing.
+inline constexpr TwoLanguageText kPartDrawingDiffers{
+    "\n\rThe part '%s' on this sheet differs from its drawing %s as the job was loaded: the drawing was changed "
+    "after the sheet was nested. The job places and counts the part of the drawing; nest the job again before "
+    "cutting, or load the job with the drawing the sheet was nested with.",
+    "\n\rДеталь '%s' на этом листе отличается от своего чертежа %s, с которым загружено задание: чертеж изменён "
+    "после раскроя листа. Задание размещает и считает деталь по чертежу; выполните раскрой заново перед резкой "
+    "или загрузите задание с чертежом, по которому выполнен раскрой листа."};

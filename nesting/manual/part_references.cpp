@@ -50,7 +50,8 @@ std::optional<PartReference> ReadPartReference(const host::db::EntityName& entit
     return reference;
 }
 
-std::optional<PartReference> PickPartReference(std::string_view prompt, bool refuseClamp) {
+std::optional<PartReference> PickPartReference(std::string_view prompt, bool refuseClamp,
+                                               std::string_view refusedStock) {
     while (true) {
         host::db::EntityName entity;
         host::ge::Point3d picked;
@@ -63,6 +64,7 @@ std::optional<PartReference> PickPartReference(std::string_view prompt, bool ref
         std::optional<PartReference> reference = ReadPartReference(entity);
         if (!reference) continue;
         if (refuseClamp && reference->blockName == kClampBlockName) continue;
+        if (!refusedStock.empty() && reference->blockName == refusedStock) continue;
         return reference;
     }
 }

@@ -23,8 +23,11 @@ struct PartReference {
 std::optional<PartReference> ReadPartReference(const host::db::EntityName& entity);
 
 // Asks with `prompt` until a block reference is picked: a pick on empty space (ERRNO 7) and a pick of another
-// entity ask again, as does a clamp when `refuseClamp`; Enter, Esc or any other end answers nullopt.
-std::optional<PartReference> PickPartReference(std::string_view prompt, bool refuseClamp);
+// entity ask again, as does a clamp when `refuseClamp` and the sheet's stock (block `refusedStock`, when given:
+// a pick on the sheet's edge must never take the stock outline for a part); Enter, Esc or any other end answers
+// nullopt.
+std::optional<PartReference> PickPartReference(std::string_view prompt, bool refuseClamp,
+                                               std::string_view refusedStock = {});
 
 // Whether two rotations are the same at five decimals (each times 100000, plus 0.5, truncated to 32 bits).
 bool SameRotation(double a, double b);

@@ -98,6 +98,12 @@ struct PartType {
     double SectorMin = 0.0;
     double SectorMax = 0.0;
     double Area = 0.0;
+    // The area (outer outlines less holes) and the box of the outlines as the drawing's entities draw them, as the
+    // load measured them; Measured 0 until then. The stored area and extents of a drawing whose outline was
+    // changed after its contours were made are stale; these are not.
+    double MeasuredArea = 0.0;
+    BoundingBox MeasuredBox = BoundingBox::Empty();
+    std::uint8_t Measured = 0;
     std::uint8_t HasPairs = 0;
     std::array<PairVariant, kPairVariantCapacity> PairVariants{};
     std::int32_t PairVariantCount = 0;

@@ -106,6 +106,15 @@ void AppendStockReport(const CNestingState& state, int n, int stock, std::string
         area += types.Type(t).Area;
         ++onStock[static_cast<std::size_t>(t)];
     }
+    // copies beyond the job on the shown sheet are drawn and cut: they count
+    if (stock == state.ExtraStock) {
+        for (std::size_t t = 0; t < state.ExtraReferences.size() && t < onStock.size(); ++t) {
+            const int extra = state.ExtraReferences[t];
+            count += extra;
+            area += extra * types.Type(static_cast<int>(t)).Area;
+            onStock[t] += extra;
+        }
+    }
     const PartType* stockType = stock >= 0 && stock < static_cast<int>(state.StockInstances.size())
                                     ? state.StockInstances[static_cast<std::size_t>(stock)].Type
                                     : nullptr;
@@ -151,6 +160,7 @@ std::string BuildNestReport(const CNestingState& state) {
     const PartTypeIndex types(state);
     int placed = 0;
     for (int i = 0; i < types.InstanceCount(); ++i) placed += types.PlacedPartType(types.Instance(i)) >= 0 ? 1 : 0;
+    for (const int extra : state.ExtraReferences) placed += extra;
     bool excluded = false;
     for (int t = 0; t < types.TypeCount(); ++t) {
         excluded = excluded || (!types.IsClamp(t) && types.Type(t).Quantity == 0);
@@ -162,6 +172,13 @@ std::string BuildNestReport(const CNestingState& state) {
         text += Localized(kReportNotNestedHead);
         AppendNotNestedLines(state, text);
         text += kReportNotNestedFoot;
+    }
+    for (std::size_t t = 0; t < state.ExtraReferences.size() && static_cast<int>(t) < types.TypeCount(); ++t) {
+        const int extra = state.ExtraReferences[t];
+        if (extra > 0) {
+            text += FormatLocalized(kMoreThanTheJobHolds, extra, types.Type(static_cast<int>(t)).BlockName.c_str())
+                        .substr(2) + "\r\n\r\n";
+        }
     }
     AppendStockReport(state, -1, *shown, text);
     if (state.UsedStockCount > 1) {

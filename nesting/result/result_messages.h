@@ -55,3 +55,7 @@ inline constexpr TwoLanguageText kInfoNestingOk{"OK", "OK"};
 inline constexpr TwoLanguageText kDrawingLeavesItsFile{
     "\n%s is kept as it is on disk: the drawing now shows the nesting as %s (save it under a name of its own).",
     "\n%s остаётся на диске как был: чертёж теперь показывает раскрой как %s (сохраните его под своим именем)."};
+// Part references on the shown sheet beyond the job's quantity of their type (copies made by the host's commands):
+// drawn, counted and cut, but no part of the job stands for them. Printf arguments: how many, the block name.
+inline constexpr TwoLanguageText kMoreThanTheJobHolds{"\n\r%i more '%s' than the job holds",
+                                                      "\n\rНа %i '%s' больше, чем в задании"};

@@ -36,6 +36,10 @@ constexpr int kCodeText = 1000;
 constexpr int kCodeReal = 1040;
 constexpr int kCodeLong = 1071;
 
+// The drawing's $INSUNITS codes of the job's two units.
+constexpr int kInsUnitsInches = 1;
+constexpr int kInsUnitsMillimetres = 4;
+
 // Colour index of the marker's layer when it has to be made.
 constexpr int kMarkerLayerColour = 1;
 
@@ -113,6 +117,8 @@ int WriteResultMarker(const CNestingState& state, const std::string& jobPath, in
     text->setVisible(false);
     if (!db->currentTextStyle().isNull()) text->setTextStyle(db->currentTextStyle());
     text->setLayer(kResultMarkerLayer);
+    // The sheet is drawn in the job's unit: a reader that knows nothing of the marker sees it too.
+    db->header().insUnits = state.Unit == kUnitInches ? kInsUnitsInches : kInsUnitsMillimetres;
     ObjectId id;
     {
         ObjectPtr<host::db::BlockTableRecord> model(db->modelSpaceId(), OpenMode::Write);
@@ -128,6 +134,7 @@ int WriteResultMarker(const CNestingState& state, const std::string& jobPath, in
         ResBuf(kCodeText, state.MaterialNumber),
         ResBuf(kCodeReal, state.MaterialDensity),
         ResBuf(kCodeReal, state.MaterialThickness),
+        ResBuf(kCodeLong, state.Unit == kUnitInches ? 1 : 0),
     };
     ObjectPtr<host::db::Text> marker(id, OpenMode::Write);
     if (!marker) return -1;
@@ -157,6 +164,9 @@ int DrawNest(CNestingState& state, int sheet, bool zoom) {
     state.ShownSheet = sheet;
     LeaveDrawingFile();
     EraseAllEntities();
+    // the sheet is drawn from the job: no copy beyond it is left
+    state.ExtraReferences.clear();
+    state.ExtraReferencesTold.clear();
     WriteResultMarker(state, state.CurrentJobPath, sheet);
 
     const PartInstance& stock = state.StockInstances[static_cast<std::size_t>(*stockIndex)];

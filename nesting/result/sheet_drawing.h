@@ -31,7 +31,9 @@ int InsertBlock(const std::string& block, double x, double y, double degrees);
 
 // Adds the marker of sheet k to model space: the invisible TEXT "Kstr_ST" at the origin on layer "NC_Laser"
 // (made, colour 1, when missing) with the "Kstr" record: version 2008.0, status 2, the sheet, the job path, the
-// material name and number, density and thickness. The application is registered when the drawing lacks it;
+// material name and number, density and thickness, and the unit the sheet is drawn in (0 millimetres, 1 inches;
+// the cutting-path module cuts the sheet in it whatever its own Unit setting). The drawing's $INSUNITS is set to
+// the same unit. The application is registered when the drawing lacks it;
 // when the drawing still refuses the record the text stays without it and the command line says so. Answers 0,
 // -1 when there is no drawing or the text could not be made.
 int WriteResultMarker(const CNestingState& state, const std::string& jobPath, int sheet);

@@ -157,6 +157,85 @@ TEST(NestingJobDialog, JobFileOpenedAndConfirmedComesBackEqual) {
     EXPECT_EQ(readBytes(job), original) << r.out;
 }
 
+// Before: OK on a job never named said "ERROR!!! It is not possible to create the file" and named none; Save As
+// "newjob" wrote "newjob.NST" in capitals beside the shop's "*.nst" files; a job file an editor had saved with a
+// UTF-8 byte-order mark was "Incorrect format of file -" with no line. Now the dialog asks for a name, Save As
+// adds ".nst", and the marked file loads as the same job.
+TEST(NestingJobDialog, AJobWithoutANameOneNamedWithoutExtensionAndOneWithAByteOrderMark) {
+    ScratchFolder folder;
+    const std::string rectangles = "dlg set Width 1000\ndlg set Height 500\ndlg press \"Add Stock Rectangle\"\n"
+                                   "dlg tab Parts\ndlg set Width 100\ndlg set Height 50\n"
+                                   "dlg press \"Add Part Rectangle\"\n";
+    const RunResult r = RunDialogScript(folder, "OpenFileNesting\nmsgbox OK\n" + rectangles +
+                                                    "dlg press OK\nmsgbox OK\n"
+                                                    "dlg press \"Save As...\"\nfile " + (folder / "newjob").string() +
+                                                    "\ndlg press OK\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_NE(r.out.find("The job has no file name yet."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("It is not possible to create the file"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(folder / "newjob.nst")) << r.out;
+    EXPECT_FALSE(fs::exists(folder / "newjob.NST")) << r.out;
+
+    const std::string job = readBytes(folder / "newjob.nst");
+    writeBytes(folder / "marked.nst", "\xEF\xBB\xBF" + job);
+    const RunResult marked = RunDialogScript(folder, "OpenFileNesting\nmsgbox OK\ndlg press Load\nfile " +
+                                                         (folder / "marked.nst").string() + "\ndlg press OK\n");
+    ASSERT_EQ(marked.status, 0) << marked.err << marked.out;
+    EXPECT_EQ(marked.out.find("Incorrect format"), std::string::npos) << marked.out;
+    EXPECT_NE(marked.out.find("marked.nst loaded: 1 sheet(s), 1 part(s)"), std::string::npos) << marked.out;
+}
+
+// Before: a job whose stocks (or parts) all had quantity 0 made StartNestingAdv show the job dialog again after
+// every OK, with no reason. It says why before the dialog comes back.
+TEST(NestingJobDialog, AJobWithNothingToNestOnOrNothingToNestSaysSo) {
+    struct Case {
+        const char* stocks;
+        const char* parts;
+        const char* told;
+    };
+    const Case cases[] = {{"0", "6", "The job has no sheet to nest on: every stock has quantity 0."},
+                          {"1", "0", "The job has no part to nest: every part has quantity 0."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        ScratchFolder folder;
+        const fs::path job = folder / "job.nst";
+        writeBytes(job, Crlf({"Kestrion Nesting TQ450", "", "St37", "1.0037", "7.85e-06", "3", "", "", "10", "4", "4",
+                              "", "", "1", "0", "Stosk_1000x500", "Stosk_1000x500", c.stocks, "0", "1", "", "", "",
+                              "", "", "1", "0", "Part_100x50", "Part_100x50", c.parts, "0", "0", "0", "0", "0", "1",
+                              "0", "", "", "", "", "", "0"}));
+        const RunResult r = RunDialogScript(folder, "StartNestingAdv\nmsgbox OK\ndlg press Load\nfile " +
+                                                        job.string() + "\ndlg press OK\nmsgbox OK\ndlg cancel\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_EQ(count(r.out, c.told), 1u) << r.out;
+    }
+}
+
+// Before: a shop's `bracket.dxf` of one customer's folder and `bracket.dxf` of another's were refused as
+// "Duplicate file. The file is in the table". They are two parts now: the later one's block gets a name of its
+// own, both are nested, and the same file chosen twice is still a duplicate.
+TEST(NestingJobDialog, TwoDrawingsOfOneNameInDifferentFoldersAreTwoParts) {
+    ScratchFolder folder;
+    fs::create_directories(folder / "first");
+    fs::create_directories(folder / "second");
+    fs::copy_file(kDrawings / "rect_holes.dxf", folder / "first" / "bracket.dxf");
+    fs::copy_file(kDrawings / "flange.dxf", folder / "second" / "bracket.dxf");
+    const std::string first = (folder / "first" / "bracket.dxf").string();
+    const std::string second = (folder / "second" / "bracket.dxf").string();
+    const RunResult r = RunDialogScript(
+        folder, "StartNestingAdv\nmsgbox OK\n"
+                "dlg set Width 1000\ndlg set Height 500\ndlg press \"Add Stock Rectangle\"\n"
+                "dlg tab Parts\ndlg press \"Add Part DWG\"\nfile \"" + first + "\" \"" + second + "\" \"" + first +
+                    "\"\nmsgbox OK\n"
+                    "dlg press \"Save As...\"\nfile " + (folder / "job.nst").string() + "\ndlg ok\ndlg ok\n");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(count(r.out, "Duplicate file."), 1u) << r.out;
+    EXPECT_EQ(count(r.out, "The drawing " + second + " has the file name of another drawing of the job: its part "
+                                                     "is the block 'bracket_2'."),
+              1u)
+        << r.out;
+    EXPECT_NE(r.out.find("Stock=1/1 Parts=2/2"), std::string::npos) << r.out;
+}
+
 TEST(NestingJobDialog, RefusedDrawingsAreReportedInOneBoxAndAnEngravedStockWhenTheJobLoads) {
     ScratchFolder folder;
     CopyDrawings(folder, {"flange", "no_contours", "stock_engraved"});

@@ -303,9 +303,10 @@ const char* const kSheetCommands[] = {
     "MovePart",      "RotatePart",    "MovePartAuto",  "MovePartAutoInPoint", "RotatePartAuto", "RotatePart180",
     "RotatePart90R", "RotatePart90L", "RotatePart45R", "RotatePart45L",       "RotatePart30R",  "RotatePart30L",
     "RotatePart10R", "RotatePart10L", "RotatePart5R",  "RotatePart5L",        "RotatePart1R",   "RotatePart1L",
-    "ErasePart",     "InsertPart",    "QueryPart",     "NestInfo"};
+    "ErasePart",     "InsertPart",    "QueryPart",     "NestInfo",            "AddTrimLine",    "AddTrimLineXY"};
 
-// Before: on a sheet opened in a new session only InsertPart said that no job was loaded; the turns took the pick
+// Before: on a sheet opened in a new session only InsertPart said that no job was loaded (the trim lines said
+// "There are no placed details" over the drawn parts); the turns took the pick
 // and did nothing, QueryPart printed nothing, NestInfo said there were no placed parts, and the automatic move and
 // turn asked for the pick and the point first. Each now says so at once: the script's next line answers the box,
 // and a command that asked for a pick instead would take "msgbox OK" for one and stop the script.

@@ -118,6 +118,44 @@ TEST_F(PartDrawing, ClosedContourStoredWithoutLeadsKeepsItsLastSide) {
     }
 }
 
+// Before: a plate whose outline was widened after its contours were made (100 x 60 drawn 150 x 60) was placed as
+// drawn but counted with its stored area, so a run reported a metal recovery of the old plate. The part's area is
+// the one its entities draw, and the stale stored data is told as the drawing is loaded; a drawing whose data
+// agrees tells nothing and keeps its stored area.
+TEST_F(PartDrawing, ADrawingWhoseOutlineChangedAfterItsContoursIsToldAndCountedAsDrawn) {
+    const double plate = 100.0 * 60.0 - 2.0 * std::numbers::pi * 10.0 * 10.0;
+    struct Case {
+        const char* name;
+        double widen;  // added to the outline's right side
+        bool told;
+        double area;
+    };
+    const Case cases[] = {{"unchanged", 0.0, false, plate}, {"widened", 50.0, true, plate + 50.0 * 60.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::ed::transcript().clear();
+        const fs::path path = Changed("rect_holes.dxf", [&](Database& db) {
+            ObjectPtr<host::db::BlockTableRecord> ms(db.modelSpaceId(), OpenMode::Read);
+            for (const host::db::ObjectId id : ms->entityIds()) {
+                ObjectPtr<host::db::LwPolyline> outline(id, OpenMode::Write);
+                if (!outline) continue;
+                for (unsigned v = 0; v < outline->numVerts(); ++v) {
+                    host::ge::Point2d p;
+                    outline->getPointAt(v, p);
+                    if (p.x > 99.0) outline->setPointAt(v, {p.x + c.widen, p.y});
+                }
+            }
+        });
+        PartType type = TypeFor(path, kKindPart, "RECT_HOLES");
+        ASSERT_EQ(LoadDrawingEntry(State(), type), kEntryLoaded) << ::testing::PrintToString(MessageBoxTexts());
+        EXPECT_NEAR(type.Area, c.area, 0.01);
+        EXPECT_EQ(host::ed::transcript().text().find("The contours stored in " + path.string() +
+                                                     " no longer match its outlines") != std::string::npos,
+                  c.told)
+            << host::ed::transcript().text();
+    }
+}
+
 TEST_F(PartDrawing, LoadingAgainRedefinesTheBlock) {
     for (int pass = 0; pass < 2; ++pass) {
         PartType type = TypeFor(FixtureDir() / "flange.dxf", kKindPart, "FLANGE");

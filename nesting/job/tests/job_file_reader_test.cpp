@@ -260,8 +260,6 @@ TEST_F(JobFileReader, BlockNamesMustBeValidUniqueAndLeaveClampToTheClamps) {
     const Case cases[] = {
         {"a part named like a stock", 50, "sheeta",
          "stock 1 (line 17) and part 2 (line 50) both take the block name \"sheeta\""},
-        {"two drawings of one title", 25, "D:\\Other\\flange.dwg",
-         "stock 2 (line 25) and part 1 (line 36) both take the block name \"FLANGE\""},
         {"the clamps' name", 17, "CLAMP",
          "stock 1 (line 17) takes the block name \"CLAMP\", which is kept for the clamps"},
         {"an empty name", 50, "", "part 2 (line 50) has no block name"},
@@ -276,6 +274,15 @@ TEST_F(JobFileReader, BlockNamesMustBeValidUniqueAndLeaveClampToTheClamps) {
         EXPECT_EQ(engine.StockTypeCount, 0) << c.what;
         EXPECT_TRUE(engine.StockTypes.empty()) << c.what;
     }
+
+    // Two drawings of one file name in different folders are two types: the later one's block takes a name of its
+    // own (a shop keeps flange.dwg in two customers' folders). Before, they were refused as one block name twice.
+    host::ui::clearMessageBoxLog();
+    CNestingEngine engine;
+    const auto file = Write("names.nst", JoinCrLf(SampleWith(25, "D:\\Other\\flange.dwg")));
+    ASSERT_EQ(ReadNestingJob(engine, file.string()), 0) << LastBox();
+    EXPECT_EQ(engine.StockTypes[1].BlockName, "flange");
+    EXPECT_EQ(engine.PartTypes[0].BlockName, "FLANGE_2");
 }
 
 TEST_F(JobFileReader, PartCopiesWithClampsStayWithinTheEngineLimit) {

@@ -93,8 +93,10 @@ TEST_F(SheetDrawing, DrawsTheMarkerClampsStockAndPartsOfTheSheet) {
         ResBuf(1001, "Kstr"),          ResBuf(1040, 2008.0),        ResBuf(1071, 2),
         ResBuf(1071, 0),               ResBuf(1000, "/jobs/plates.nst"), ResBuf(1000, "STEEL.MAT"),
         ResBuf(1000, "1.0038"),        ResBuf(1040, 7.85e-06),      ResBuf(1040, 4.0),
+        ResBuf(1071, 0),  // the unit the sheet is drawn in: millimetres
     };
     EXPECT_EQ(marker->xData("Kstr"), expected);
+    EXPECT_EQ(Drawing().header().insUnits, 4);
     marker.close();
 
     const auto inserts = Inserts();
@@ -117,6 +119,14 @@ TEST_F(SheetDrawing, DrawsTheMarkerClampsStockAndPartsOfTheSheet) {
     EXPECT_EQ(Transcript().find("not registered"), std::string::npos) << "a new drawing gets the application";
     EXPECT_EQ(state->ShownSheet, 0);
     EXPECT_TRUE(MessageBoxTexts().empty());
+
+    // A job in inches draws a sheet in inches, and its marker says so to the module that cuts it.
+    state->Unit = kUnitInches;
+    ASSERT_EQ(DrawNest(*state, 0, false), 0);
+    ObjectPtr<host::db::Text> inches(ModelSpace()[0], OpenMode::Read);
+    ASSERT_TRUE(inches);
+    EXPECT_EQ(inches->xData("Kstr").back(), ResBuf(1071, 1));
+    EXPECT_EQ(Drawing().header().insUnits, 1);
 }
 
 TEST_F(SheetDrawing, TheMarkerIsFoundAndReadAsTheCuttingPathModuleFindsANestedSheet) {
@@ -140,7 +150,7 @@ TEST_F(SheetDrawing, TheMarkerIsFoundAndReadAsTheCuttingPathModuleFindsANestedSh
     ASSERT_EQ(found.size(), 1u);
 
     // Saved and read back, the record is item for item that of a sheet the cutting-path module's own tests take
-    // over (its fixture), the sheet index aside.
+    // over (its fixture), the sheet index aside, and followed by the unit the sheet is drawn in.
     const std::filesystem::path file =
         std::filesystem::path(KESTRION_BINARY_DIR) / "nesting_result_marker_sheet.dxf";
     std::string error;
@@ -157,6 +167,7 @@ TEST_F(SheetDrawing, TheMarkerIsFoundAndReadAsTheCuttingPathModuleFindsANestedSh
     ResBufList expected = theirs[0];
     ASSERT_EQ(expected.size(), 9u);
     expected[3] = ResBuf(1071, 1);
+    expected.push_back(ResBuf(1071, 0));
     EXPECT_EQ(ours[0], expected);
     std::filesystem::remove(file);
 }
