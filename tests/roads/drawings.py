@@ -61,8 +61,19 @@ class Part:
     def s(self, v):
         return v / self.f
 
-    def loop(self, role, pts, depth):
-        self.loops.append({"role": role, "pts": [self.w(x, y) for x, y in pts], "depth": depth})
+    def loop(self, role, pts, depth, prims=None):
+        """A closed loop of the meaning: its points (for inside tests) and its exact pieces, lines
+        ("line", x0, y0, x1, y1) and arcs ("arc", cx, cy, r, start angle, sweep counter-clockwise), relative to the
+        part's origin; kept in world coordinates."""
+        if prims is None:
+            prims = [("line", *pts[k], *pts[(k + 1) % len(pts)]) for k in range(len(pts))]
+        world = []
+        for p in prims:
+            if p[0] == "line":
+                world.append(("line", *self.w(p[1], p[2]), *self.w(p[3], p[4])))
+            else:
+                world.append(("arc", *self.w(p[1], p[2]), p[3], p[4], p[5]))
+        self.loops.append({"role": role, "pts": [self.w(x, y) for x, y in pts], "depth": depth, "prims": world})
 
     def habit(self, name):
         if name not in self.habits:
@@ -80,13 +91,22 @@ class Part:
             pts = [(x0 + r, y0, 0), (x0 + w - r, y0, b), (x0 + w, y0 + r, 0), (x0 + w, y0 + h - r, b),
                    (x0 + w - r, y0 + h, 0), (x0 + r, y0 + h, b), (x0, y0 + h - r, 0), (x0, y0 + r, b)]
             self.msp.add_lwpolyline([(*self.d(x, y), 0, 0, bb) for x, y, bb in pts], format="xyseb", close=True)
-            ref = []
+            ref, prims = [], []
             for (cx, cy, a0) in [(x0 + w - r, y0 + r, -90), (x0 + w - r, y0 + h - r, 0), (x0 + r, y0 + h - r, 90),
                                  (x0 + r, y0 + r, 180)]:
                 for i in range(10):
                     a = math.radians(a0 + 9 * i)
                     ref.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-            self.loop("outline", ref, depth)
+                a, b = math.radians(a0), math.radians(a0 + 90)
+                start = (cx + r * math.cos(b), cy + r * math.sin(b))
+                prims.append(("arc", cx, cy, r, a, math.pi / 2))
+                prims.append(("line", *start))
+            # each line runs from the end of its arc to the start of the next arc
+            for k in range(1, len(prims), 2):
+                nxt = prims[(k + 1) % len(prims)]
+                prims[k] = ("line", prims[k][1], prims[k][2], nxt[1] + nxt[3] * math.cos(nxt[4]),
+                            nxt[2] + nxt[3] * math.sin(nxt[4]))
+            self.loop("outline", ref, depth, prims)
             self.habit("bulged outline")
             return
         if style == "lwpoly":
@@ -106,7 +126,7 @@ class Part:
 
     def circle_outline(self, cx, cy, r, depth=0):
         self.msp.add_circle(self.d(cx, cy), self.s(r))
-        self.loop("outline", circle_points(cx, cy, r), depth)
+        self.loop("outline", circle_points(cx, cy, r), depth, [("arc", cx, cy, r, 0.0, 2 * math.pi)])
 
     # ---- holes ----------------------------------------------------------------------------------------------
 
@@ -121,6 +141,7 @@ class Part:
                                "mirrored polyline"])
         (dx, dy), dr = self.d(cx, cy), self.s(r)
         ref = circle_points(cx, cy, r)
+        prims = [("arc", cx, cy, r, 0.0, 2 * math.pi)]
         if kind == "circle":
             self.msp.add_circle((dx, dy), dr)
         elif kind == "mirrored circle":
@@ -168,6 +189,7 @@ class Part:
         elif kind == "polyline circle":
             self.msp.add_lwpolyline([self.d(x, y) for x, y in circle_points(cx, cy, r, 64)], close=True)
             ref = circle_points(cx, cy, r, 64)
+            prims = None
         elif kind == "nearly closed":
             gap = rng.choice([0.0005, 0.001, 0.005])
             sweep = 360 - math.degrees(gap / r)
@@ -189,13 +211,17 @@ class Part:
                 # own construction tool gives it (code that is not the code under test)
                 ref = [(p.x * self.f, p.y * self.f) for p in sp.construction_tool().approximate(240)]
                 self.loop("hole", [(x - self.ox, y - self.oy) for x, y in ref], depth)
+                self.loops[-1]["tol"] = max(0.05, 0.01 * r)
                 self.habit("spline hole (periodic)")
                 return
             kind = "spline hole (%s)" % how
         elif kind == "ellipse":
             self.msp.add_ellipse((dx, dy, 0), major_axis=(dr, 0, 0), ratio=1.0)
         self.habit(kind)
-        self.loop("hole", ref, depth)
+        self.loop("hole", ref, depth, prims)
+        if kind.startswith("spline"):
+            # a cubic through eight points of a circle leaves the circle by a little between them
+            self.loops[-1]["tol"] = max(0.05, 0.01 * r)
         if r < 1.01:
             self.small_holes += 1
 
@@ -209,7 +235,9 @@ class Part:
             self.msp.add_polyline2d([(*p0, 0, 0, 0), (*p1, 0, 0, 1), (*p2, 0, 0, 0), (*p3, 0, 0, 1)],
                                     format="xyseb", close=True)
         self.habit("bulged slot")
-        self.loop("hole", slot_points(cx, cy, length, r), depth)
+        self.loop("hole", slot_points(cx, cy, length, r), depth, [
+            ("arc", cx + length / 2, cy, r, -math.pi / 2, math.pi), ("line", cx + length / 2, cy + r, cx - length / 2, cy + r),
+            ("arc", cx - length / 2, cy, r, math.pi / 2, math.pi), ("line", cx - length / 2, cy - r, cx + length / 2, cy - r)])
 
     def text(self, x, y, height, words):
         self.msp.add_text(words, dxfattribs={"height": self.s(height), "insert": self.d(x, y)})
@@ -222,18 +250,38 @@ class Part:
         self.opens.append([self.w(x0, y0), self.w(x1, y1)])
         self.habit("open cut")
 
+    def free_spot(self, W, H, r):
+        """A point of the part's material at least 3 r from every loop drawn so far, or None."""
+        outer = [lp for lp in self.loops if lp["depth"] == 0]
+        for _ in range(200):
+            x, y = self.rng.uniform(0, W), self.rng.uniform(0, H)
+            wx, wy = self.w(x, y)
+            if not any(inside(lp["pts"], wx, wy) for lp in outer):
+                continue
+            if any(inside(lp["pts"], wx, wy) for lp in self.loops if lp["depth"] > 0):
+                continue
+            if all(math.hypot(px - wx, py - wy) > 3 * r for lp in self.loops for px, py in densify(lp["pts"], r)):
+                return x, y
+        return None
+
     def paper_space(self, W, H):
-        """A title block, a circle and a viewport in a layout, drawn at coordinates inside the part."""
+        """A layout with what drawings carry there: a title block below the part, a circle drawn over the part's
+        material (a stamp, a view's detail mark), now and then a viewport. None of it is cut."""
         layout = self.doc.layout("Layout1")
-        cx, cy = W * 0.5, H * 0.5
-        r = min(W, H) * 0.1
-        layout.add_circle(self.d(cx, cy), self.s(r))
-        layout.add_lwpolyline([self.d(0, 0), self.d(W * 0.8, 0), self.d(W * 0.8, H * 0.2), self.d(0, H * 0.2)],
-                              close=True)
-        if self.rng.random() < 0.5:
+        r = min(W, H) * 0.03
+        spot = self.free_spot(W, H, r)
+        if spot is not None:
+            layout.add_circle(self.d(*spot), self.s(r))
+            self.forbidden.append(self.w(spot[0] + r, spot[1]))
+        if self.rng.random() < 0.6:
+            corners = [(0, -0.4 * H), (W * 0.8, -0.4 * H), (W * 0.8, -0.1 * H), (0, -0.1 * H)]
+            layout.add_lwpolyline([self.d(x, y) for x, y in corners], close=True)
+            self.forbidden.append(self.w(W * 0.4, -0.4 * H))
+        if self.rng.random() < 0.3:
+            cx, cy = W * 0.5, H * 0.5
             layout.add_viewport(center=self.d(cx, cy), size=(self.s(W / 2), self.s(H / 2)),
                                 view_center_point=self.d(cx, cy), view_height=self.s(H))
-        self.forbidden.append(self.w(cx + r, cy))
+            self.habit("paper-space viewport")
         self.habit("paper space")
 
     def save(self, path):
@@ -242,6 +290,28 @@ class Part:
     def meaning(self):
         return {"units": self.units, "loops": self.loops, "opens": self.opens, "texts": self.texts,
                 "forbidden": self.forbidden, "habits": self.habits, "small_holes": self.small_holes}
+
+
+def inside(pts, x, y):
+    c = False
+    n = len(pts)
+    for k in range(n):
+        (ax, ay), (bx, by) = pts[k], pts[(k + 1) % n]
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            c = not c
+    return c
+
+
+def densify(pts, step):
+    """The points of a closed polygon with points between them no farther apart than `step`."""
+    out = []
+    n = len(pts)
+    for k in range(n):
+        (ax, ay), (bx, by) = pts[k], pts[(k + 1) % n]
+        m = max(1, int(math.hypot(bx - ax, by - ay) / max(step, 1e-6)))
+        m = min(m, 200)
+        out += [(ax + (bx - ax) * i / m, ay + (by - ay) * i / m) for i in range(m)]
+    return out
 
 
 def _size(rng):
@@ -333,10 +403,12 @@ def make_part(seed, path, kind=None, units=None, for_nesting=False, simple=False
         else:
             part.rect_outline(wx0, wy0, ww, wh, depth=1)
             part.loops[-1]["role"] = "hole"
+    # an engraved name in the top margin and an open cut in the bottom one, clear of the holes' cells and of the
+    # rounded corners (their radius is at most 0.15 of the shorter side)
     if not for_nesting and W > 30 and rng.random() < 0.2:
-        part.text(W * 0.05, H * 0.02 + 0.5, max(1.0, H * 0.03), "P%d" % (seed % 1000))
+        part.text(W * 0.3, H * 0.92, max(1.0, H * 0.02), "P%d" % (seed % 1000))
     if not for_nesting and W > 30 and kind in ("plate", "rounded") and rng.random() < 0.15:
-        part.open_cut(W * 0.02, H * 0.95, W * 0.3, H * 0.95)
+        part.open_cut(W * 0.2, H * 0.05, W * 0.5, H * 0.05)
     if not for_nesting and rng.random() < 0.25:
         part.paper_space(W, H)
     part.save(path)

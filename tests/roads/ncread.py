@@ -125,24 +125,53 @@ def seg_dist(px, py, ax, ay, bx, by):
     return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
-class Shape:
-    """A polyline of the meaning with its bounding box, for distance queries."""
+def arc_dist(px, py, cx, cy, r, a0, sweep):
+    """Distance from a point to an arc turning counter-clockwise by `sweep` from angle `a0`."""
+    d = math.hypot(px - cx, py - cy)
+    if sweep >= 2 * math.pi - 1e-12:
+        return abs(d - r)
+    a = (math.atan2(py - cy, px - cx) - a0) % (2 * math.pi)
+    if a <= sweep:
+        return abs(d - r)
+    ends = [(cx + r * math.cos(a0), cy + r * math.sin(a0)), (cx + r * math.cos(a0 + sweep),
+                                                          cy + r * math.sin(a0 + sweep))]
+    return min(math.hypot(px - x, py - y) for x, y in ends)
 
-    def __init__(self, pts, closed):
+
+def prim_box(p):
+    if p[0] == "line":
+        return (min(p[1], p[3]), min(p[2], p[4]), max(p[1], p[3]), max(p[2], p[4]))
+    return (p[1] - p[3], p[2] - p[3], p[1] + p[3], p[2] + p[3])
+
+
+class Shape:
+    """A loop or open cut of the meaning: exact pieces (lines and arcs) for distances, points for inside tests."""
+
+    def __init__(self, pts, closed, prims=None):
         self.pts = pts
         self.closed = closed
-        xs = [p[0] for p in pts]
-        ys = [p[1] for p in pts]
-        self.box = (min(xs), min(ys), max(xs), max(ys))
         n = len(pts)
         self.segs = [(pts[k], pts[(k + 1) % n]) for k in range(n if closed else n - 1)]
-        self.length = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in self.segs)
+        if prims is None:
+            prims = [("line", a[0], a[1], b[0], b[1]) for a, b in self.segs]
+        self.prims = [(tuple(p), prim_box(p)) for p in prims]
+        boxes = [b for _, b in self.prims]
+        self.box = (min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes),
+                    max(b[3] for b in boxes))
+        self.length = sum(math.hypot(p[3] - p[1], p[4] - p[2]) if p[0] == "line" else p[3] * p[5]
+                          for p, _ in self.prims)
 
     def dist(self, x, y, limit):
         x0, y0, x1, y1 = self.box
         if x < x0 - limit or x > x1 + limit or y < y0 - limit or y > y1 + limit:
             return math.inf
-        return min(seg_dist(x, y, a[0], a[1], b[0], b[1]) for a, b in self.segs)
+        best = math.inf
+        for p, b in self.prims:
+            if x < b[0] - limit or x > b[2] + limit or y < b[1] - limit or y > b[3] + limit:
+                continue
+            d = seg_dist(x, y, p[1], p[2], p[3], p[4]) if p[0] == "line" else arc_dist(x, y, *p[1:])
+            best = min(best, d)
+        return best
 
     def contains(self, x, y):
         inside = False
@@ -164,11 +193,23 @@ def check_cut(program, meaning):
     """What is wrong with the cut of `program` against the drawing's meaning: a list of (truth, text)."""
     faults = []
     cuts, _marks = passes(program)
-    loops = [Shape([tuple(p) for p in lp["pts"]], True) for lp in meaning["loops"]]
+    loops = [Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims")) for lp in meaning["loops"]]
     opens = [Shape([tuple(p) for p in o], False) for o in meaning["opens"]]
     size = max([max(s.box[2] - s.box[0], s.box[3] - s.box[1]) for s in loops] + [1.0])
-    tol = max(0.03, 2e-3 * min(size, 50.0))
-    tol = min(tol, 0.1)
+    # Programs print a thousandth of a millimetre (or a ten-thousandth of an inch); a converted spline may leave
+    # its curve by what its precision allows.
+    tol = 0.02
+    for s, lp in zip(loops, meaning["loops"]):
+        s.tol = lp.get("tol", tol)
+    if not cuts:
+        return [("closed contour not cut", "the program cuts nothing")] if loops else []
+    # the size first: a program at a tenth or 25.4 times the drawing's size fails everything else
+    ends = [pt for c in cuts for m in c for pt in sample_move(m, max(0.01, size / 50))]
+    cut_w = max(x for x, _ in ends) - min(x for x, _ in ends)
+    ref_w = max(s.box[2] for s in loops) - min(s.box[0] for s in loops) if loops else 0.0
+    if ref_w > 1.0 and cut_w > 0 and not 0.5 < cut_w / ref_w < 2.0:
+        return [("program not at the drawing's true size", "the cut is %.3f wide where the drawing is %.3f mm "
+                 "(x%.4g)" % (cut_w, ref_w, cut_w / ref_w))]
     # how long each pass cuts along each loop, in which direction, with which compensation
     cover = [[0.0] * len(cuts) for _ in loops]
     along = [[[] for _ in cuts] for _ in loops]
@@ -180,10 +221,10 @@ def check_cut(program, meaning):
             pts = sample_move(move, step)
             seg = math.hypot(move[2] - move[0], move[3] - move[1])
             for (x, y) in pts:
-                best, where = tol, None
+                best, where = math.inf, None
                 for k, s in enumerate(loops):
-                    dd = s.dist(x, y, best)
-                    if dd < best:
+                    dd = s.dist(x, y, s.tol)
+                    if dd < s.tol and dd < best:
                         best, where = dd, k
                 if where is None:
                     if any(o.dist(x, y, tol) < tol for o in opens) or in_box(x, y, meaning["texts"]):

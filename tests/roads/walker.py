@@ -677,6 +677,8 @@ def walk(env, road, steps, folder):
         shutil.rmtree(folder)
     os.makedirs(os.path.join(folder, "road"))
     faults, res, meaning, bad = WALKS[road["kind"]](env, road, os.path.join(folder, "road"), steps)
+    with open(os.path.join(folder, "transcript.txt"), "w") as f:
+        f.write(res["out"] + ("\n--- standard error ---\n" + res["err"] if res["err"] else ""))
     if stopped(res) and not bad and not any(t == "refusal passed over" for t, _ in faults):
         # the road could not be walked to its end: not a fault of the product by itself, but say so
         pass
