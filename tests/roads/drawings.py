@@ -224,6 +224,7 @@ class Part:
             self.loops[-1]["tol"] = max(0.05, 0.01 * r)
         if r < 1.01:
             self.small_holes += 1
+            self.habit("small holes")
 
     def slot(self, cx, cy, length, r, depth=1):
         p0, p1 = self.d(cx - length / 2, cy - r), self.d(cx + length / 2, cy - r)

@@ -189,8 +189,10 @@ def signed_area(points):
     return sum(points[k][0] * points[(k + 1) % n][1] - points[(k + 1) % n][0] * points[k][1] for k in range(n)) / 2
 
 
-def check_cut(program, meaning):
-    """What is wrong with the cut of `program` against the drawing's meaning: a list of (truth, text)."""
+def check_cut(program, meaning, path_removed=False, order_by_hand=False):
+    """What is wrong with the cut of `program` against the drawing's meaning: a list of (truth, text). With
+    `path_removed` the road took path groups away after its last automatic path, so a contour left uncut is the
+    user's choice; with `order_by_hand` the user set the order and was told of it."""
     faults = []
     cuts, _marks = passes(program)
     loops = [Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims")) for lp in meaning["loops"]]
@@ -198,20 +200,15 @@ def check_cut(program, meaning):
     size = max([max(s.box[2] - s.box[0], s.box[3] - s.box[1]) for s in loops] + [1.0])
     # Programs print a thousandth of a millimetre (or a ten-thousandth of an inch); a converted spline may leave
     # its curve by what its precision allows.
-    tol = 0.02
+    tol = max(0.02, 1.5 * printed_step(program))
     for s, lp in zip(loops, meaning["loops"]):
         s.tol = lp.get("tol", tol)
     if not cuts:
-        return [("closed contour not cut", "the program cuts nothing")] if loops else []
-    # the size first: a program at a tenth or 25.4 times the drawing's size fails everything else
-    ends = [pt for c in cuts for m in c for pt in sample_move(m, max(0.01, size / 50))]
-    cut_w = max(x for x, _ in ends) - min(x for x, _ in ends)
-    ref_w = max(s.box[2] for s in loops) - min(s.box[0] for s in loops) if loops else 0.0
-    if ref_w > 1.0 and cut_w > 0 and not 0.5 < cut_w / ref_w < 2.0:
-        return [("program not at the drawing's true size", "the cut is %.3f wide where the drawing is %.3f mm "
-                 "(x%.4g)" % (cut_w, ref_w, cut_w / ref_w))]
+        return [("closed contour not cut", "the program cuts nothing")] if loops and not path_removed else []
+
     # how long each pass cuts along each loop, in which direction, with which compensation
     cover = [[0.0] * len(cuts) for _ in loops]
+    on_drawing = 0
     along = [[[] for _ in cuts] for _ in loops]
     comps = [[{} for _ in cuts] for _ in loops]
     for p, moves in enumerate(cuts):
@@ -230,6 +227,7 @@ def check_cut(program, meaning):
                     if any(o.dist(x, y, tol) < tol for o in opens) or in_box(x, y, meaning["texts"]):
                         where = "open"
                 labels.append((where, x, y, move[5]))
+                on_drawing += where is not None
             del seg
         # lengths along loops
         for n in range(1, len(labels)):
@@ -253,6 +251,14 @@ def check_cut(program, meaning):
             x, y = labels[inner[0]][1], labels[inner[0]][2]
             faults.append(("cut where the drawing has nothing",
                            "pass %d cuts through %.3f,%.3f off every contour" % (p + 1, x, y)))
+    # the size: a program at a tenth or 25.4 times the drawing's size lies off the drawing almost everywhere
+    total = sum(len(sample_move(m, max(0.01, min(0.5, size / 400)))) for c in cuts for m in c)
+    ends = [pt for c in cuts for m in c for pt in sample_move(m, max(0.01, size / 50))]
+    cut_w = max(x for x, _ in ends) - min(x for x, _ in ends)
+    ref_w = max(s.box[2] for s in loops) - min(s.box[0] for s in loops) if loops else 0.0
+    if on_drawing < 0.1 * total and ref_w > 1.0 and cut_w > 0 and not 0.5 < cut_w / ref_w < 2.0:
+        return [("program not at the drawing's true size", "the cut is %.3f wide where the drawing is %.3f mm "
+                 "(x%.4g)" % (cut_w, ref_w, cut_w / ref_w))]
     first_cut = {}
     for k, s in enumerate(loops):
         role = meaning["loops"][k]["role"]
@@ -260,6 +266,8 @@ def check_cut(program, meaning):
         full = [p for p in range(len(cuts)) if cover[k][p] >= 0.5 * s.length]
         if not full:
             most = max(cover[k]) if cuts else 0.0
+            if path_removed:
+                continue
             faults.append(("closed contour not cut", "%s: not cut (%.0f%% at most)" % (at, 100 * most / s.length)))
             continue
         if len(full) > 1:
@@ -286,12 +294,21 @@ def check_cut(program, meaning):
         for o, t in enumerate(loops):
             if o == k or k not in first_cut or o not in first_cut or abs(t.area()) <= abs(s.area()):
                 continue
-            if t.contains(*s.pts[0]) and t.contains(*s.pts[len(s.pts) // 2]) and first_cut[k] > first_cut[o]:
+            if t.contains(*s.pts[0]) and t.contains(*s.pts[len(s.pts) // 2]) and first_cut[k] > first_cut[o] \
+                    and not order_by_hand:
                 faults.append(("contour cut after the contour around it",
                                "%s at %.3f,%.3f (pass %d) after %s at %.3f,%.3f (pass %d)" % (
                                    meaning["loops"][k]["role"], s.pts[0][0], s.pts[0][1], first_cut[k] + 1,
                                    meaning["loops"][o]["role"], t.pts[0][0], t.pts[0][1], first_cut[o] + 1)))
     return faults
+
+
+def printed_step(program):
+    """The last printed decimal of the program's coordinates, in millimetres (a thousandth of an inch in a G20
+    program that prints three decimals is 0.0254 mm)."""
+    decimals = [len(m.group(1)) for m in re.finditer(r"[XYIJ]-?\d*\.(\d+)", program)]
+    scale = 25.4 if re.search(r"G20(?!\d)", program) else 1.0
+    return scale * 10.0 ** -(max(decimals) if decimals else 3)
 
 
 def in_box(x, y, boxes):

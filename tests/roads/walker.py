@@ -40,7 +40,9 @@ import ncread  # noqa: E402
 import sheet  # noqa: E402
 
 SOURCE = os.path.dirname(os.path.dirname(HERE))
-POSTS = ["FANUC.MXT", "LINUXCNC_PLASMA.MXT", "LINUXCNC_WATERJET.MXT"]
+# Every shipped postprocessor, and an inch copy of one as a shop makes it (in a folder of its own)
+POSTS = ["FANUC.MXT", "LINUXCNC_PLASMA.MXT", "LINUXCNC_WATERJET.MXT", "INCH_COPY.MXT"]
+INCH_COPY = "INCH_COPY.MXT"
 # Kerfs: the default, none, and one wider than the small holes drawn
 KERFS = [0.2, 0.2, 0.2, 0.0, 1.5, 0.5]
 # Values a nightly or a user gives a number field: good ones, the edges, and some that are no number
@@ -53,9 +55,9 @@ REFUSAL = re.compile(r"(?i)invalid|not a number|must be|out of range|refused|kee
 
 
 class Env:
-    def __init__(self, build):
-        self.build = build
-        self.cadhost = os.path.join(build, "apps", "cadhost", "cadhost")
+    def __init__(self, build, cadhost=None):
+        self.build = os.path.abspath(build)
+        self.cadhost = os.path.abspath(cadhost or os.path.join(build, "apps", "cadhost", "cadhost"))
         self.data = os.path.join(SOURCE, "data")
 
 
@@ -107,6 +109,23 @@ def make_cut_road(seed):
     return road
 
 
+# Commands that take path groups away (UNDO may take the path itself)
+REMOVERS = {"NCDelPick", "NCDelLast", "NCDelAll", "NCDelCrossing", "NCReplace", "UNDO"}
+# A path-editing command that says it put an outline before a contour inside it
+OUTLINE_FIRST = re.compile(r"(?i)before .*(inside|hole|inner)|(inside|hole|inner).* after")
+
+
+def command_block_all(out, command):
+    """Every transcript block of `command`, joined."""
+    blocks = []
+    at = out.find("Command: " + command)
+    while at >= 0:
+        end = out.find("Command: ", at + 9)
+        blocks.append(out[at: end if end >= 0 else len(out)])
+        at = out.find("Command: " + command, at + 9)
+    return "\n".join(blocks)
+
+
 # What each path-editing command asks first when it works
 PROMPTS = {"NCDelPick": "Choose the processed contour", "NCOrder": "Select the processed contour",
            "NCReplace": "Select the processed contour", "NCChangeCutDirection": "Select the processed contour",
@@ -156,11 +175,11 @@ def make_nest_road(seed):
         parts.append({"name": "part%d" % (k + 1), "kind": kind, "qty": rng.randint(1, 4),
                       "seed": rng.randrange(1 << 30)})
     road = {"kind": "nest", "seed": seed, "parts": parts, "run": rng.choice(["StartNestingAdv", "StartNestingRect"]),
-            "steps": []}
+            "steps": [], "offset": rng.choice(FIELD_VALUES) if rng.random() < 0.15 else None}
     for _ in range(rng.randint(1, 6)):
         what = rng.choice(["MovePart", "MovePart", "MovePartAuto", "RotatePart90L", "RotatePart45R", "ErasePart",
                            "QueryPart", "COPYCLIP", "COPYCLIP", "ERASE", "MOVE", "UNDO", "REDO", "InsertPart",
-                           "StartNestingRect", "NestInfo"])
+                           "StartNestingRect", "NestInfo", "NextListNesting", "PrevListNesting"])
         road["steps"].append({"name": what, "command": what, "pick_seed": rng.randrange(1 << 30)})
     return road
 
@@ -183,9 +202,16 @@ def make_road(seed):
 # ---------------------------------------------------------------------------------------------------------------
 # Running
 
-def registry_text(road, extra=""):
+def registry_text(road, settings, extra=""):
     lines = ["Windows Registry Editor Version 5.00", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]",
              '"LangMenu"="EN"']
+    if road.get("post") == INCH_COPY:
+        with open(os.path.join(SOURCE, "data", "post", "FANUC.MXT"), newline="") as f:
+            post = f.read()
+        post = re.sub(r"(####Unit\r?\n)mm", r"\1inc", post).replace("G17 G21 G90", "G17 G20 G90")
+        with open(os.path.join(settings, INCH_COPY), "w", newline="") as f:
+            f.write(post)
+        lines.append('"DirPostprocessor"="%s"' % (settings.replace("\\", "\\\\") + "/"))
     if road.get("post"):
         lines.append('"Postprocessor"="%s"' % road["post"])
     if road.get("kerf") is not None:
@@ -308,7 +334,7 @@ def walk_cut(env, road, folder, steps):
     shutil.copy(part, os.path.join(settings, "part.dxf"))
     reg = os.path.join(settings, "registry.reg")
     with open(reg, "w", newline="") as f:
-        f.write(registry_text(road))
+        f.write(registry_text(road, settings))
     lines = []
     writes = {"prog.nc", "road.scr"}
     bad = False
@@ -353,17 +379,24 @@ def walk_cut(env, road, folder, steps):
         if not ok:
             first = [ln for ln in why.splitlines() if ln.strip() and ln.strip() != "executing"]
             faults.append(("program refused by rs274 but called created", " / ".join(first[:2])[:300]))
-        for truth, detail in ncread.check_cut(text, meaning):
-            faults.append((truth, detail))
         # paper space is never cut
         cuts, _ = ncread.passes(text)
         for (fx, fy) in meaning["forbidden"]:
             for p, moves in enumerate(cuts):
-                if any(ncread.seg_dist(fx, fy, m[0], m[1], m[2], m[3]) < 0.05 for m in moves if m[4] is None) or \
-                        any(abs(math.hypot(fx - m[4][0], fy - m[4][1]) - 0) < 0.0 for m in moves if m[4]):
+                near = (math.hypot(fx - x, fy - y) for m in moves for x, y in ncread.sample_move(m, 0.02))
+                if any(d < 0.05 for d in near):
                     faults.append(("paper space cut", "pass %d cuts at %.3f,%.3f where only paper space draws" %
                                    (p + 1, fx, fy)))
                     break
+        # path groups taken away after the last automatic path leave their contours uncut by the user's choice;
+        # an order set by hand that puts an outline before what lies inside it is the user's, when told
+        names = [s.get("command", s.get("name")) for s in steps]
+        last_auto = max([k for k, n in enumerate(names) if n in ("path", "NCSliceAuto")], default=-1)
+        removed = any(n in REMOVERS for n in names[last_auto + 1:])
+        told = any(OUTLINE_FIRST.search(command_block_all(res["out"], c)) for c in ("NCOrder", "NCInsert",
+                                                                                 "NCReplace"))
+        for truth, detail in ncread.check_cut(text, meaning, removed, told):
+            faults.append((truth, detail))
     return faults, res, meaning, bad
 
 
@@ -393,7 +426,7 @@ def prepare_nest(env, road, folder):
     settings = settings_folder(folder)
     reg = os.path.join(settings, "registry.reg")
     with open(reg, "w", newline="") as f:
-        f.write(registry_text(road))
+        f.write(registry_text(road, settings))
     with open(os.path.join(settings, "contours.scr"), "w") as f:
         f.write("Convert_Spline_to_Polyline\nALL\n\n0\n10\nConvert_Ellipse_to_Polyline\nALL\n\n"
                 "NCCreateContour\noptional msgbox OK\noptional Exit\noptional msgbox OK\noptional msgbox OK\n")
@@ -415,8 +448,10 @@ def prepare_nest(env, road, folder):
 
 
 def nest_head(road):
-    return ["OpenFileNesting", "optional msgbox OK", "dlg press Load", "file job.nst", "dlg press OK", road["run"],
-            "dlg ok"]
+    """The job loaded in the job dialog (its edge offset set from a field's edges, now and then), and nested."""
+    offset = ['dlg set 229 "%s"' % road["offset"]] if road.get("offset") is not None else []
+    return ["OpenFileNesting", "optional msgbox OK", "dlg press Load", "file job.nst"] + offset + [
+        "dlg press OK", road["run"], "dlg ok"]
 
 
 def placed(path):
@@ -475,7 +510,7 @@ def nest_step_lines(step, layout, stock_box, parts):
         return ["StartNestingRect", "dlg ok"]
     if cmd == "NestInfo":
         return ["NestInfo", "dlg show", "dlg ok"]
-    return [cmd]
+    return [cmd, "optional msgbox OK"]
 
 
 TOLD = re.compile(r"(?i)overlap|leaves the stock|off the stock|outside the stock|over another|lies on|more .* than "
@@ -606,7 +641,7 @@ def walk_term(env, road, folder, steps):
     settings = settings_folder(folder)
     reg = os.path.join(settings, "registry.reg")
     with open(reg, "w", newline="") as f:
-        f.write(registry_text(road))
+        f.write(registry_text(road, settings))
     if road["prepared"]:
         with open(os.path.join(settings, "prepare.scr"), "w") as f:
             f.write("Convert_Spline_to_Polyline\nALL\n\n0\n10\nConvert_Ellipse_to_Polyline\nALL\n\n"
@@ -677,6 +712,7 @@ def walk(env, road, steps, folder):
         shutil.rmtree(folder)
     os.makedirs(os.path.join(folder, "road"))
     faults, res, meaning, bad = WALKS[road["kind"]](env, road, os.path.join(folder, "road"), steps)
+    faults = list(dict.fromkeys(faults))
     with open(os.path.join(folder, "transcript.txt"), "w") as f:
         f.write(res["out"] + ("\n--- standard error ---\n" + res["err"] if res["err"] else ""))
     if stopped(res) and not bad and not any(t == "refusal passed over" for t, _ in faults):
@@ -717,28 +753,34 @@ def shrink(env, road, truth, folder):
 
 
 def known_fault(road, truth, detail, habits):
-    """Which of the faults the walker must find this is, by its truth and the drawing's habits."""
+    """Which of the faults the walker was asked to find this is, by its truth, its detail and the drawing's habits
+    (None for the others it finds)."""
     h = " ".join(habits or [])
-    if truth in ("program refused by rs274 but called created",) and "not greater than the tool radius" in detail:
-        return "a hole smaller than the kerf reported as created"
-    if truth in ("program refused by rs274 but called created",) and "Tool radius not less" in detail:
+    kerf = road.get("kerf") or 0.0
+    too_small = re.search(r"entry move is not greater than the tool radius|Tool radius not less than arc radius|"
+                          r"cannot be reached by the tool without gouging", detail)
+    if truth == "program refused by rs274 but called created" and too_small and \
+            ("small holes" in h or kerf >= 1.0):
         return "a hole smaller than the kerf reported as created"
     if truth == "paper space cut":
         return "a paper-space entity cut"
-    if ("mirrored" in h) and (truth in ("cut where the drawing has nothing", "closed contour not cut") or
-                              "Radius to end of arc differs" in detail):
-        return "a mirrored arc cut at its object centre" if "mirrored arcs" in h or "mirrored polyline" in h else \
-            "a mirrored entity cut at its object centre"
+    if ("mirrored arcs" in h or "mirrored polyline" in h) and (
+            truth in ("cut where the drawing has nothing", "closed contour not cut") or
+            "Radius to end of arc differs" in detail):
+        return "a mirrored arc cut at its object centre"
     if "hole drawn twice" in h and truth in ("closed contour cut twice", "closed contour not cut"):
         return "a hole drawn twice cut twice or not at all"
-    if truth == "parts overlap or leave the stock without a word":
+    if truth == "parts overlap or leave the stock without a word" and "overlaps" in detail:
         return "a part placed by hand over another without a word"
-    if truth == "NestInfo counts differ from the references drawn":
-        return "a copied part reference not counted"
+    if truth == "NestInfo counts differ from the references drawn" and \
+            re.search(r"says (\d+), the sheet draws (\d+)", detail):
+        said, drawn = map(int, re.search(r"says (\d+), the sheet draws (\d+)", detail).groups())
+        if drawn > said:
+            return "a copied part reference not counted"
     if truth == "refusal passed over":
         return "a refused script value losing work"
-    if truth == "changed drawing dropped without a question":
-        return "Ctrl-D losing work" if road.get("end") == "ctrl-d" else "end of input losing work"
+    if truth == "changed drawing dropped without a question" and road.get("end") == "ctrl-d":
+        return "Ctrl-D losing work"
     return None
 
 
@@ -759,7 +801,8 @@ def one(args):
     result = {"seed": seed, "kind": road["kind"], "faults": faults, "habits": habits,
               "stopped": stopped(res), "road": describe(road, road["steps"])}
     if faults:
-        truth = faults[0][0]
+        mapped = [f for f in faults if known_fault(road, f[0], f[1], habits)]
+        truth = (mapped or faults)[0][0]
         steps = shrink(env, road, truth, folder) if do_shrink else road["steps"]
         faults2, _ = walk(env, road, steps, folder)
         hit = [f for f in faults2 if f[0] == truth] or faults[:1]
@@ -786,6 +829,7 @@ def main(argv=None):
     ap.add_argument("seed", nargs="?", type=int, default=None)
     ap.add_argument("--seeds", help="a fixed list of seeds, apart by commas")
     ap.add_argument("--build", default=os.environ.get("KESTRION_BUILD", os.path.join(SOURCE, "build", "dev")))
+    ap.add_argument("--cadhost", default=None, help="the cadhost program (default: the build's)")
     ap.add_argument("--keep", default=None, help="folder for failing roads (default: roads-failures in the cwd)")
     ap.add_argument("-j", "--jobs", type=int, default=max(1, min(4, (os.cpu_count() or 2) // 2)))
     ap.add_argument("--no-shrink", action="store_true")
@@ -793,7 +837,7 @@ def main(argv=None):
     ap.add_argument("--replay", type=int, default=None, help="walk one seed again and keep its folder")
     ap.add_argument("--quiet", action="store_true")
     a = ap.parse_args(argv)
-    env = Env(a.build)
+    env = Env(a.build, a.cadhost)
     if not os.path.exists(env.cadhost):
         print("roads: no cadhost at %s (build first, or give --build)" % env.cadhost, file=sys.stderr)
         return 2
