@@ -138,6 +138,12 @@ def arc_dist(px, py, cx, cy, r, a0, sweep):
     return min(math.hypot(px - x, py - y) for x, y in ends)
 
 
+def scale_prim(p, f):
+    if p[0] == "line":
+        return ("line", p[1] * f, p[2] * f, p[3] * f, p[4] * f)
+    return ("arc", p[1] * f, p[2] * f, p[3] * f, p[4], p[5])
+
+
 def prim_box(p):
     if p[0] == "line":
         return (min(p[1], p[3]), min(p[2], p[4]), max(p[1], p[3]), max(p[2], p[4]))
@@ -251,14 +257,18 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
             x, y = labels[inner[0]][1], labels[inner[0]][2]
             faults.append(("cut where the drawing has nothing",
                            "pass %d cuts through %.3f,%.3f off every contour" % (p + 1, x, y)))
-    # the size: a program at a tenth or 25.4 times the drawing's size lies off the drawing almost everywhere
+    # the size: a program at a tenth or 25.4 times the drawing's size lies off the drawing almost everywhere, and
+    # on the drawing scaled by that factor about the origin
     total = sum(len(sample_move(m, max(0.01, min(0.5, size / 400)))) for c in cuts for m in c)
-    ends = [pt for c in cuts for m in c for pt in sample_move(m, max(0.01, size / 50))]
-    cut_w = max(x for x, _ in ends) - min(x for x, _ in ends)
-    ref_w = max(s.box[2] for s in loops) - min(s.box[0] for s in loops) if loops else 0.0
-    if on_drawing < 0.1 * total and ref_w > 1.0 and cut_w > 0 and not 0.5 < cut_w / ref_w < 2.0:
-        return [("program not at the drawing's true size", "the cut is %.3f wide where the drawing is %.3f mm "
-                 "(x%.4g)" % (cut_w, ref_w, cut_w / ref_w))]
+    if on_drawing < 0.5 * total:
+        for factor in (0.1, 1 / 25.4, 10.0, 25.4, 0.01, 100.0):
+            scaled = [Shape([(x * factor, y * factor) for x, y in s.pts], True,
+                            [scale_prim(p, factor) for p, _ in s.prims]) for s in loops]
+            samples = [pt for c in cuts for m in c for pt in sample_move(m, max(0.01, size * factor / 200))]
+            hit = sum(1 for x, y in samples if any(t.dist(x, y, tol) < tol for t in scaled))
+            if samples and hit > 0.8 * len(samples):
+                return [("program not at the drawing's true size", "the cut lies on the drawing scaled by %g" %
+                         factor)]
     first_cut = {}
     for k, s in enumerate(loops):
         role = meaning["loops"][k]["role"]

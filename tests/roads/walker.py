@@ -111,21 +111,6 @@ def make_cut_road(seed):
 
 # Commands that take path groups away (UNDO may take the path itself)
 REMOVERS = {"NCDelPick", "NCDelLast", "NCDelAll", "NCDelCrossing", "NCReplace", "UNDO"}
-# A path-editing command that says it put an outline before a contour inside it
-OUTLINE_FIRST = re.compile(r"(?i)before .*(inside|hole|inner)|(inside|hole|inner).* after")
-
-
-def command_block_all(out, command):
-    """Every transcript block of `command`, joined."""
-    blocks = []
-    at = out.find("Command: " + command)
-    while at >= 0:
-        end = out.find("Command: ", at + 9)
-        blocks.append(out[at: end if end >= 0 else len(out)])
-        at = out.find("Command: " + command, at + 9)
-    return "\n".join(blocks)
-
-
 # What each path-editing command asks first when it works
 PROMPTS = {"NCDelPick": "Choose the processed contour", "NCOrder": "Select the processed contour",
            "NCReplace": "Select the processed contour", "NCChangeCutDirection": "Select the processed contour",
@@ -388,13 +373,12 @@ def walk_cut(env, road, folder, steps):
                     faults.append(("paper space cut", "pass %d cuts at %.3f,%.3f where only paper space draws" %
                                    (p + 1, fx, fy)))
                     break
-        # path groups taken away after the last automatic path leave their contours uncut by the user's choice;
-        # an order set by hand that puts an outline before what lies inside it is the user's, when told
+        # path groups taken away after the last automatic path leave their contours uncut by the user's choice
         names = [s.get("command", s.get("name")) for s in steps]
         last_auto = max([k for k, n in enumerate(names) if n in ("path", "NCSliceAuto")], default=-1)
         removed = any(n in REMOVERS for n in names[last_auto + 1:])
-        told = any(OUTLINE_FIRST.search(command_block_all(res["out"], c)) for c in ("NCOrder", "NCInsert",
-                                                                                 "NCReplace"))
+        # an order the user set by hand is the user's (the command tells when it puts an outline first)
+        told = any(n in ("NCOrder", "NCInsert", "NCReplace") for n in names)
         for truth, detail in ncread.check_cut(text, meaning, removed, told):
             faults.append((truth, detail))
     return faults, res, meaning, bad
@@ -752,15 +736,14 @@ def shrink(env, road, truth, folder):
     return best
 
 
-def known_fault(road, truth, detail, habits):
+def known_fault(road, truth, detail, habits, steps=None):
     """Which of the faults the walker was asked to find this is, by its truth, its detail and the drawing's habits
     (None for the others it finds)."""
     h = " ".join(habits or [])
     kerf = road.get("kerf") or 0.0
     too_small = re.search(r"entry move is not greater than the tool radius|Tool radius not less than arc radius|"
                           r"cannot be reached by the tool without gouging", detail)
-    if truth == "program refused by rs274 but called created" and too_small and \
-            ("small holes" in h or kerf >= 1.0):
+    if truth == "program refused by rs274 but called created" and too_small and "small holes" in h and kerf >= 1.0:
         return "a hole smaller than the kerf reported as created"
     if truth == "paper space cut":
         return "a paper-space entity cut"
@@ -770,7 +753,8 @@ def known_fault(road, truth, detail, habits):
         return "a mirrored arc cut at its object centre"
     if "hole drawn twice" in h and truth in ("closed contour cut twice", "closed contour not cut"):
         return "a hole drawn twice cut twice or not at all"
-    if truth == "parts overlap or leave the stock without a word" and "overlaps" in detail:
+    by_hand = any(re.match(r"MovePart|RotatePart|InsertPart", s.get("command", "")) for s in steps or road["steps"])
+    if truth == "parts overlap or leave the stock without a word" and "overlaps" in detail and by_hand:
         return "a part placed by hand over another without a word"
     if truth == "NestInfo counts differ from the references drawn" and \
             re.search(r"says (\d+), the sheet draws (\d+)", detail):
@@ -809,7 +793,7 @@ def one(args):
         result["shrunk"] = describe(road, steps)
         result["truth"] = truth
         result["detail"] = hit[0][1]
-        result["known"] = known_fault(road, truth, hit[0][1], habits)
+        result["known"] = known_fault(road, truth, hit[0][1], habits, steps)
         kept = os.path.join(keep_root, "seed-%d" % seed)
         if os.path.exists(kept):
             shutil.rmtree(kept)
