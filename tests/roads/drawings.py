@@ -176,7 +176,8 @@ class Part:
             if how == "exact":
                 self.msp.add_circle((dx, dy), dr)
             elif how == "microns":
-                self.msp.add_circle((dx + self.s(rng.uniform(0, 0.003)), dy), dr + self.s(rng.choice([0.0005, 0.002])))
+                # on one centre (circles a few microns apart in radius do not cross)
+                self.msp.add_circle((dx, dy), dr + self.s(rng.choice([0.0005, 0.002, 0.004])))
             elif how == "layer":
                 layer = rng.choice(["NoLeadIn", "CutT2Line", "0"])
                 self.msp.add_circle((dx, dy), dr, dxfattribs={"layer": layer})

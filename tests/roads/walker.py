@@ -575,9 +575,15 @@ def pty_session(argv, keys_list, cwd, env, answer, timeout=60):
                     return False
                 screen += d
                 last = time.time()
-            elif time.time() - last > quiet:
+            elif time.time() - last > quiet and settled(screen):
                 return True
         return True
+
+    def settled(text):
+        """Whether the screen ends at a prompt (the command line, a box's or a dialog's), so the next keys go where
+        a person would type them."""
+        tail = text.decode(errors="replace").replace("\r", "").split("\n")[-1]
+        return tail.rstrip().endswith((":", ">", "]"))
 
     alive = drain(0.6, 15)
     for keys in keys_list:
@@ -784,6 +790,9 @@ def one(args):
         os.remove(os.path.join(hp, ".habits.dxf"))
     result = {"seed": seed, "kind": road["kind"], "faults": faults, "habits": habits,
               "stopped": stopped(res), "road": describe(road, road["steps"])}
+    if result["stopped"]:
+        why = (res["err"].strip().splitlines() or [""])[0]
+        result["stop"] = re.sub(r'"[^"]*"|\d+', "_", why.split(": ", 1)[-1])[:120]
     if faults:
         mapped = [f for f in faults if known_fault(road, f[0], f[1], habits)]
         truth = (mapped or faults)[0][0]
@@ -853,6 +862,12 @@ def main(argv=None):
                 print("seed %d ok (%s)" % (r["seed"], r["kind"]), flush=True)
     print("roads: %d walked in %.0f s (seeds %d..%d), %d failing, %d stopped before their end, %d walker errors" % (
         len(seeds), time.time() - t0, min(seeds), max(seeds), len(failing), stops, len(errors)))
+    reasons = {}
+    for r in results:
+        if r.get("stop"):
+            reasons.setdefault(r["stop"], []).append(r["seed"])
+    for why, seeds_ in sorted(reasons.items(), key=lambda kv: -len(kv[1]))[:8]:
+        print("  stopped %d times (seeds %s): %s" % (len(seeds_), ",".join(map(str, seeds_[:6])), why))
     known = {}
     for r in failing:
         if r.get("known"):
