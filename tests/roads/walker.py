@@ -859,7 +859,8 @@ def main(argv=None):
                     r["seed"], r["truth"], r["detail"], r["shrunk"], r["kept"],
                     "\n    known: " + r["known"] if r.get("known") else ""), flush=True)
             elif not a.quiet:
-                print("seed %d ok (%s)" % (r["seed"], r["kind"]), flush=True)
+                print("seed %d ok (%s%s)" % (r["seed"], r["kind"], ", stopped: " + r["stop"] if r.get("stop") else ""),
+                      flush=True)
     print("roads: %d walked in %.0f s (seeds %d..%d), %d failing, %d stopped before their end, %d walker errors" % (
         len(seeds), time.time() - t0, min(seeds), max(seeds), len(failing), stops, len(errors)))
     reasons = {}
