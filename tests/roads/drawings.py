@@ -238,8 +238,10 @@ class Part:
                                     format="xyseb", close=True)
         self.habit("bulged slot")
         self.loop("hole", slot_points(cx, cy, length, r), depth, [
-            ("arc", cx + length / 2, cy, r, -math.pi / 2, math.pi), ("line", cx + length / 2, cy + r, cx - length / 2, cy + r),
-            ("arc", cx - length / 2, cy, r, math.pi / 2, math.pi), ("line", cx - length / 2, cy - r, cx + length / 2, cy - r)])
+            ("arc", cx + length / 2, cy, r, -math.pi / 2, math.pi),
+            ("line", cx + length / 2, cy + r, cx - length / 2, cy + r),
+            ("arc", cx - length / 2, cy, r, math.pi / 2, math.pi),
+            ("line", cx - length / 2, cy - r, cx + length / 2, cy - r)])
 
     def text(self, x, y, height, words):
         self.msp.add_text(words, dxfattribs={"height": self.s(height), "insert": self.d(x, y)})

@@ -220,10 +220,15 @@ def run_cadhost(env, args, folder, timeout=120):
     try:
         r = subprocess.run(cmd, cwd=folder, capture_output=True, text=True, timeout=timeout, env=envv,
                            errors="replace")
-        return {"status": r.returncode, "out": r.stdout, "err": r.stderr, "hang": False}
+        return {"status": r.returncode, "out": r.stdout, "err": r.stderr, "hang": False, "cmd": cmd}
     except subprocess.TimeoutExpired as e:
         out = e.stdout.decode(errors="replace") if isinstance(e.stdout, bytes) else (e.stdout or "")
-        return {"status": None, "out": out, "err": "", "hang": True}
+        return {"status": None, "out": out, "err": "", "hang": True, "cmd": cmd}
+
+
+# The registry as the road's cadhost runs name it: relative to the road's folder, so that a kept road runs again
+# where it was moved
+REG = os.path.join("..", "settings", "registry.reg")
 
 
 def settings_folder(folder):
@@ -302,7 +307,7 @@ def asks(env, folder, reg, lines, command, question):
     shutil.copy(os.path.join(os.path.dirname(reg), "part.dxf"), os.path.join(probe, "part.dxf"))
     with open(os.path.join(probe, "probe.scr"), "w") as f:
         f.write("\n".join(lines + [command, "optional msgbox OK", "^C", "^C"]) + "\n")
-    res = run_cadhost(env, ["part.dxf", "--load", "laser,nesting", "--install", env.data, "--registry", reg,
+    res = run_cadhost(env, ["part.dxf", "--load", "laser,nesting", "--install", env.data, "--registry", REG,
                             "--script", "probe.scr"], probe)
     shutil.rmtree(probe, ignore_errors=True)
     block = command_block(res["out"], command)
@@ -339,7 +344,7 @@ def walk_cut(env, road, folder, steps):
     with open(os.path.join(folder, "road.scr"), "w") as f:
         f.write(script)
     before = snapshot(folder)
-    res = run_cadhost(env, ["part.dxf", "--load", "laser,nesting", "--install", env.data, "--registry", reg,
+    res = run_cadhost(env, ["part.dxf", "--load", "laser,nesting", "--install", env.data, "--registry", REG,
                             "--script", "road.scr", "--save", "saved.dxf"], folder)
     writes.add("saved.dxf")
     faults = common_faults(res)
@@ -422,7 +427,7 @@ def prepare_nest(env, road, folder):
         w, h = m["size"]
         area += w * h * p["qty"]
         longest = max(longest, w, h)
-        run_cadhost(env, [path, "--load", "laser", "--install", env.data, "--registry", reg, "--script",
+        run_cadhost(env, [path, "--load", "laser", "--install", env.data, "--registry", REG, "--script",
                           os.path.join(settings, "contours.scr"), "--save", path], folder)
     side = max(longest + 40, math.sqrt(area * 4))
     stock = "Stosk_%dx%d" % (int(side * 1.5), int(side))
@@ -506,7 +511,7 @@ def walk_nest(env, road, folder, steps):
     # The layout the run makes (it is the same in every session), for picks on parts
     with open(os.path.join(folder, "nest.scr"), "w") as f:
         f.write("\n".join(nest_head(road)) + "\n")
-    first = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", reg, "--script",
+    first = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", REG, "--script",
                               "nest.scr", "--save", "nested.dxf"], folder)
     faults = common_faults(first)
     layout = placed(os.path.join(folder, "nested.dxf")) if first["status"] == 0 else []
@@ -519,7 +524,7 @@ def walk_nest(env, road, folder, steps):
     with open(os.path.join(folder, "road.scr"), "w") as f:
         f.write("\n".join(lines) + "\n")
     before = snapshot(folder)
-    res = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", reg, "--script",
+    res = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", REG, "--script",
                             "road.scr", "--save", "sheet.dxf"], folder)
     faults += common_faults(res)
     faults += file_faults(before, snapshot(folder), {"sheet.dxf", "road.scr"})
@@ -636,7 +641,7 @@ def walk_term(env, road, folder, steps):
         with open(os.path.join(settings, "prepare.scr"), "w") as f:
             f.write("Convert_Spline_to_Polyline\nALL\n\n0\n10\nConvert_Ellipse_to_Polyline\nALL\n\n"
                     "NCCreateContour\noptional msgbox OK\nNCSliceAuto\noptional msgbox OK\n")
-        run_cadhost(env, [part, "--load", "laser", "--install", env.data, "--registry", reg, "--script",
+        run_cadhost(env, [part, "--load", "laser", "--install", env.data, "--registry", REG, "--script",
                           os.path.join(settings, "prepare.scr"), "--save", part], folder)
     before = snapshot(folder)
     keys = []
@@ -703,6 +708,12 @@ def walk(env, road, steps, folder):
     os.makedirs(os.path.join(folder, "road"))
     faults, res, meaning, bad = WALKS[road["kind"]](env, road, os.path.join(folder, "road"), steps)
     faults = list(dict.fromkeys(faults))
+    if res.get("cmd"):
+        # the road's last run of cadhost, to run again by hand in the road's folder
+        with open(os.path.join(folder, "replay.sh"), "w") as f:
+            f.write("#!/bin/sh\ncd \"$(dirname \"$0\")/road\" && exec %s\n" % " ".join(
+                "'" + a.replace("'", "'\\''") + "'" for a in res["cmd"]))
+        os.chmod(os.path.join(folder, "replay.sh"), 0o755)
     with open(os.path.join(folder, "transcript.txt"), "w") as f:
         f.write(res["out"] + ("\n--- standard error ---\n" + res["err"] if res["err"] else ""))
     if stopped(res) and not bad and not any(t == "refusal passed over" for t, _ in faults):
@@ -775,19 +786,18 @@ def known_fault(road, truth, detail, habits, steps=None):
 
 
 def one(args):
-    env, seed, keep_root, do_shrink = args
+    env, seed, keep_root, do_shrink, keep_all = args
     road = make_road(seed)
-    folder = os.path.join(keep_root, "work-%d" % seed)
+    # walked where it is kept when it fails: the job files and the registry name the folder
+    folder = os.path.join(keep_root, "seed-%d" % seed)
     try:
         faults, res = walk(env, road, road["steps"], folder)
     except Exception as e:  # a fault of the walker itself is told, never hidden
         return {"seed": seed, "error": "%s: %s" % (type(e).__name__, e)}
     habits = []
-    hp = os.path.join(folder, "road")
     if road["kind"] in ("cut", "term"):
-        habits = drawings.make_part(road["seed"], os.path.join(hp, ".habits.dxf"), units=(
-            "mm" if road["kind"] == "term" else None))["habits"]
-        os.remove(os.path.join(hp, ".habits.dxf"))
+        habits = drawings.make_part(road["seed"], os.devnull, units=("mm" if road["kind"] == "term" else None))[
+            "habits"]
     result = {"seed": seed, "kind": road["kind"], "faults": faults, "habits": habits,
               "stopped": stopped(res), "road": describe(road, road["steps"])}
     if result["stopped"]:
@@ -803,14 +813,14 @@ def one(args):
         result["truth"] = truth
         result["detail"] = hit[0][1]
         result["known"] = known_fault(road, truth, hit[0][1], habits, steps)
-        kept = os.path.join(keep_root, "seed-%d" % seed)
-        if os.path.exists(kept):
-            shutil.rmtree(kept)
-        shutil.move(folder, kept)
+        kept = folder
         with open(os.path.join(kept, "README"), "w") as f:
-            f.write("seed %d: %s\n%s\nshortest road: %s\nreplay: scripts/roads --replay %d\n" % (
-                seed, truth, hit[0][1], result["shrunk"], seed))
+            f.write("seed %d: %s\n%s\nshortest road: %s\nthe shortest road's cadhost run: replay.sh (terminal roads: "
+                    "road/road.keys)\nthe whole road again: scripts/roads --replay %d\n" % (
+                        seed, truth, hit[0][1], result["shrunk"], seed))
         result["kept"] = kept
+    elif keep_all:
+        result["kept"] = folder
     else:
         shutil.rmtree(folder, ignore_errors=True)
     return result
@@ -846,7 +856,7 @@ def main(argv=None):
     t0 = time.time()
     failing, errors, stops, results = [], [], 0, []
     with ProcessPoolExecutor(max_workers=a.jobs) as pool:
-        for r in pool.map(one, [(env, s, keep, not a.no_shrink) for s in seeds]):
+        for r in pool.map(one, [(env, s, keep, not a.no_shrink, a.replay is not None) for s in seeds]):
             results.append(r)
             if "error" in r:
                 errors.append(r)
@@ -859,8 +869,8 @@ def main(argv=None):
                     r["seed"], r["truth"], r["detail"], r["shrunk"], r["kept"],
                     "\n    known: " + r["known"] if r.get("known") else ""), flush=True)
             elif not a.quiet:
-                print("seed %d ok (%s%s)" % (r["seed"], r["kind"], ", stopped: " + r["stop"] if r.get("stop") else ""),
-                      flush=True)
+                print("seed %d ok (%s%s)%s" % (r["seed"], r["kind"], ", stopped: " + r["stop"] if r.get("stop") else "",
+                                               "\n    kept: " + r["kept"] if r.get("kept") else ""), flush=True)
     print("roads: %d walked in %.0f s (seeds %d..%d), %d failing, %d stopped before their end, %d walker errors" % (
         len(seeds), time.time() - t0, min(seeds), max(seeds), len(failing), stops, len(errors)))
     reasons = {}
