@@ -706,7 +706,9 @@ def walk(env, road, steps, folder):
     if os.path.exists(folder):
         shutil.rmtree(folder)
     os.makedirs(os.path.join(folder, "road"))
-    faults, res, meaning, bad = WALKS[road["kind"]](env, road, os.path.join(folder, "road"), steps)
+    # A road that stopped before its end (a box or prompt the road did not foresee) is no fault by itself: the
+    # truths are checked on what it did, and the summary says how many stopped and why.
+    faults, res, _meaning, _refused_value = WALKS[road["kind"]](env, road, os.path.join(folder, "road"), steps)
     faults = list(dict.fromkeys(faults))
     if res.get("cmd"):
         # the road's last run of cadhost, to run again by hand in the road's folder
@@ -716,9 +718,6 @@ def walk(env, road, steps, folder):
         os.chmod(os.path.join(folder, "replay.sh"), 0o755)
     with open(os.path.join(folder, "transcript.txt"), "w") as f:
         f.write(res["out"] + ("\n--- standard error ---\n" + res["err"] if res["err"] else ""))
-    if stopped(res) and not bad and not any(t == "refusal passed over" for t, _ in faults):
-        # the road could not be walked to its end: not a fault of the product by itself, but say so
-        pass
     return faults, res
 
 
@@ -828,17 +827,18 @@ def one(args):
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description="Random roads through both modules, checked after each road.")
-    ap.add_argument("count", nargs="?", type=int, default=300)
-    ap.add_argument("seed", nargs="?", type=int, default=None)
+    ap.add_argument("count", nargs="?", type=int, default=300, help="how many roads (300)")
+    ap.add_argument("seed", nargs="?", type=int, default=None, help="the first road's seed (a new one unless told)")
     ap.add_argument("--seeds", help="a fixed list of seeds, apart by commas")
-    ap.add_argument("--build", default=os.environ.get("KESTRION_BUILD", os.path.join(SOURCE, "build", "dev")))
+    ap.add_argument("--build", default=os.environ.get("KESTRION_BUILD", os.path.join(SOURCE, "build", "dev")),
+                    help="the build folder (build/dev)")
     ap.add_argument("--cadhost", default=None, help="the cadhost program (default: the build's)")
     ap.add_argument("--keep", default=None, help="folder for failing roads (default: roads-failures in the cwd)")
-    ap.add_argument("-j", "--jobs", type=int, default=max(1, min(4, (os.cpu_count() or 2) // 2)))
-    ap.add_argument("--no-shrink", action="store_true")
-    ap.add_argument("--expect", help="a JSON file of seeds and the truths they are known to fail on this build")
+    ap.add_argument("-j", "--jobs", type=int, default=max(1, min(4, (os.cpu_count() or 2) // 2)),
+                    help="roads walked at once")
+    ap.add_argument("--no-shrink", action="store_true", help="report failing roads whole")
     ap.add_argument("--replay", type=int, default=None, help="walk one seed again and keep its folder")
-    ap.add_argument("--quiet", action="store_true")
+    ap.add_argument("--quiet", action="store_true", help="print failing roads only")
     a = ap.parse_args(argv)
     env = Env(a.build, a.cadhost)
     if not os.path.exists(env.cadhost):
@@ -885,11 +885,6 @@ def main(argv=None):
             known.setdefault(r["known"], []).append(r["seed"])
     for k, v in sorted(known.items()):
         print("  found: %s (seeds %s)" % (k, ",".join(map(str, v[:10]))))
-    if a.expect:
-        # The seeded stage: every seed must pass, except those the file lists with the truth they fail
-        expected = json.load(open(a.expect)) if os.path.exists(a.expect) else {}
-        unexpected = [r for r in failing if r["truth"] not in expected.get(str(r["seed"]), [])]
-        return 1 if unexpected or errors else 0
     return 1 if failing or errors else 0
 
 
