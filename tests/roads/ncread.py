@@ -10,6 +10,7 @@ drawing has nothing.
 import math
 import os
 import re
+import shutil
 import subprocess
 
 WORD = re.compile(r"([A-Za-z])\s*([-+]?(?:\d+\.?\d*|\.\d+))")
@@ -326,7 +327,10 @@ def in_box(x, y, boxes):
 
 
 def rs274(program_path, kerf_mm, folder):
-    """LinuxCNC's interpreter on the program with the kerf as the tool's diameter: answers (ok, text)."""
+    """LinuxCNC's interpreter on the program with the kerf as the tool's diameter: answers (ok, text); without
+    rs274 (scripts/setup installs it) the program counts as read."""
+    if shutil.which("rs274") is None:
+        return True, "rs274 is not installed"
     table = os.path.join(folder, "roads_tool.tbl")
     with open(table, "w") as f:
         f.write("T1 P1 D%.6f ;kerf %g mm\n" % (kerf_mm / 25.4, kerf_mm))

@@ -851,6 +851,8 @@ def main(argv=None):
     else:
         start = a.seed if a.seed is not None else random.SystemRandom().randrange(1, 1 << 30)
         seeds = list(range(start, start + a.count))
+    if shutil.which("rs274") is None:
+        print("roads: LinuxCNC's rs274 is not installed (scripts/setup installs it): programs are not run through it")
     keep = os.path.abspath(a.keep or "roads-failures")
     os.makedirs(keep, exist_ok=True)
     t0 = time.time()
