@@ -40,4 +40,18 @@ inline constexpr std::uint64_t kMaxExpandedEntities = 2'000'000;
 // 2^64 every point of a part rounds to one, and 1e300 makes the squares of distances infinite.
 inline constexpr double kMaxCoordinate = 1e9;
 
+// The bound above for a drawing whose $INSUNITS is `insUnits`: a unit finer than the millimetre (microinches, mils,
+// angstroms, nanometres, microns) holds as many of its units as 1e9 millimetres do, so a part drawn at its true
+// size in it is read; every other unit keeps 1e9.
+inline double maxCoordinateIn(int insUnits) {
+    switch (insUnits) {
+    case 8: return kMaxCoordinate * (1.0 / 0.0000254);  // microinches in a millimetre
+    case 9: return kMaxCoordinate * (1.0 / 0.0254);     // mils
+    case 11: return kMaxCoordinate * 1e7;               // angstroms
+    case 12: return kMaxCoordinate * 1e6;               // nanometres
+    case 13: return kMaxCoordinate * 1e3;               // microns
+    default: return kMaxCoordinate;
+    }
+}
+
 }  // namespace host::dxf::limits

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -914,7 +915,7 @@ void Reader::readLinetypeScalesAsFound(std::string_view recordName, std::size_t 
 // The points of a modelled entity before they are taken: a y without its x, which left the x at 0 (a LINE without
 // its group 10 was read from (0,0,0)), and a coordinate beyond the bound of use are refused with their line, as an
 // x without its y is.
-void checkEntityPoints(const SplitRecord& rec) {
+void checkEntityPoints(const SplitRecord& rec, double maxCoordinate) {
     const std::vector<Group>& body = rec.body;
     for (std::size_t i = 0; i < body.size(); ++i) {
         const Group& g = body[i];
@@ -925,11 +926,19 @@ void checkEntityPoints(const SplitRecord& rec) {
             failAt(g.line, std::string(rec.name) + ": group " + std::to_string(c) + " of a point does not follow its group " +
                                std::to_string(c - 10));
         }
-        if (c < 1000 && !(std::fabs(g.real) <= limits::kMaxCoordinate)) {
-            char value[40];
+        if (c < 1000 && !(std::fabs(g.real) <= maxCoordinate)) {
+            char value[40], bound[40];
             std::snprintf(value, sizeof value, "%g", g.real);
+            std::snprintf(bound, sizeof bound, "%g", maxCoordinate);
+            std::string boundText = bound;  // 1e+09 as 1e9
+            for (const char* plus : {"e+0", "e+"}) {
+                if (const std::size_t at = boundText.find(plus); at != std::string::npos) {
+                    boundText.replace(at, std::strlen(plus), "e");
+                    break;
+                }
+            }
             failAt(g.line + 1, std::string(rec.name) + ": coordinate " + value + " (group " + std::to_string(c) +
-                                   ") lies beyond 1e9 drawing units (is the file damaged?)");
+                                   ") lies beyond " + boundText + " drawing units (is the file damaged?)");
         }
     }
 }
@@ -948,7 +957,7 @@ void Reader::applyGroups(db::Entity& e, const SplitRecord& rec) {
         toResBufs(common, facts_.encoding, true, bufs_);
         for (const Group& g : common) bufLines_.push_back(g.line);
     } else {
-        checkEntityPoints(rec);
+        checkEntityPoints(rec, limits::maxCoordinateIn(db_->header().insUnits));
         try {
             toResBufs(rec.body, facts_.encoding, true, bufs_);
         } catch (ReadFailure& f) {

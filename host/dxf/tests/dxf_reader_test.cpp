@@ -767,6 +767,23 @@ TEST(DxfReader, CoordinatesUpToTheBoundAndHeaderExtentsAreRead) {
     EXPECT_EQ(dynamic_cast<const db::Line*>(lines[1])->start(), ge::Point3d(0, 0, 0));
 }
 
+// A unit finer than the millimetre holds as many of its units as 1e9 millimetres: a 120 mm plate drawn in
+// angstroms (1.2e9 of them) is read, and the bound in them is told with its figure; in millimetres it stays 1e9.
+TEST(DxfReader, TheCoordinateBoundFollowsAUnitFinerThanTheMillimetre) {
+    const auto drawn = [](int insUnits, const char* x) {
+        return "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n" + std::to_string(insUnits) + "\n0\nENDSEC\n" +
+               body("0\nLINE\n10\n0\n20\n0\n11\n" + std::string(x) + "\n21\n0\n");
+    };
+    EXPECT_TRUE(readDxfText(drawn(11, "1.2e9"), "angstroms.dxf"));
+    EXPECT_TRUE(readDxfText(drawn(13, "1.2e9"), "microns.dxf"));
+    const ReadResult mm = readDxfText(drawn(4, "1.2e9"), "millimetres.dxf");
+    EXPECT_FALSE(mm);
+    EXPECT_NE(mm.error.find("lies beyond 1e9 drawing units"), std::string::npos) << mm.error;
+    const ReadResult far = readDxfText(drawn(11, "1e300"), "angstroms.dxf");
+    EXPECT_FALSE(far);
+    EXPECT_NE(far.error.find("lies beyond 1e16 drawing units"), std::string::npos) << far.error;
+}
+
 // An object with two owner groups (330) before its subclass marker: whichever the file names first, the second
 // save equals the first. Before, an XRECORD whose first 330 named nothing the file holds was written at the end
 // of the section, read back owned by its second 330, and written after its dictionary the next time.
