@@ -1,0 +1,526 @@
+// The check of a written NC program: the block reader, and the comparison of its moves with the path groups.
+//
+// Index of this file:
+//   geometry     lengths and points of moves and path pieces
+//   reader       ReadNcProgram
+//   comparison   CheckNcProgramAgainstPath
+#include "laser/nc/program_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
+#include <set>
+
+namespace {
+
+using host::ge::Point3d;
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+// [SECTION] geometry
+
+Point3d OnCircle(const Point3d& centre, double radius, double angle) {
+    return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle), 0.0};
+}
+
+double Distance(const Point3d& a, const Point3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+double DistanceToSegment(const Point3d& p, const Point3d& a, const Point3d& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 <= 0.0) return Distance(p, a);
+    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The angle of `angle` counted counter-clockwise from `from`, in [0, 2 pi).
+double AngleFrom(double from, double angle) {
+    double d = std::fmod(angle - from, kTwoPi);
+    if (d < 0.0) d += kTwoPi;
+    return d;
+}
+
+double PieceSweep(const NcPathPiece& piece) {
+    const double sweep = AngleFrom(piece.startAngle, piece.endAngle);
+    return sweep <= 0.0 ? kTwoPi : sweep;
+}
+
+double DistanceToPiece(const Point3d& p, const NcPathPiece& piece) {
+    if (!piece.arc) return DistanceToSegment(p, piece.start, piece.end);
+    const double angle = std::atan2(p.y - piece.centre.y, p.x - piece.centre.x);
+    if (AngleFrom(piece.startAngle, angle) <= PieceSweep(piece)) {
+        return std::fabs(Distance(p, piece.centre) - piece.radius);
+    }
+    return std::min(Distance(p, piece.start), Distance(p, piece.end));
+}
+
+double DistanceToPieces(const Point3d& p, const std::vector<NcPathPiece>& pieces) {
+    double best = std::numeric_limits<double>::infinity();
+    for (const NcPathPiece& piece : pieces) best = std::min(best, DistanceToPiece(p, piece));
+    return best;
+}
+
+}  // namespace
+
+double NcProgramMove::radius() const { return arc() ? Distance(start, centre) : 0.0; }
+
+double NcProgramMove::sweep() const {
+    if (!arc()) return 0.0;
+    const double a = std::atan2(start.y - centre.y, start.x - centre.x);
+    const double b = std::atan2(end.y - centre.y, end.x - centre.x);
+    const double turn = motion == kNcCounterClockwise ? AngleFrom(a, b) : AngleFrom(b, a);
+    return turn <= 1e-12 ? kTwoPi : turn;
+}
+
+double NcProgramMove::length() const { return arc() ? radius() * sweep() : Distance(start, end); }
+
+Point3d NcProgramMove::pointAt(double t) const {
+    if (!arc()) return {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t, 0.0};
+    const double a = std::atan2(start.y - centre.y, start.x - centre.x);
+    const double s = motion == kNcCounterClockwise ? sweep() : -sweep();
+    return OnCircle(centre, radius(), a + s * t);
+}
+
+double NcPathPiece::length() const { return arc ? radius * PieceSweep(*this) : Distance(start, end); }
+
+Point3d NcPathPiece::pointAt(double t) const {
+    if (!arc) return {start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t, 0.0};
+    return OnCircle(centre, radius, startAngle + PieceSweep(*this) * t);
+}
+
+// [SECTION] reader
+
+namespace {
+
+// The letters an RS274 controller takes as addresses.
+bool IsAddress(char letter) { return std::string_view("ABCDFGHIJKLMNPQRSTUVWXYZ").find(letter) != std::string_view::npos; }
+
+struct Word {
+    char letter;
+    double value;
+};
+
+// The reader's state between blocks.
+struct Machine {
+    Point3d at;
+    int motion = -1;  // none yet
+    bool absolute = true;
+    bool absoluteCentres = false;
+    double feed = 0.0;
+    int compensation = kNcCompOff;
+    bool compensationPending = false;  // turned on in a block without a move: the next move enters it
+    bool zeroFeedTold = false;
+};
+
+class BlockReader {
+public:
+    BlockReader(NcProgramReading& reading, double scale) : reading_(reading), scale_(scale) {}
+
+    void Read(std::string_view line, int number) {
+        line_ = number;
+        words_.clear();
+        std::size_t i = 0;
+        if (!line.empty() && line.front() == '/') ++i;  // block delete
+        while (i < line.size()) {
+            const char c = line[i];
+            if (c == ' ' || c == '\t') {
+                ++i;
+            } else if (c == '(') {
+                i = Comment(line, i);
+            } else if (c == ')') {
+                Fault(NcFaultKind::UnclosedComment, ")");
+                ++i;
+            } else if (c == ';') {
+                break;  // the rest of the line is a comment
+            } else if (std::isalpha(static_cast<unsigned char>(c))) {
+                i = WordAt(line, i);
+            } else {
+                Fault(NcFaultKind::UnreadableCharacter, std::string(1, c));
+                ++i;
+            }
+        }
+        Apply();
+    }
+
+private:
+    void Fault(NcFaultKind kind, std::string text = {}, double value = 0.0) {
+        NcProgramFault f;
+        f.kind = kind;
+        f.line = line_;
+        f.text = std::move(text);
+        f.value = value;
+        f.at = machine_.at;
+        reading_.faults.push_back(std::move(f));
+    }
+
+    std::size_t Comment(std::string_view line, std::size_t open) {
+        for (std::size_t i = open + 1; i < line.size(); ++i) {
+            if (line[i] == ')') return i + 1;
+            if (line[i] == '(') {
+                Fault(NcFaultKind::NestedComment);
+                // Read on as the controller gave up: past the first ")" after it.
+                const std::size_t close = line.find(')', i);
+                return close == std::string_view::npos ? line.size() : close + 1;
+            }
+        }
+        Fault(NcFaultKind::UnclosedComment, "(");
+        return line.size();
+    }
+
+    std::size_t WordAt(std::string_view line, std::size_t i) {
+        const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[i])));
+        ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t begin = i;
+        if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+        int integerDigits = 0, digits = 0;
+        bool point = false;
+        std::string text(line.substr(begin, i - begin));
+        for (; i < line.size(); ++i) {
+            const char c = line[i];
+            if (std::isdigit(static_cast<unsigned char>(c))) {
+                ++digits;
+                if (!point) ++integerDigits;
+            } else if (c == '.' && !point) {
+                point = true;
+            } else if (c != ' ' && c != '\t') {
+                break;
+            } else {
+                continue;  // a controller reads blanks inside a number
+            }
+            text += c;
+        }
+        if (!IsAddress(letter)) {
+            Fault(NcFaultKind::UnreadableCharacter, std::string(1, letter));
+            return i;
+        }
+        if (digits == 0) {
+            Fault(NcFaultKind::EmptyAddress, std::string(1, letter));
+            return i;
+        }
+        if (integerDigits > kMaxProgramIntegerDigits) {
+            Fault(NcFaultKind::LongNumber, std::string(1, letter) + text);
+        }
+        double value = 0.0;
+        const char* first = text.data();
+        if (*first == '+') ++first;
+        std::from_chars(first, text.data() + text.size(), value);
+        if (letter != 'G' && letter != 'M' &&
+            std::any_of(words_.begin(), words_.end(), [&](const Word& w) { return w.letter == letter; })) {
+            Fault(NcFaultKind::DoubledAddress, std::string(1, letter));
+        }
+        words_.push_back({letter, value});
+        return i;
+    }
+
+    void Apply() {
+        Machine& m = machine_;
+        std::optional<int> motion, compensation;
+        std::optional<double> x, y, i, j, r;
+        const int compensationBefore = m.compensation;
+        for (const Word& w : words_) {
+            switch (w.letter) {
+                case 'G': {
+                    const long g = std::lround(w.value * 10.0);
+                    if (g == 0 || g == 10 || g == 20 || g == 30) {
+                        if (motion) Fault(NcFaultKind::DoubledAddress, "G" + std::to_string(g / 10));
+                        motion = static_cast<int>(g / 10);
+                    } else if (g == 400 || g == 410 || g == 420) {
+                        if (compensation) Fault(NcFaultKind::DoubledAddress, "G" + std::to_string(g / 10));
+                        compensation = static_cast<int>(g / 10);
+                    } else if (g == 900) {
+                        m.absolute = true;
+                    } else if (g == 910) {
+                        m.absolute = false;
+                    } else if (g == 901) {
+                        m.absoluteCentres = true;
+                    } else if (g == 911) {
+                        m.absoluteCentres = false;
+                    }
+                    break;
+                }
+                case 'F':
+                    if (!(w.value > 0.0)) {
+                        Fault(NcFaultKind::ZeroFeed, "F", w.value);
+                        m.zeroFeedTold = true;
+                    }
+                    m.feed = w.value;
+                    if (w.value > 0.0) m.zeroFeedTold = false;
+                    break;
+                case 'X': x = w.value / scale_; break;
+                case 'Y': y = w.value / scale_; break;
+                case 'I': i = w.value / scale_; break;
+                case 'J': j = w.value / scale_; break;
+                case 'R': r = w.value / scale_; break;
+                default: break;
+            }
+        }
+        if (motion) m.motion = *motion;
+        if (compensation) {
+            m.compensation = *compensation;
+            if (compensationBefore == kNcCompOff && *compensation != kNcCompOff) m.compensationPending = true;
+            if (*compensation == kNcCompOff) m.compensationPending = false;
+        }
+        const bool arcWithoutEnd = (m.motion == kNcClockwise || m.motion == kNcCounterClockwise) && !x && !y &&
+                                   (i || j) && !r;
+        if ((!x && !y && !arcWithoutEnd) || m.motion < 0) return;
+        NcProgramMove move;
+        move.line = line_;
+        move.motion = m.motion;
+        move.start = m.at;
+        move.end = m.at;
+        if (x) move.end.x = m.absolute ? *x : m.at.x + *x;
+        if (y) move.end.y = m.absolute ? *y : m.at.y + *y;
+        move.compensation = m.compensation;
+        move.compensationTurnsOn = m.compensationPending;
+        m.compensationPending = false;
+        if (move.arc()) {
+            if (r) {
+                move.centre = CentreOfRadius(move, *r);
+            } else if (m.absoluteCentres) {
+                move.centre = Point3d(i.value_or(m.at.x), j.value_or(m.at.y), 0.0);
+            } else {
+                move.centre = Point3d(m.at.x + i.value_or(0.0), m.at.y + j.value_or(0.0), 0.0);
+            }
+        }
+        if (move.cuts() && !(m.feed > 0.0) && !m.zeroFeedTold) {
+            Fault(NcFaultKind::ZeroFeed, "F", m.feed);
+            m.zeroFeedTold = true;
+        }
+        m.at = move.end;
+        reading_.moves.push_back(move);
+    }
+
+    // The centre of an arc given by its radius: on the left of the chord for a counter-clockwise arc of up to half
+    // a turn (R above 0), on the right beyond half a turn (R below 0), and mirrored for a clockwise one.
+    static Point3d CentreOfRadius(const NcProgramMove& move, double r) {
+        const double dx = move.end.x - move.start.x, dy = move.end.y - move.start.y;
+        const double chord = std::hypot(dx, dy);
+        if (chord <= 0.0) return move.start;
+        const double h = std::sqrt(std::max(0.0, r * r - chord * chord / 4.0));
+        double side = move.motion == kNcCounterClockwise ? 1.0 : -1.0;
+        if (r < 0.0) side = -side;
+        const Point3d mid((move.start.x + move.end.x) / 2, (move.start.y + move.end.y) / 2, 0.0);
+        return {mid.x - side * h * dy / chord, mid.y + side * h * dx / chord, 0.0};
+    }
+
+    NcProgramReading& reading_;
+    double scale_;
+    Machine machine_;
+    int line_ = 0;
+    std::vector<Word> words_;
+};
+
+}  // namespace
+
+NcProgramReading ReadNcProgram(std::string_view program, double programUnitsPerDrawingUnit) {
+    NcProgramReading reading;
+    const double scale = programUnitsPerDrawingUnit > 0.0 ? programUnitsPerDrawingUnit : 1.0;
+    BlockReader reader(reading, scale);
+    int number = 0;
+    std::size_t begin = 0;
+    while (begin < program.size()) {
+        std::size_t end = program.find('\n', begin);
+        if (end == std::string_view::npos) end = program.size();
+        std::string_view line = program.substr(begin, end - begin);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++number;
+        const std::size_t first = line.find_first_not_of(" \t");
+        const bool tapeMark = first != std::string_view::npos && line.substr(first) == "%";
+        if (!tapeMark) reader.Read(line, number);
+        begin = end + 1;
+    }
+    return reading;
+}
+
+// [SECTION] comparison
+
+namespace {
+
+enum class Part { None, LeadIn, Contour, LeadOut };
+
+// Points of a move at which it is compared with the path: both ends and three between.
+constexpr double kSamples[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+
+bool MoveLiesOn(const NcProgramMove& move, const std::vector<NcPathPiece>& pieces, double tolerance) {
+    if (pieces.empty()) return false;
+    for (double t : kSamples) {
+        if (DistanceToPieces(move.pointAt(t), pieces) > tolerance) return false;
+    }
+    return true;
+}
+
+// Where a move lies in a group. A lead-out may run back along the lead-in: after the contour it is the lead-out.
+Part PartOf(const NcProgramMove& move, const NcExpectedGroup& group, double tolerance, bool afterContour) {
+    if (MoveLiesOn(move, group.contour, tolerance)) return Part::Contour;
+    if (afterContour && MoveLiesOn(move, group.leadOut, tolerance)) return Part::LeadOut;
+    if (MoveLiesOn(move, group.leadIn, tolerance)) return Part::LeadIn;
+    if (MoveLiesOn(move, group.leadOut, tolerance)) return Part::LeadOut;
+    // A move along a lead and on into the contour (a lead-in in line with the contour's first piece).
+    std::vector<NcPathPiece> all = group.leadIn;
+    all.insert(all.end(), group.contour.begin(), group.contour.end());
+    all.insert(all.end(), group.leadOut.begin(), group.leadOut.end());
+    if (MoveLiesOn(move, all, tolerance)) return Part::Contour;
+    return Part::None;
+}
+
+double Length(const std::vector<NcPathPiece>& pieces) {
+    double sum = 0.0;
+    for (const NcPathPiece& p : pieces) sum += p.length();
+    return sum;
+}
+
+Point3d FirstPoint(const NcExpectedGroup& group) {
+    if (!group.contour.empty()) return group.contour.front().start;
+    if (!group.leadIn.empty()) return group.leadIn.front().start;
+    return {};
+}
+
+}  // namespace
+
+void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcExpectedGroup>& groups, double kerf,
+                               double tolerance) {
+    std::vector<NcProgramFault>& faults = reading.faults;
+    const double kerfRadius = kerf / 2.0;
+    const auto fault = [&](NcFaultKind kind, int line, int group, const Point3d& at, double value = 0.0,
+                           double limit = 0.0) {
+        NcProgramFault f;
+        f.kind = kind;
+        f.line = line;
+        f.group = group;
+        f.at = at;
+        f.value = value;
+        f.limit = limit;
+        faults.push_back(std::move(f));
+    };
+
+    // Each cutting move belongs to the path group being cut when it lies on it, else to the next group in cut order
+    // that it lies on, else to an earlier one (cut again); a move on none is a cut off the path.
+    struct Cut {
+        std::size_t move;
+        Part part;
+    };
+    std::vector<std::vector<Cut>> cuts(groups.size());
+    std::vector<bool> contourCut(groups.size(), false);
+    std::size_t current = 0;
+    for (std::size_t k = 0; k < reading.moves.size(); ++k) {
+        const NcProgramMove& move = reading.moves[k];
+        if (!move.cuts() || move.length() <= tolerance) continue;
+        std::optional<std::size_t> owner;
+        Part part = Part::None;
+        const auto tryGroup = [&](std::size_t g) {
+            part = PartOf(move, groups[g], tolerance, contourCut[g]);
+            if (part != Part::None) owner = g;
+            return owner.has_value();
+        };
+        if (current < groups.size() && tryGroup(current)) {
+        } else {
+            for (std::size_t g = current + 1; g < groups.size() && !owner; ++g) tryGroup(g);
+            if (owner) current = *owner;
+            for (std::size_t g = 0; g < std::min(current, groups.size()) && !owner; ++g) tryGroup(g);
+        }
+        if (!owner) {
+            fault(NcFaultKind::CutOffPath, move.line, 0, move.end);
+            continue;
+        }
+        cuts[*owner].push_back({k, part});
+        if (part == Part::Contour) contourCut[*owner] = true;
+    }
+
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const NcExpectedGroup& group = groups[g];
+        const double expected = Length(group.contour);
+        if (expected <= tolerance) continue;
+        std::vector<NcProgramMove> contourMoves;
+        double cutLength = 0.0;
+        int firstLine = 0;
+        for (const Cut& c : cuts[g]) {
+            const NcProgramMove& move = reading.moves[c.move];
+            if (firstLine == 0) firstLine = move.line;
+            if (c.part != Part::Contour) continue;
+            contourMoves.push_back(move);
+            cutLength += move.length();
+        }
+        if (contourMoves.empty()) {
+            fault(NcFaultKind::NotCut, firstLine, group.number, FirstPoint(group));
+            continue;
+        }
+        // Every piece of the contour reached: points along each piece lie on a move of the group's contour.
+        bool whole = true;
+        for (const NcPathPiece& piece : group.contour) {
+            for (double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
+                const Point3d p = piece.pointAt(t);
+                const bool reached = std::any_of(contourMoves.begin(), contourMoves.end(), [&](const NcProgramMove& m) {
+                    if (!m.arc()) return DistanceToSegment(p, m.start, m.end) <= tolerance;
+                    NcPathPiece asPiece;
+                    asPiece.arc = true;
+                    asPiece.centre = m.centre;
+                    asPiece.radius = m.radius();
+                    const double a = std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
+                    const double b = std::atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
+                    asPiece.startAngle = m.motion == kNcCounterClockwise ? a : b;
+                    asPiece.endAngle = m.motion == kNcCounterClockwise ? b : a;
+                    if (m.sweep() >= kTwoPi) asPiece.endAngle = asPiece.startAngle;
+                    asPiece.start = m.motion == kNcCounterClockwise ? m.start : m.end;
+                    asPiece.end = m.motion == kNcCounterClockwise ? m.end : m.start;
+                    return DistanceToPiece(p, asPiece) <= tolerance;
+                });
+                if (!reached && whole) {
+                    fault(NcFaultKind::NotCutWhole, contourMoves.front().line, group.number, p);
+                    whole = false;
+                }
+            }
+        }
+        // A contour cut twice over is cut twice as long; a printed path differs from the drawn one only by steps.
+        const double allowed = expected * 1.01 + 10.0 * tolerance;
+        if (cutLength > allowed) {
+            fault(NcFaultKind::CutTwice, contourMoves.back().line, group.number, FirstPoint(group), cutLength,
+                  expected);
+        }
+        if (group.compensated) {
+            for (const NcProgramMove& m : contourMoves) {
+                if (m.compensation == kNcCompOff) {
+                    fault(NcFaultKind::Uncompensated, m.line, group.number, FirstPoint(group));
+                    break;
+                }
+            }
+        }
+    }
+
+    // Compensation as the controller takes it: entered along a straight move longer than the tool radius, never in
+    // a lead-out, and no arc cut on its inside that the tool cannot fit.
+    std::vector<int> groupOfMove(reading.moves.size(), 0);
+    std::vector<Part> partOfMove(reading.moves.size(), Part::None);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (const Cut& c : cuts[g]) {
+            groupOfMove[c.move] = groups[g].number;
+            partOfMove[c.move] = c.part;
+        }
+    }
+    for (std::size_t k = 0; k < reading.moves.size(); ++k) {
+        const NcProgramMove& m = reading.moves[k];
+        int group = groupOfMove[k];
+        // A move that belongs to no group (a rapid) is told with the group cut next.
+        for (std::size_t n = k + 1; group == 0 && n < reading.moves.size(); ++n) group = groupOfMove[n];
+        if (m.compensationTurnsOn) {
+            if (m.arc()) {
+                fault(NcFaultKind::CompensationOnArc, m.line, group, m.start);
+            } else if (!(m.length() > kerfRadius)) {
+                fault(NcFaultKind::ShortEntryMove, m.line, group, m.start, m.length(), kerfRadius);
+            }
+            if (partOfMove[k] == Part::LeadOut) fault(NcFaultKind::CompensationInLeadOut, m.line, group, m.start);
+        }
+        if (m.arc() && m.compensation != kNcCompOff && kerfRadius > 0.0) {
+            const bool inside = (m.compensation == kNcCompLeft) == (m.motion == kNcCounterClockwise);
+            if (inside && !(m.radius() > kerfRadius)) {
+                fault(NcFaultKind::ArcBelowKerf, m.line, group, m.start, m.radius(), kerfRadius);
+            }
+        }
+    }
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const NcProgramFault& a, const NcProgramFault& b) { return a.line < b.line; });
+}
