@@ -374,6 +374,104 @@ double Length(const std::vector<NcPathPiece>& pieces) {
     return sum;
 }
 
+// The unit direction of a move at fraction t (0 or 1): along a line, along the tangent of an arc.
+Point3d DirectionAt(const NcProgramMove& m, double t) {
+    double dx = 0.0, dy = 0.0;
+    if (m.arc()) {
+        const Point3d p = m.pointAt(t);
+        const double rx = p.x - m.centre.x, ry = p.y - m.centre.y;
+        dx = m.motion == kNcCounterClockwise ? -ry : ry;
+        dy = m.motion == kNcCounterClockwise ? rx : -rx;
+    } else {
+        dx = m.end.x - m.start.x;
+        dy = m.end.y - m.start.y;
+    }
+    const double length = std::hypot(dx, dy);
+    return length > 0.0 ? Point3d(dx / length, dy / length, 0.0) : Point3d();
+}
+
+// The side the tool stands on, as a unit normal of the direction `d`: left for G41, right for G42.
+Point3d ToolSide(const Point3d& d, int compensation) {
+    return compensation == kNcCompLeft ? Point3d(-d.y, d.x, 0.0) : Point3d(d.y, -d.x, 0.0);
+}
+
+// Where the tool stands at a concave corner: where the lines a tool radius off the path before and after it meet
+// (the tangents stand in for arcs). Nothing for lines that are parallel.
+std::optional<Point3d> ConcaveCorner(const Point3d& corner, const Point3d& d1, const Point3d& d2, int compensation,
+                                     double r) {
+    const Point3d n1 = ToolSide(d1, compensation), n2 = ToolSide(d2, compensation);
+    const Point3d a(corner.x + r * n1.x, corner.y + r * n1.y, 0.0);
+    const Point3d b(corner.x + r * n2.x, corner.y + r * n2.y, 0.0);
+    const double cross = d1.x * d2.y - d1.y * d2.x;
+    if (std::fabs(cross) < 1e-12) return std::nullopt;
+    const double t = ((b.x - a.x) * d2.y - (b.y - a.y) * d2.x) / cross;
+    return Point3d(a.x + t * d1.x, a.y + t * d1.y, 0.0);
+}
+
+// The compensated path as the controller builds it between straight moves: at a concave corner (the path turns
+// toward the tool's side) the tool stops where the two offset lines meet, so the move before the corner ends
+// short; when that end lies behind the move's own offset start, the tool would have to run backwards through the
+// part, and the controller refuses the program.
+void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>& groupOfMove, double r,
+                         std::vector<NcProgramFault>& faults) {
+    const std::vector<NcProgramMove>& moves = reading.moves;
+    std::optional<Point3d> offsetStart;  // where the tool starts the move, when a concave corner set it
+    for (std::size_t k = 0; k < moves.size(); ++k) {
+        const NcProgramMove& m = moves[k];
+        if (!m.cuts() || m.compensation == kNcCompOff || m.length() <= 0.0) {
+            offsetStart.reset();
+            continue;
+        }
+        const Point3d d1 = DirectionAt(m, 0.0), e1 = DirectionAt(m, 1.0);
+        Point3d start = offsetStart.value_or(
+            m.compensationTurnsOn ? m.start
+                                  : Point3d(m.start.x + r * ToolSide(d1, m.compensation).x,
+                                            m.start.y + r * ToolSide(d1, m.compensation).y, 0.0));
+        offsetStart.reset();
+        // The next move that goes on from this one's end with the same compensation.
+        std::size_t n = k + 1;
+        while (n < moves.size() && moves[n].cuts() && moves[n].length() <= 0.0) ++n;
+        if (n >= moves.size() || !moves[n].cuts() || moves[n].compensation != m.compensation ||
+            moves[n].compensationTurnsOn) {
+            continue;
+        }
+        const Point3d d2 = DirectionAt(moves[n], 0.0);
+        const double cross = e1.x * d2.y - e1.y * d2.x;
+        const double dot = e1.x * d2.x + e1.y * d2.y;
+        const bool towardTool = m.compensation == kNcCompLeft ? cross > 1e-9 : cross < -1e-9;
+        if (!towardTool && dot > -0.999999) continue;
+        const std::optional<Point3d> end = ConcaveCorner(m.end, e1, d2, m.compensation, r);
+        if (!end) {
+            // The path turns straight back on itself toward the tool: no corner point fits.
+            if (!m.arc()) {
+                NcProgramFault f;
+                f.kind = NcFaultKind::Gouge;
+                f.line = moves[n].line;
+                f.group = groupOfMove[k];
+                f.at = m.end;
+                f.value = m.length();
+                faults.push_back(std::move(f));
+            }
+            continue;
+        }
+        // The controller takes the move that turns compensation on from where the tool stands: it ends where the
+        // corner sets it, whatever lies behind.
+        if (!m.arc() && !m.compensationTurnsOn) {
+            const double along = (end->x - start.x) * d1.x + (end->y - start.y) * d1.y;
+            if (along < -1e-7) {
+                NcProgramFault f;
+                f.kind = NcFaultKind::Gouge;
+                f.line = moves[n].line;
+                f.group = groupOfMove[k] != 0 ? groupOfMove[k] : groupOfMove[n];
+                f.at = m.end;
+                f.value = m.length();
+                faults.push_back(std::move(f));
+            }
+        }
+        offsetStart = *end;
+    }
+}
+
 Point3d FirstPoint(const NcExpectedGroup& group) {
     if (!group.contour.empty()) return group.contour.front().start;
     if (!group.leadIn.empty()) return group.leadIn.front().start;
@@ -409,7 +507,8 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
     std::size_t current = 0;
     for (std::size_t k = 0; k < reading.moves.size(); ++k) {
         const NcProgramMove& move = reading.moves[k];
-        if (!move.cuts() || move.length() <= tolerance) continue;
+        // Short moves count too: a contour of many tiny pieces is cut by tiny moves.
+        if (!move.cuts() || !(move.length() > 0.0)) continue;
         std::optional<std::size_t> owner;
         Part part = Part::None;
         const auto tryGroup = [&](std::size_t g) {
@@ -521,6 +620,7 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
             }
         }
     }
+    if (kerfRadius > 0.0) CheckConcaveCorners(reading, groupOfMove, kerfRadius, faults);
     std::stable_sort(faults.begin(), faults.end(),
                      [](const NcProgramFault& a, const NcProgramFault& b) { return a.line < b.line; });
 }

@@ -184,3 +184,33 @@ TEST(NcProgramCheck, ReadsIncrementalRadiusAndScaledPrograms) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slot 0.05 wide cut with the tool on its left: the move across the slot's end lies between two concave corners,
+// and a tool of radius above half its length cannot reach it without running back through the part. Real drawings
+// (lettering outlines, tiny steps of exported splines) gave the controller's "Straight feed in concave corner
+// cannot be reached by the tool without gouging" while NCCreate called the program created.
+TEST(NcProgramCheck, AStraightMoveInAConcaveCornerTooShortForTheToolIsTold) {
+    NcExpectedGroup slot;
+    slot.number = 1;
+    slot.leadIn = {Line(0, -2, 0, 0)};
+    slot.contour = {Line(0, 0, 10, 0), Line(10, 0, 10, 0.05), Line(10, 0.05, 0, 0.05)};
+    slot.compensated = true;
+    const std::string program = "G90 G00 X0 Y-2\nG01 G41 D01 X0 Y0 F300\nX10\nY0.05\nX0\nG00 G40 X0 Y-2\n";
+    for (const auto& [kerf, gouges] : {std::pair{0.2, true}, std::pair{0.12, true}, std::pair{0.04, false}}) {
+        SCOPED_TRACE(kerf);
+        NcProgramReading reading = ReadNcProgram(program);
+        CheckNcProgramAgainstPath(reading, {slot}, kerf, 0.005);
+        bool told = false;
+        for (const NcProgramFault& f : reading.faults) {
+            if (f.kind == NcFaultKind::Gouge && f.line == 5 && f.group == 1) told = true;
+        }
+        EXPECT_EQ(told, gouges) << Describe(reading.faults);
+        if (!gouges) {
+            EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
+        }
+    }
+}
+
+}  // namespace
