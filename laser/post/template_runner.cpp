@@ -88,6 +88,26 @@ std::string ProgramFileHeader(const std::string& path) {
     return host::sys::upperCase(name);
 }
 
+// A name the user typed, as the header's comment can hold it: its parentheses become brackets. A program named
+// "PLATE (REV 2)" gave "(PLATE (REV 2) STEEL T=1.000)", a comment inside a comment that a controller refuses.
+std::string WithoutParentheses(std::string text) {
+    for (char& c : text) {
+        if (c == '(') c = '[';
+        if (c == ')') c = ']';
+    }
+    return text;
+}
+
+// A feed with the postprocessor's decimals, or with as many more (up to kMaxOutputDecimals) as a feed above zero
+// needs not to print as zero: a feed of 0.4 with no decimals gave "F0", and a controller stops at the first cut.
+std::string FormatFeed(double feed, int decimals) {
+    std::string text = host::sys::formatFixed(feed, decimals);
+    while (feed > 0.0 && decimals < kMaxOutputDecimals && text.find_first_of("123456789") == std::string::npos) {
+        text = host::sys::formatFixed(feed, ++decimals);
+    }
+    return text;
+}
+
 // A number of printed steps as the absolute text of a coordinate ("-0.000" never).
 std::string FormatSteps(const PostprocessorRuntime& runtime, double steps) {
     std::string text = host::sys::formatFixed(steps / static_cast<double>(runtime.Precision), runtime.Decimals);
@@ -321,9 +341,9 @@ private:
             case TemplateKeyword::MaterialNum: Append(job->materialNumber); break;
             case TemplateKeyword::NameProgram:
                 job->programName = host::sys::upperCase(job->programName);
-                Append(job->programName);
+                Append(WithoutParentheses(job->programName));
                 break;
-            case TemplateKeyword::Material: Append(MaterialHeader(job->material)); break;
+            case TemplateKeyword::Material: Append(WithoutParentheses(MaterialHeader(job->material))); break;
             // The thickness in the program's unit: "T=1.000" in a G20 program reads as an inch.
             case TemplateKeyword::Thin: Append(formatFixed(InOutputUnit(r_, job->thickness), 3)); break;
             case TemplateKeyword::Format: Append(formatFixed(width, 3) + " X " + formatFixed(height, 3)); break;
@@ -410,7 +430,7 @@ private:
                     Guard(s_.Feed);
                     modal.LastFeed = s_.Feed;
                     Append(r_.FEEDCode);
-                    Append(host::sys::formatFixed(s_.Feed, r_.FeedDecimals));
+                    Append(FormatFeed(s_.Feed, r_.FeedDecimals));
                 }
                 break;
             case TemplateKeyword::CompOff:
@@ -430,7 +450,7 @@ private:
                     s_.PendingDiamWord.clear();
                 }
                 break;
-            case TemplateKeyword::NameFileProgram: Append(ProgramFileHeader(s_.OutputPath)); break;
+            case TemplateKeyword::NameFileProgram: Append(WithoutParentheses(ProgramFileHeader(s_.OutputPath))); break;
             case TemplateKeyword::NamePostprocessor: Append(r_.NamePostprocessor); break;
             case TemplateKeyword::TrimLine:
                 if (s_.Job != nullptr && s_.Job->trimLineBits != 0 && depth < kMaxTemplateNesting) {

@@ -28,6 +28,13 @@ constexpr SettingValue Real(const char* name, double S::*field, const char* form
 constexpr SettingValue Angle(const char* name, double S::*field, const char* format) {
     return {.name = name, .kind = SettingKind::Real, .real = field, .format = format, .high = kMaxSettingAngle};
 }
+// A lead's length: at most a tenth of a metre (a lead-in span of 99999 pierced the outline 96 m away from it); a
+// lead-in above zero, since one of 0 cut every hole on its line without compensation.
+constexpr double kMaxLeadSpan = 100.0;
+constexpr double kMinLeadInSpan = 0.01;
+constexpr SettingValue LeadSpan(const char* name, double S::*field, double low) {
+    return {.name = name, .kind = SettingKind::Real, .real = field, .format = "%f", .low = low, .high = kMaxLeadSpan};
+}
 constexpr SettingValue RealOr(const char* name, double S::*field, const char* format, double fallback) {
     return {.name = name,
             .kind = SettingKind::Real,
@@ -144,8 +151,8 @@ constexpr std::array kSettingValues = {
     Real(KS_SETTING(DistZAxisTrackingSensorON), "%f"),
     Real(KS_SETTING(DistZAxisTrackingSensorOFF), "%f"),
     Real(KS_SETTING(DiameterTool), "%f"),
-    Real(KS_SETTING(LeadInSpan), "%f"),
-    Real(KS_SETTING(LeadOutSpan), "%f"),
+    LeadSpan(KS_SETTING(LeadInSpan), kMinLeadInSpan),
+    LeadSpan(KS_SETTING(LeadOutSpan), 0.0),
     Byte(KS_SETTING(ZahodTypePoint)),
     CoordinateOr(KS_SETTING(StockPointOriginX), "%f", 0.0),
     CoordinateOr(KS_SETTING(StockPointOriginY), "%f", 0.0),

@@ -496,4 +496,35 @@ TEST_F(TemplateRunner, ShippedLaserWritesASmallProgram) {
     EXPECT_EQ(Blocks(), expected);
 }
 
+
+// Names the user typed go into the header's comment: their parentheses become brackets, so no comment opens inside
+// another. Before, the program "PLATE (REV 2)" gave "(PLATE (REV 2) STEEL T=1.000)", which a controller refuses.
+TEST_F(TemplateRunner, NamesInTheHeaderCommentKeepNoParentheses) {
+    job_.programName = "plate (rev 2)";
+    job_.material = "STEEL (S235).MAT";
+    state_.OutputPath = "/tmp/out/part (1).nc";
+    Run("(<NAME-PROGRAM> <MATERIAL> <NAME-FILE-PROGRAM>)<EOB>");
+    EXPECT_EQ(Blocks(), std::vector<std::string>{"(PLATE [REV 2] STEEL [S235] PART [1])"});
+}
+
+// A feed above zero never prints as zero: a format without decimals takes as many as the feed needs. Before, a
+// cutting feed of 0.4 printed "F0", and a controller stops at the first cut ("Cannot do g1 with zero feed rate").
+TEST_F(TemplateRunner, AFeedAboveZeroNeverPrintsAsZero) {
+    PostprocessorSettings settings = ShippedSettings();
+    settings.FEEDFormat = "5.0";
+    Prepare(settings);
+    const struct {
+        double feed;
+        const char* word;
+    } cases[] = {{300, " F300"}, {0.4, " F0.4"}, {0.04, " F0.04"}, {0.6, " F1"}};
+    for (const auto& c : cases) {
+        Blocks().clear();
+        state_.Feed = c.feed;
+        state_.Modal.LastFeed = -1;
+        Run("<FEED><EOB>");
+        ASSERT_EQ(Blocks().size(), 1u);
+        EXPECT_EQ(Blocks()[0], std::string(c.word).substr(1)) << c.feed;
+    }
+}
+
 }  // namespace
