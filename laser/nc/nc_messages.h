@@ -122,10 +122,10 @@ inline constexpr TwoLanguageText kNcFaultArcBelowKerf{
     "an arc of radius %.4f cut on its inside with kerf compensation, not larger than the kerf radius %.4f",
     "дуга радиуса %.4f вырезается с внутренней стороны с коррекцией, не больше радиуса реза %.4f"};
 inline constexpr TwoLanguageText kNcFaultGouge{
-    "a straight move of %.4f in a concave corner that the tool, half a kerf off the line, cannot reach without "
-    "cutting into the part",
-    "прямое перемещение %.4f во внутреннем углу, до которого инструмент на половине ширины реза от линии не "
-    "дойдёт, не врезавшись в деталь"};
+    "a move of %.4f in a concave corner that the tool, half a kerf off the line, cannot reach without cutting "
+    "into the part",
+    "перемещение %.4f во внутреннем углу, до которого инструмент на половине ширины реза от линии не дойдёт, не "
+    "врезавшись в деталь"};
 // An open contour whose ends, or whose ends and those of other open contours, lie within a hundredth of a
 // millimetre: it is cut on its line, a kerf too large, where a hole or outline was meant. %i: the contour's
 // number; %s: a point on it; %.4f: the widest gap; %s: the joining distance that would close it.

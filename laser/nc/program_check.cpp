@@ -408,6 +408,34 @@ std::optional<Point3d> ConcaveCorner(const Point3d& corner, const Point3d& d1, c
     return Point3d(a.x + t * d1.x, a.y + t * d1.y, 0.0);
 }
 
+// The radius of the arc the tool centre follows along an arc move: a tool radius less on the arc's inside.
+double OffsetRadius(const NcProgramMove& arc, double r) {
+    const bool inside = (arc.compensation == kNcCompLeft) == (arc.motion == kNcCounterClockwise);
+    return inside ? arc.radius() - r : arc.radius() + r;
+}
+
+// Whether the offsets of two moves meeting at a concave corner meet: a line's offset is the line a tool radius to
+// its side, an arc's the arc about its centre a tool radius nearer or farther. `d1` is the first move's direction at
+// its end, `d2` the second's at its start.
+bool OffsetsMeet(const NcProgramMove& a, const Point3d& d1, const NcProgramMove& b, const Point3d& d2, double r) {
+    constexpr double kSlack = 1e-7;
+    if (a.arc() && b.arc()) {
+        const double ra = OffsetRadius(a, r), rb = OffsetRadius(b, r);
+        if (!(ra > 0.0) || !(rb > 0.0)) return true;  // told as an arc below the kerf
+        const double d = Distance(a.centre, b.centre);
+        return d <= ra + rb + kSlack && d >= std::fabs(ra - rb) - kSlack;
+    }
+    const NcProgramMove& arc = a.arc() ? a : b;
+    const Point3d& d = a.arc() ? d2 : d1;
+    const Point3d n = ToolSide(d, arc.compensation);
+    const Point3d corner = a.end;
+    const Point3d q(corner.x + r * n.x, corner.y + r * n.y, 0.0);
+    const double rc = OffsetRadius(arc, r);
+    if (!(rc > 0.0)) return true;
+    const double distance = std::fabs((arc.centre.x - q.x) * d.y - (arc.centre.y - q.y) * d.x);
+    return distance <= rc + kSlack;
+}
+
 // The compensated path as the controller builds it between straight moves: at a concave corner (the path turns
 // toward the tool's side) the tool stops where the two offset lines meet, so the move before the corner ends
 // short; when that end lies behind the move's own offset start, the tool would have to run backwards through the
@@ -441,32 +469,29 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
         const bool towardTool = m.compensation == kNcCompLeft ? cross > 1e-9 : cross < -1e-9;
         if (!towardTool && dot > -0.999999) continue;
         const std::optional<Point3d> end = ConcaveCorner(m.end, e1, d2, m.compensation, r);
-        if (!end) {
-            // The path turns straight back on itself toward the tool: no corner point fits.
-            if (!m.arc()) {
-                NcProgramFault f;
-                f.kind = NcFaultKind::Gouge;
-                f.line = moves[n].line;
-                f.group = groupOfMove[k];
-                f.at = m.end;
-                f.value = m.length();
-                faults.push_back(std::move(f));
-            }
+        // A path that turns straight back on itself: the controller goes round its end as round a convex corner.
+        if (!end) continue;
+        const auto gouge = [&] {
+            NcProgramFault f;
+            f.kind = NcFaultKind::Gouge;
+            f.line = moves[n].line;
+            f.group = groupOfMove[k] != 0 ? groupOfMove[k] : groupOfMove[n];
+            f.at = m.end;
+            f.value = m.length();
+            faults.push_back(std::move(f));
+        };
+        if (m.arc() || moves[n].arc()) {
+            // Into or out of an arc the tool stops where the offset line meets the offset arc; when they do not
+            // meet (a lead-in running into a small hole), there is no such point.
+            if (!OffsetsMeet(m, e1, moves[n], d2, r)) gouge();
+            offsetStart = *end;
             continue;
         }
         // The controller takes the move that turns compensation on from where the tool stands: it ends where the
         // corner sets it, whatever lies behind.
         if (!m.arc() && !m.compensationTurnsOn) {
             const double along = (end->x - start.x) * d1.x + (end->y - start.y) * d1.y;
-            if (along < -1e-7) {
-                NcProgramFault f;
-                f.kind = NcFaultKind::Gouge;
-                f.line = moves[n].line;
-                f.group = groupOfMove[k] != 0 ? groupOfMove[k] : groupOfMove[n];
-                f.at = m.end;
-                f.value = m.length();
-                faults.push_back(std::move(f));
-            }
+            if (along < -1e-7) gouge();
         }
         offsetStart = *end;
     }

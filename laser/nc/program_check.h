@@ -12,8 +12,8 @@
 //   compensation     a closed contour cut with a lead-in whose contour moves run without G41/G42, compensation
 //                    turned on in an arc block, in a move not longer than the kerf radius, or in a lead-out, and
 //                    an arc cut on its inside with compensation whose radius is not larger than the kerf radius,
-//                    a straight move in a concave corner that the tool, a kerf radius off the path, cannot reach
-//                    without cutting back into the part (its offset path would run backwards).
+//                    a move in a concave corner that the tool, a kerf radius off the path, cannot reach without
+//                    cutting back into the part (its offset runs backwards, or misses the next move's offset).
 // A controller refuses the program, or cuts a part a kerf too large or twice, for each of them.
 #pragma once
 
@@ -44,7 +44,7 @@ enum class NcFaultKind {
     ShortEntryMove,         // compensation turned on in a move of length `value`, not above the kerf radius `limit`
     CompensationInLeadOut,  // compensation turned on in a lead-out
     ArcBelowKerf,           // an arc of radius `value` cut on its inside, not above the kerf radius `limit`
-    Gouge,                  // a straight move of length `value` in a concave corner, too short for the tool
+    Gouge,                  // a move of length `value` in a concave corner the tool cannot reach
 };
 
 // One fault: the program line (1-based; 0 when none), the path group and contour it belongs to (0 when none).

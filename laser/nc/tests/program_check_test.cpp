@@ -213,4 +213,20 @@ TEST(NcProgramCheck, AStraightMoveInAConcaveCornerTooShortForTheToolIsTold) {
     }
 }
 
+// A lead-in from a hole's centre out to its edge, cut with the tool inside the hole: the tool stands half a kerf
+// beside the lead-in and half a kerf inside the edge; when those two lines do not meet the controller cannot go
+// on into the arc ("Arc move in concave corner cannot be reached by the tool without gouging"). A kerf of 1.5 on a
+// hole of radius 1.375 did so in a real drawing.
+TEST(NcProgramCheck, AnArcEnteredInAConcaveCornerTheToolCannotReachIsTold) {
+    const std::string program = Replace(kSound, "G42 D01", "G41 D01");
+    for (const auto& [kerf, gouges] : {std::pair{5.6, true}, std::pair{4.8, false}}) {
+        SCOPED_TRACE(kerf);
+        bool told = false;
+        for (const NcProgramFault& f : Check(program, kerf)) {
+            if (f.kind == NcFaultKind::Gouge && f.line == 7 && f.group == 1) told = true;
+        }
+        EXPECT_EQ(told, gouges) << Describe(Check(program, kerf));
+    }
+}
+
 }  // namespace
