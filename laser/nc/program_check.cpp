@@ -646,6 +646,19 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         }
     }
     if (kerfRadius > 0.0) CheckConcaveCorners(reading, groupOfMove, kerfRadius, faults);
+    // A fault of a block that moves is told with the contour the move cuts, or for a rapid the one cut next: a
+    // coordinate of 301 digits is found by its contour, not only by its line.
+    for (NcProgramFault& f : faults) {
+        if (f.group != 0 || f.line == 0) continue;
+        for (std::size_t k = 0; k < reading.moves.size(); ++k) {
+            if (reading.moves[k].line != f.line) continue;
+            f.group = groupOfMove[k];
+            for (std::size_t n = k + 1; f.group == 0 && !reading.moves[k].cuts() && n < reading.moves.size(); ++n) {
+                f.group = groupOfMove[n];
+            }
+            break;
+        }
+    }
     std::stable_sort(faults.begin(), faults.end(),
                      [](const NcProgramFault& a, const NcProgramFault& b) { return a.line < b.line; });
 }

@@ -100,8 +100,9 @@ TEST(NcProgramCheck, TheSoundProgramPasses) {
     EXPECT_NEAR(reading.moves[2].length(), 2 * std::numbers::pi * 5, 1e-9) << "the whole circle";
 }
 
-// One fault per row: the text replaced in the sound program, and the kind and line the check must tell (group 0
-// for faults of a block).
+// One fault per row: the text replaced in the sound program, and the kind, line and path group the check must tell
+// (a block's fault goes with the contour its move cuts, or the next one after a rapid; 0 for a block that moves
+// nothing, or a cut of no group).
 TEST(NcProgramCheck, EachFaultIsToldWithItsKindLineAndGroup) {
     const struct {
         const char* what;
@@ -117,15 +118,15 @@ TEST(NcProgramCheck, EachFaultIsToldWithItsKindLineAndGroup) {
         {"a comment not closed", "(HOLE STEEL T=1.000)", "(HOLE STEEL T=1.000", 0.2, NcFaultKind::UnclosedComment, 2,
          0},
         {"a doubled key line of the postprocessor glued into a block", "N20G00 X52.000",
-         "N20G00 G40####XCode52.000", 0.2, NcFaultKind::UnreadableCharacter, 4, 0},
+         "N20G00 G40####XCode52.000", 0.2, NcFaultKind::UnreadableCharacter, 4, 1},
         {"an address without its number", "N100G01 X80.000", "N100G01 X X80.000", 0.2, NcFaultKind::EmptyAddress,
-         12, 0},
-        {"an address twice", "N100G01 X80.000", "N100G01 X80.000 X80.000", 0.2, NcFaultKind::DoubledAddress, 12, 0},
+         12, 2},
+        {"an address twice", "N100G01 X80.000", "N100G01 X80.000 X80.000", 0.2, NcFaultKind::DoubledAddress, 12, 2},
         {"two motion words", "N100G01 X80.000", "N100G01 G00 X80.000", 0.2, NcFaultKind::DoubledAddress, 12, 0},
         {"a coordinate of 301 digits", "N100G01 X80.000", "N100G01 X1" + std::string(300, '0') + ".000", 0.2,
          NcFaultKind::LongNumber, 12, 0},
-        {"a feed printed as zero", "F300", "F0", 0.2, NcFaultKind::ZeroFeed, 6, 0},
-        {"a feed of 40 digits", "F800", "F" + std::string(40, '9'), 0.2, NcFaultKind::LongNumber, 12, 0},
+        {"a feed printed as zero", "F300", "F0", 0.2, NcFaultKind::ZeroFeed, 6, 1},
+        {"a feed of 40 digits", "F800", "F" + std::string(40, '9'), 0.2, NcFaultKind::LongNumber, 12, 2},
         {"the hole cut twice", "N60G01 X53.000", "N55G03 X55.000 Y50.000 I-5.000\r\nN60G01 X53.000", 0.2,
          NcFaultKind::CutTwice, 8, 1},
         {"the hole cut in part", "N50G03 X55.000 Y50.000 I-5.000", "N50G03 X45.000 Y50.000 I-5.000\r\nN55G01 X55.000",
