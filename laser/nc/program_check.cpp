@@ -408,6 +408,9 @@ std::optional<Point3d> ConcaveCorner(const Point3d& corner, const Point3d& d1, c
     return Point3d(a.x + t * d1.x, a.y + t * d1.y, 0.0);
 }
 
+// The smallest turn, in radians, a controller takes for a concave corner (RS274 interpreters use 0.05).
+constexpr double kConcaveCornerTolerance = 0.05;
+
 // The radius of the arc the tool centre follows along an arc move: a tool radius less on the arc's inside.
 double OffsetRadius(const NcProgramMove& arc, double r) {
     const bool inside = (arc.compensation == kNcCompLeft) == (arc.motion == kNcCounterClockwise);
@@ -418,7 +421,8 @@ double OffsetRadius(const NcProgramMove& arc, double r) {
 // its side, an arc's the arc about its centre a tool radius nearer or farther. `d1` is the first move's direction at
 // its end, `d2` the second's at its start.
 bool OffsetsMeet(const NcProgramMove& a, const Point3d& d1, const NcProgramMove& b, const Point3d& d2, double r) {
-    constexpr double kSlack = 1e-7;
+    // Centres and ends are printed to a few decimals: offsets that touch may miss by a printed step's share.
+    constexpr double kSlack = 1e-5;
     if (a.arc() && b.arc()) {
         const double ra = OffsetRadius(a, r), rb = OffsetRadius(b, r);
         if (!(ra > 0.0) || !(rb > 0.0)) return true;  // told as an arc below the kerf
@@ -466,8 +470,12 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
         const Point3d d2 = DirectionAt(moves[n], 0.0);
         const double cross = e1.x * d2.y - e1.y * d2.x;
         const double dot = e1.x * d2.x + e1.y * d2.y;
-        const bool towardTool = m.compensation == kNcCompLeft ? cross > 1e-9 : cross < -1e-9;
-        if (!towardTool && dot > -0.999999) continue;
+        // A corner is concave when the path turns toward the tool by more than the controller's tolerance; a
+        // smaller turn (arcs of a converted spline meet nearly tangent) it takes as no corner.
+        const double turn = std::atan2(cross, dot);
+        const bool towardTool = m.compensation == kNcCompLeft ? turn > kConcaveCornerTolerance
+                                                              : turn < -kConcaveCornerTolerance;
+        if (!towardTool) continue;
         const std::optional<Point3d> end = ConcaveCorner(m.end, e1, d2, m.compensation, r);
         // A path that turns straight back on itself: the controller goes round its end as round a convex corner.
         if (!end) continue;

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Values closer than this many grid steps print as the same value: no block is written for a smaller move.
+constexpr double kSameSteps = 1.5;
+
 // How deep <TRIM-LINE> and <CLAMP> may nest: TrimLineStr may run <CLAMP> (and ClampStr <TRIM-LINE>), never
 // both; the load refuses the cycles, and this bound keeps a runtime built some other way finite.
 constexpr int kMaxTemplateNesting = 2;
@@ -267,7 +270,11 @@ private:
             same = target == arc_->start[AxisIndex(axis)];
         } else {
             target = NcPrintedSteps(r_, s_.Target.*axis);
-            same = IsSameOutputValue(r_, s_.Current.*axis, s_.Target.*axis);
+            // Against what was written, where the axis was written: compared with the point before, a slope of
+            // many short pieces each below the band was never written and the cut drifted off its line (0.011 mm
+            // over a spline's 200 pieces).
+            same = written && (r_.Absolute == 1 || absolute) ? std::fabs(target - *written) < kSameSteps
+                                                             : IsSameOutputValue(r_, s_.Current.*axis, s_.Target.*axis);
         }
         if (r_.Absolute == 1 || absolute) {
             if (!same || forced || all) {
@@ -513,7 +520,7 @@ double FormatIncrementalValue(const PostprocessorRuntime& runtime, double from, 
 }
 
 bool IsSameOutputValue(const PostprocessorRuntime& runtime, double a, double b) {
-    return std::fabs(a - b) * runtime.ScaleXYZ * GridStepsPerJobUnit(runtime) < 1.5;
+    return std::fabs(a - b) * runtime.ScaleXYZ * GridStepsPerJobUnit(runtime) < kSameSteps;
 }
 
 double NcPrintedSteps(const PostprocessorRuntime& runtime, double value) {
