@@ -354,12 +354,18 @@ bool MoveLiesOn(const NcProgramMove& move, const std::vector<NcPathPiece>& piece
     return true;
 }
 
-// Where a move lies in a group. A lead-out may run back along the lead-in: after the contour it is the lead-out.
-Part PartOf(const NcProgramMove& move, const NcExpectedGroup& group, double tolerance, bool afterContour) {
-    if (MoveLiesOn(move, group.contour, tolerance)) return Part::Contour;
-    if (afterContour && MoveLiesOn(move, group.leadOut, tolerance)) return Part::LeadOut;
-    if (MoveLiesOn(move, group.leadIn, tolerance)) return Part::LeadIn;
-    if (MoveLiesOn(move, group.leadOut, tolerance)) return Part::LeadOut;
+// Where a move lies in a group, taken in the order a group is cut: a lead-in until the contour begins, the contour
+// until its length is cut, then the lead-out. A lead-in or lead-out may run along the contour's own line (back along
+// its last piece), and a lead-out back along the lead-in.
+Part PartOf(const NcProgramMove& move, const NcExpectedGroup& group, double tolerance, bool contourBegun,
+            bool contourDone) {
+    const bool onLeadIn = MoveLiesOn(move, group.leadIn, tolerance);
+    const bool onContour = MoveLiesOn(move, group.contour, tolerance);
+    const bool onLeadOut = MoveLiesOn(move, group.leadOut, tolerance);
+    if (!contourBegun && onLeadIn) return Part::LeadIn;
+    if (onContour && !(contourDone && onLeadOut)) return Part::Contour;
+    if (onLeadOut) return Part::LeadOut;
+    if (onLeadIn) return Part::LeadIn;
     // A move along a lead and on into the contour (a lead-in in line with the contour's first piece).
     std::vector<NcPathPiece> all = group.leadIn;
     all.insert(all.end(), group.contour.begin(), group.contour.end());
@@ -537,15 +543,25 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
     };
     std::vector<std::vector<Cut>> cuts(groups.size());
     std::vector<bool> contourCut(groups.size(), false);
+    std::vector<double> contourLength(groups.size(), 0.0);
+    // The group being cut changes only where a cut begins after a rapid (or the first cut): within one run of cuts a
+    // move that lies on another group (contours that share an edge) is that group's, but the run stays with its own.
     std::size_t current = 0;
+    bool runStart = true;
     for (std::size_t k = 0; k < reading.moves.size(); ++k) {
         const NcProgramMove& move = reading.moves[k];
+        if (!move.cuts()) {
+            if (move.length() > 0.0) runStart = true;
+            continue;
+        }
         // Short moves count too: a contour of many tiny pieces is cut by tiny moves.
-        if (!move.cuts() || !(move.length() > 0.0)) continue;
+        if (!(move.length() > 0.0)) continue;
+        const std::size_t runGroup = current;
         std::optional<std::size_t> owner;
         Part part = Part::None;
         const auto tryGroup = [&](std::size_t g) {
-            part = PartOf(move, groups[g], tolerance, contourCut[g]);
+            const bool done = contourLength[g] >= Length(groups[g].contour) - tolerance;
+            part = PartOf(move, groups[g], tolerance, contourCut[g], done);
             if (part != Part::None) owner = g;
             return owner.has_value();
         };
@@ -555,24 +571,30 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
             if (owner) current = *owner;
             for (std::size_t g = 0; g < std::min(current, groups.size()) && !owner; ++g) tryGroup(g);
         }
+        if (!runStart) current = runGroup;
+        runStart = false;
         if (!owner) {
             fault(NcFaultKind::CutOffPath, move.line, 0, move.end);
             continue;
         }
         cuts[*owner].push_back({k, part});
-        if (part == Part::Contour) contourCut[*owner] = true;
+        if (part == Part::Contour) {
+            contourCut[*owner] = true;
+            contourLength[*owner] += move.length();
+        }
     }
 
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const NcExpectedGroup& group = groups[g];
         const double expected = Length(group.contour);
         if (expected <= tolerance) continue;
-        std::vector<NcProgramMove> contourMoves;
+        std::vector<NcProgramMove> contourMoves, groupMoves;
         double cutLength = 0.0;
         int firstLine = 0;
         for (const Cut& c : cuts[g]) {
             const NcProgramMove& move = reading.moves[c.move];
             if (firstLine == 0) firstLine = move.line;
+            groupMoves.push_back(move);
             if (c.part != Part::Contour) continue;
             contourMoves.push_back(move);
             cutLength += move.length();
@@ -581,12 +603,13 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
             fault(NcFaultKind::NotCut, firstLine, group.number, FirstPoint(group));
             continue;
         }
-        // Every piece of the contour reached: points along each piece lie on a move of the group's contour.
+        // Every piece of the contour reached: points along each piece lie on a move of the group (a lead that runs
+        // along the contour's first or last piece cuts it as well).
         bool whole = true;
         for (const NcPathPiece& piece : group.contour) {
             for (double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
                 const Point3d p = piece.pointAt(t);
-                const bool reached = std::any_of(contourMoves.begin(), contourMoves.end(), [&](const NcProgramMove& m) {
+                const bool reached = std::any_of(groupMoves.begin(), groupMoves.end(), [&](const NcProgramMove& m) {
                     if (!m.arc()) return DistanceToSegment(p, m.start, m.end) <= tolerance;
                     NcPathPiece asPiece;
                     asPiece.arc = true;
