@@ -548,6 +548,9 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
     // move that lies on another group (contours that share an edge) is that group's, but the run stays with its own.
     std::size_t current = 0;
     bool runStart = true;
+    std::size_t offPath = 0;
+    constexpr std::size_t kMaxWholeSearches = 200;
+    constexpr std::size_t kLookAhead = 8;
     for (std::size_t k = 0; k < reading.moves.size(); ++k) {
         const NcProgramMove& move = reading.moves[k];
         if (!move.cuts()) {
@@ -567,13 +570,19 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         };
         if (current < groups.size() && tryGroup(current)) {
         } else {
-            for (std::size_t g = current + 1; g < groups.size() && !owner; ++g) tryGroup(g);
+            // Past a bound of cuts off the path (a program of another drawing or unit) only the next groups are
+            // searched: every search of the whole path for each move would make the check quadratic.
+            const std::size_t last = offPath < kMaxWholeSearches ? groups.size()
+                                                                 : std::min(groups.size(), current + kLookAhead);
+            for (std::size_t g = current + 1; g < last && !owner; ++g) tryGroup(g);
             if (owner) current = *owner;
-            for (std::size_t g = 0; g < std::min(current, groups.size()) && !owner; ++g) tryGroup(g);
+            for (std::size_t g = 0; g < std::min(current, last) && offPath < kMaxWholeSearches && !owner; ++g)
+                tryGroup(g);
         }
         if (!runStart) current = runGroup;
         runStart = false;
         if (!owner) {
+            ++offPath;
             fault(NcFaultKind::CutOffPath, move.line, 0, move.end);
             continue;
         }

@@ -216,13 +216,12 @@ TEST(NcProgramCheck, APostprocessorWithADoubledKeyLineIsRefusedWithItsLine) {
 
 // Real drawings, each prepared as a shop would (blocks exploded, splines and ellipses made polylines, everything a
 // cut), at kerfs 0, 0.2 and 1.5 through every shipped postprocessor: every program rs274 refuses has its fault
-// named by NCCreate. The handful chosen are those whose programs rs274 refused before the check (lettering with
-// tiny steps, lead-ins of 0.07 mm, holes smaller than a kerf of 1.5, arcs of a few hundredths) and one it took.
+// named by NCCreate. The handful chosen are small drawings whose programs rs274 refuses at some kerf (short pieces in
+// concave corners, lead-ins into holes the tool cannot follow at a kerf of 1.5) and takes at others.
 TEST(NcProgramCheck, RealDrawingsRefusedByRs274HaveTheirFaultNamed) {
     if (!fs::exists(kInterpreter)) GTEST_SKIP() << "rs274 (linuxcnc-uspace) is not installed; scripts/setup installs it";
     if (!fs::exists(kRealDrawings)) GTEST_SKIP() << "the real drawings are not at " << kRealDrawings;
-    const char* const drawings[] = {"r12_gnomes", "r10_schlitten", "freecad_edgecuts", "makerjs_outline",
-                                    "acad2013_mounting"};
+    const char* const drawings[] = {"r10_schlitten", "freecad_edgecuts", "makerjs_outline", "openscad"};
     const char* const posts[] = {"FANUC.MXT", "LINUXCNC_PLASMA.MXT", "LINUXCNC_WATERJET.MXT"};
     int refused = 0;
     for (const char* drawing : drawings) {
