@@ -12,6 +12,7 @@
 #include "laser/nc/nc_messages.h"
 #include "laser/post/postprocessor_runtime.h"
 #include "laser/settings/number_field_check.h"
+#include "laser/settings/settings_values.h"
 
 namespace {
 
@@ -120,8 +121,16 @@ void CDialogCreateProgram::doDataExchange(host::ui::DataExchange& dx) {
                 field = *OpenedFeed(row.edit);
                 if (host::ui::Window* w = item(row.edit)) w->setText(field);
                 dx.refuse(std::string(Localized(*row.text)) + ": " + NotANumberMessage(typed, field));
-            } else {
-                dx.require(*value > 0.0, FormatLocalized(kFeedNotPositive, Localized(*row.text)));
+            } else if (!(*value > 0.0)) {
+                dx.require(false, FormatLocalized(kFeedNotPositive, Localized(*row.text)));
+            } else if (*value > kMaxSettingNumber) {
+                // The feeds are stored in the registry, which reads them back within this range: a feed of 40 digits
+                // was written into the program as such and told as out of range at the next start.
+                const std::string typed = field;
+                field = *OpenedFeed(row.edit);
+                if (host::ui::Window* w = item(row.edit)) w->setText(field);
+                dx.refuse(std::string(Localized(*row.text)) + ": " +
+                          NumberNotInRangeMessage(typed, 0.0, kMaxSettingNumber, field));
             }
         }
     }

@@ -72,3 +72,65 @@ inline constexpr TwoLanguageText kPlayedAtTerminalText{
     "\n\rТраектория резки показана: шагов маркера %llu, %.1f с на экране. Терминал не показывает чертёж: "
     "запустите cadhost с --play-svg OUT.svg, чтобы записать показ резки в анимированный рисунок, и откройте его "
     "в браузере."};
+
+// [SECTION] The check of a written program
+// The program is written and kept, but its check found faults: the lines after it name each. %s: the path.
+inline constexpr TwoLanguageText kNcFileCreatedWithFaults{
+    "\n\rFile %s is written, but the check of the program found faults: mend them before it is cut",
+    "\n\rФайл %s записан, но проверка программы нашла ошибки: исправьте их до резки"};
+// After the faults: contours of the drawing without a cutting path. %i: how many.
+inline constexpr TwoLanguageText kNcContoursLeftLine{"\n\r  contours left without a cutting path are not in it: %i",
+                                                     "\n\r  контуров без траектории резки в нём нет: %i"};
+// One fault of a path group: the contour's number, the group's number, a point on the contour, the fault, and
+// the program line.
+inline constexpr TwoLanguageText kNcFaultOfContour{"\n\r  contour %i (path group %i) at %s: %s, line %i",
+                                                   "\n\r  контур %i (группа пути %i) в точке %s: %s, строка %i"};
+// One fault of a block that belongs to no path group: the line and the fault.
+inline constexpr TwoLanguageText kNcFaultOfLine{"\n\r  line %i: %s", "\n\r  строка %i: %s"};
+// More faults than are listed. %i: how many more.
+inline constexpr TwoLanguageText kNcMoreFaults{"\n\r  ... and %i more", "\n\r  ... и ещё %i"};
+inline constexpr TwoLanguageText kNcFaultCharacter{"the character \"%s\" is part of no word a controller reads",
+                                                   "символ \"%s\" не входит ни в одно слово, которое читает станок"};
+inline constexpr TwoLanguageText kNcFaultNestedComment{"a comment inside a comment", "комментарий внутри комментария"};
+inline constexpr TwoLanguageText kNcFaultUnclosedComment{"a parenthesis \"%s\" without its pair",
+                                                         "скобка \"%s\" без пары"};
+inline constexpr TwoLanguageText kNcFaultEmptyAddress{"the address %s without its number", "адрес %s без числа"};
+inline constexpr TwoLanguageText kNcFaultDoubledAddress{"%s twice in one block", "%s дважды в одном кадре"};
+inline constexpr TwoLanguageText kNcFaultLongNumber{"a number of more than 12 digits before the point",
+                                                    "число, в целой части которого больше 12 цифр"};
+inline constexpr TwoLanguageText kNcFaultZeroFeed{"a cutting move with a feed of zero as printed",
+                                                  "рабочее перемещение с нулевой подачей в программе"};
+inline constexpr TwoLanguageText kNcFaultNotCut{"not cut at all", "не вырезан совсем"};
+inline constexpr TwoLanguageText kNcFaultNotCutWhole{"not cut whole (%s is left)", "вырезан не целиком (осталось %s)"};
+inline constexpr TwoLanguageText kNcFaultCutTwice{"cut more than once (%.3f cut for a path of %.3f)",
+                                                  "вырезан больше одного раза (%.3f резки на путь %.3f)"};
+inline constexpr TwoLanguageText kNcFaultCutOffPath{"a cut where no path group cuts",
+                                                    "резка там, где её нет ни в одной группе пути"};
+inline constexpr TwoLanguageText kNcFaultUncompensated{
+    "a closed contour with a lead-in cut without kerf compensation (on the line, a kerf too large or small)",
+    "замкнутый контур с подводом вырезан без коррекции на ширину реза (по линии, на ширину реза не в размер)"};
+inline constexpr TwoLanguageText kNcFaultCompensationOnArc{"kerf compensation turned on in an arc",
+                                                           "коррекция на ширину реза включена на дуге"};
+inline constexpr TwoLanguageText kNcFaultShortEntry{
+    "kerf compensation turned on along a move of %.4f, not longer than the kerf radius %.4f (make the lead-in "
+    "longer or the kerf smaller)",
+    "коррекция на ширину реза включена на перемещении %.4f, не длиннее радиуса реза %.4f (удлините подвод или "
+    "уменьшите ширину реза)"};
+inline constexpr TwoLanguageText kNcFaultCompensationInLeadOut{"kerf compensation turned on in the lead-out",
+                                                               "коррекция на ширину реза включена на отводе"};
+inline constexpr TwoLanguageText kNcFaultArcBelowKerf{
+    "an arc of radius %.4f cut on its inside with kerf compensation, not larger than the kerf radius %.4f",
+    "дуга радиуса %.4f вырезается с внутренней стороны с коррекцией, не больше радиуса реза %.4f"};
+inline constexpr TwoLanguageText kNcFaultGouge{
+    "a move of %.4f in a concave corner that the tool, half a kerf off the line, cannot reach without cutting "
+    "into the part",
+    "перемещение %.4f во внутреннем углу, до которого инструмент на половине ширины реза от линии не дойдёт, не "
+    "врезавшись в деталь"};
+// An open contour whose ends, or whose ends and those of other open contours, lie within a hundredth of a
+// millimetre: it is cut on its line, a kerf too large, where a hole or outline was meant. %i: the contour's
+// number; %s: a point on it; %.4f: the widest gap; %s: the joining distance that would close it.
+inline constexpr TwoLanguageText kNcNearlyClosedContour{
+    "\n\r  open contour %i at %s is cut on its line: it would be closed with a gap of %.4f; a joining distance of "
+    "%s (NCConfig, Options page) and NCCreateContour would close it",
+    "\n\r  открытый контур %i в точке %s режется по линии: он замкнулся бы при зазоре %.4f; расстояние соединения "
+    "%s (NCConfig, страница Options) и NCCreateContour замкнут его"};

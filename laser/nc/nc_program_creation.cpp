@@ -11,6 +11,7 @@
 
 #include "cadlib/host_variables.h"
 #include "cadlib/messages.h"
+#include "cadlib/numbers.h"
 #include "host/db/database.h"
 #include "host/db/entities.h"
 #include "host/sys/atomic_file.h"
@@ -26,6 +27,7 @@
 #include "laser/nc/nc_messages.h"
 #include "laser/nc/nc_services.h"
 #include "laser/nc/path_walkers.h"
+#include "laser/nc/program_check_path.h"
 #include "laser/path/path_groups.h"
 #include "laser/path/path_totals.h"
 #include "laser/settings/laser_settings.h"
@@ -331,8 +333,18 @@ int CreateNcProgram() {
                              host::ui::MB_OK | host::ui::MB_ICONERROR);
         return 0;
     }
+    // The program is read back and compared with the path before it is called created; what fails is named, and
+    // the program stays written for the user to see.
+    const std::string faults =
+        CheckWrittenProgram(outputPath, runtime, *job, job->pathGroupCount,
+                            ConvertUnits(settings.Unit, job->unit, settings.DiameterTool),
+                            ConvertUnits(settings.Unit, job->unit, settings.AutoConnectDist));
     const int left = ContoursWithoutPath(*job, settings);
-    if (left > 0) {
+    if (!faults.empty()) {
+        PrintLocalized(kNcFileCreatedWithFaults, outputPath.c_str());
+        PrintText(faults);
+        if (left > 0) PrintLocalized(kNcContoursLeftLine, left);
+    } else if (left > 0) {
         PrintLocalized(kNcFileCreatedContoursLeft, outputPath.c_str(), left);
     } else {
         PrintLocalized(kNcFileCreated, outputPath.c_str());

@@ -400,7 +400,9 @@ int EmitContourPath(NcRun& run, unsigned n, int& first) {
             // A lead-in that prints as one point moves nothing: compensation cannot come on along it (it would
             // come on in the contour's first arc block, which a controller refuses).
             leadInMoves = !SamePrintedPoint(run, leadIn.start, leadIn.end);
-            if (leads.leadOut && leadInMoves) s.WantedComp = CompensationOf(side);
+            // Compensation comes on along the lead-in, lead-out or not: a hole whose lead-out span was 0 was cut
+            // on its line, a kerf too large.
+            if (leadInMoves) s.WantedComp = CompensationOf(side);
             TakeFirstPoint(run, first, leadIn.start);
             s.CuttingModeText = run.runtime.LeadText;
             LinearMove(run, leadIn.end);
@@ -430,8 +432,14 @@ int EmitContourPath(NcRun& run, unsigned n, int& first) {
                 s.CuttingModeText = run.runtime.LeadText;
             }
             const Member& m = members[i];
+            // A lead-out never turns compensation on: its entry move would run along the lead-out, away from the
+            // contour cut on its line (a hole whose lead-in printed as one point was cut with G40, then G41 came on
+            // in its lead-out).
+            const bool compensationOn =
+                s.Modal.PrintedComp == kCompLeft || s.Modal.PrintedComp == kCompRight;
+            const int memberSide = leads.leadOut && i + 1 == members.size() && !compensationOn ? 0 : cutSide;
             if (m.type == MemberType::Line) {
-                EmitLine(run, m, first, contourTool, cutSide, record);
+                EmitLine(run, m, first, contourTool, memberSide, record);
             } else if (m.type == MemberType::Arc) {
                 EmitArc(run, m, first, record);
             }

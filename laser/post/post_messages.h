@@ -37,6 +37,11 @@ inline constexpr TwoLanguageText kReasonBlockTooLong{
     "значение %s состоит из %lld строк, но файл кончается после %d из них."};
 inline constexpr TwoLanguageText kReasonBadBlockCount{"the line count of %s is not a number: \"%s\".",
                                                       "число строк %s - не число: \"%s\"."};
+// A value line that is a key or section line: the value was dropped, or its key line doubled. %s: the key, then the
+// line read in its place.
+inline constexpr TwoLanguageText kReasonValueIsKeyLine{
+    "the value of %s is missing: the line \"%s\" stands in its place (a key line doubled, or its value dropped).",
+    "значение %s отсутствует: на его месте строка \"%s\" (строка ключа повторена или значение пропущено)."};
 inline constexpr TwoLanguageText kReasonBadValue{"the value of %s %s", "значение %s %s"};
 inline constexpr TwoLanguageText kReasonNotNumber{"is not a number.", "не является числом."};
 inline constexpr TwoLanguageText kReasonNotInteger{"is not a whole number.", "не является целым числом."};

@@ -74,6 +74,15 @@ std::string CheckNumberValue(const PostKey& key, std::string_view value) {
     return {};
 }
 
+// A line read as a value that is a key line ("####...") or a section header ("###..."): the file's structure is
+// broken there. Before, a doubled "####XCode" became the value of XCode and was written into every block
+// ("G40####XCode31.039"), and a dropped value line glued the next key into every block.
+bool IsStructureLine(std::string_view line) { return line.substr(0, kSectionMark.size()) == kSectionMark; }
+
+ReadFault KeyLineAsValue(const PostKey& key, int line, const std::string& text) {
+    return {line, FormatLocalized(kReasonValueIsKeyLine, key.name, host::sys::quotedForMessage(text).c_str())};
+}
+
 ReadFault BadValue(const PostKey& key, int line, const std::string& reason) {
     return {line, FormatLocalized(kReasonBadValue, key.name, reason.c_str())};
 }
@@ -84,6 +93,7 @@ std::optional<ReadFault> ReadValue(PostLineReader& in, const PostKey& key, Postp
         std::optional<std::string> countLine = in.read(key.limit);
         if (!countLine) return ReadFault{in.nextLine(), FormatLocalized(kReasonFileEndsBeforeValue, key.name)};
         const int countLineNumber = in.lastLine();
+        if (IsStructureLine(*countLine)) return KeyLineAsValue(key, countLineNumber, *countLine);
         const host::sys::Parsed<std::int64_t> count = host::sys::parseInteger(host::sys::trimBlanks(*countLine));
         if (!count.ok()) {
             return ReadFault{countLineNumber, FormatLocalized(kReasonBadBlockCount, key.name,
@@ -98,6 +108,7 @@ std::optional<ReadFault> ReadValue(PostLineReader& in, const PostKey& key, Postp
                                                                   static_cast<long long>(count.value),
                                                                   static_cast<int>(i))};
             }
+            if (IsStructureLine(*line)) return KeyLineAsValue(key, in.lastLine(), *line);
             if (i > 0) text += kBlockSeparator;
             text += *line;
         }
@@ -106,6 +117,7 @@ std::optional<ReadFault> ReadValue(PostLineReader& in, const PostKey& key, Postp
     }
     std::optional<std::string> line = in.read(key.limit);
     if (!line) return ReadFault{in.nextLine(), FormatLocalized(kReasonFileEndsBeforeValue, key.name)};
+    if (IsStructureLine(*line)) return KeyLineAsValue(key, in.lastLine(), *line);
     if (key.kind == PostValueKind::Flag || key.kind == PostValueKind::Mode) {
         const std::string_view trimmed = host::sys::trimBlanks(*line);
         const host::sys::Parsed<std::int64_t> number = host::sys::parseInteger(trimmed, INT32_MIN, INT32_MAX);

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Values closer than this many grid steps print as the same value: no block is written for a smaller move.
+constexpr double kSameSteps = 1.5;
+
 // How deep <TRIM-LINE> and <CLAMP> may nest: TrimLineStr may run <CLAMP> (and ClampStr <TRIM-LINE>), never
 // both; the load refuses the cycles, and this bound keeps a runtime built some other way finite.
 constexpr int kMaxTemplateNesting = 2;
@@ -86,6 +89,26 @@ std::string ProgramFileHeader(const std::string& path) {
     const std::size_t point = name.find('.');
     if (point != std::string::npos) name.erase(point);
     return host::sys::upperCase(name);
+}
+
+// A name the user typed, as the header's comment can hold it: its parentheses become brackets. A program named
+// "PLATE (REV 2)" gave "(PLATE (REV 2) STEEL T=1.000)", a comment inside a comment that a controller refuses.
+std::string WithoutParentheses(std::string text) {
+    for (char& c : text) {
+        if (c == '(') c = '[';
+        if (c == ')') c = ']';
+    }
+    return text;
+}
+
+// A feed with the postprocessor's decimals, or with as many more (up to kMaxOutputDecimals) as a feed above zero
+// needs not to print as zero: a feed of 0.4 with no decimals gave "F0", and a controller stops at the first cut.
+std::string FormatFeed(double feed, int decimals) {
+    std::string text = host::sys::formatFixed(feed, decimals);
+    while (feed > 0.0 && decimals < kMaxOutputDecimals && text.find_first_of("123456789") == std::string::npos) {
+        text = host::sys::formatFixed(feed, ++decimals);
+    }
+    return text;
 }
 
 // A number of printed steps as the absolute text of a coordinate ("-0.000" never).
@@ -247,7 +270,11 @@ private:
             same = target == arc_->start[AxisIndex(axis)];
         } else {
             target = NcPrintedSteps(r_, s_.Target.*axis);
-            same = IsSameOutputValue(r_, s_.Current.*axis, s_.Target.*axis);
+            // Against what was written, where the axis was written: compared with the point before, a slope of
+            // many short pieces each below the band was never written and the cut drifted off its line (0.011 mm
+            // over a spline's 200 pieces).
+            same = written && (r_.Absolute == 1 || absolute) ? std::fabs(target - *written) < kSameSteps
+                                                             : IsSameOutputValue(r_, s_.Current.*axis, s_.Target.*axis);
         }
         if (r_.Absolute == 1 || absolute) {
             if (!same || forced || all) {
@@ -321,9 +348,9 @@ private:
             case TemplateKeyword::MaterialNum: Append(job->materialNumber); break;
             case TemplateKeyword::NameProgram:
                 job->programName = host::sys::upperCase(job->programName);
-                Append(job->programName);
+                Append(WithoutParentheses(job->programName));
                 break;
-            case TemplateKeyword::Material: Append(MaterialHeader(job->material)); break;
+            case TemplateKeyword::Material: Append(WithoutParentheses(MaterialHeader(job->material))); break;
             // The thickness in the program's unit: "T=1.000" in a G20 program reads as an inch.
             case TemplateKeyword::Thin: Append(formatFixed(InOutputUnit(r_, job->thickness), 3)); break;
             case TemplateKeyword::Format: Append(formatFixed(width, 3) + " X " + formatFixed(height, 3)); break;
@@ -410,7 +437,7 @@ private:
                     Guard(s_.Feed);
                     modal.LastFeed = s_.Feed;
                     Append(r_.FEEDCode);
-                    Append(host::sys::formatFixed(s_.Feed, r_.FeedDecimals));
+                    Append(FormatFeed(s_.Feed, r_.FeedDecimals));
                 }
                 break;
             case TemplateKeyword::CompOff:
@@ -430,7 +457,7 @@ private:
                     s_.PendingDiamWord.clear();
                 }
                 break;
-            case TemplateKeyword::NameFileProgram: Append(ProgramFileHeader(s_.OutputPath)); break;
+            case TemplateKeyword::NameFileProgram: Append(WithoutParentheses(ProgramFileHeader(s_.OutputPath))); break;
             case TemplateKeyword::NamePostprocessor: Append(r_.NamePostprocessor); break;
             case TemplateKeyword::TrimLine:
                 if (s_.Job != nullptr && s_.Job->trimLineBits != 0 && depth < kMaxTemplateNesting) {
@@ -493,7 +520,7 @@ double FormatIncrementalValue(const PostprocessorRuntime& runtime, double from, 
 }
 
 bool IsSameOutputValue(const PostprocessorRuntime& runtime, double a, double b) {
-    return std::fabs(a - b) * runtime.ScaleXYZ * GridStepsPerJobUnit(runtime) < 1.5;
+    return std::fabs(a - b) * runtime.ScaleXYZ * GridStepsPerJobUnit(runtime) < kSameSteps;
 }
 
 double NcPrintedSteps(const PostprocessorRuntime& runtime, double value) {

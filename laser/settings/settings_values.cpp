@@ -31,6 +31,13 @@ constexpr SettingValue Real(const char* name, double S::*field, const char* form
 constexpr SettingValue Angle(const char* name, double S::*field, const char* format) {
     return {.name = name, .kind = SettingKind::Real, .real = field, .format = format, .high = kMaxSettingAngle};
 }
+// A lead's length: at most a tenth of a metre (a lead-in span of 99999 pierced the outline 96 m away from it); a
+// lead-in above zero, since one of 0 cut every hole on its line without compensation.
+constexpr double kMaxLeadSpan = 100.0;
+constexpr double kMinLeadInSpan = 0.01;
+constexpr SettingValue LeadSpan(const char* name, double S::*field, double low) {
+    return {.name = name, .kind = SettingKind::Real, .real = field, .format = "%f", .low = low, .high = kMaxLeadSpan};
+}
 constexpr SettingValue RealOr(const char* name, double S::*field, const char* format, double fallback) {
     return {.name = name,
             .kind = SettingKind::Real,
@@ -167,8 +174,8 @@ constexpr std::array kSettingValues = {
     Length(Real(KS_SETTING(DistZAxisTrackingSensorON), "%f")),
     Length(Real(KS_SETTING(DistZAxisTrackingSensorOFF), "%f")),
     Length(Real(KS_SETTING(DiameterTool), "%f")),
-    Length(Real(KS_SETTING(LeadInSpan), "%f")),
-    Length(Real(KS_SETTING(LeadOutSpan), "%f")),
+    Length(LeadSpan(KS_SETTING(LeadInSpan), kMinLeadInSpan)),
+    Length(LeadSpan(KS_SETTING(LeadOutSpan), 0.0)),
     Byte(KS_SETTING(ZahodTypePoint)),
     Length(CoordinateOr(KS_SETTING(StockPointOriginX), "%f", 0.0)),
     Length(CoordinateOr(KS_SETTING(StockPointOriginY), "%f", 0.0)),

@@ -3,6 +3,8 @@
 // type, tool kinds and their feeds, the waterjet cutting modes, Esc, the home group and the unloading commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/ui/desktop.h"
 #include "host/ui/window.h"
 #include "laser/nc/path_walkers.h"
@@ -65,15 +67,39 @@ TEST_F(PathWalkers, PolylineContourIsCutWithItsCompensationFromLeadInToLeadOut) 
                        }));
 }
 
-TEST_F(PathWalkers, WithoutLeadOutTheLeadInIsCutWithoutCompensation) {
+// Compensation comes on along the lead-in whether or not a lead-out follows. Before, a contour without a lead-out
+// turned it on in its first piece (a hole, beginning with an arc, was cut on its line).
+TEST_F(PathWalkers, WithoutLeadOutCompensationStillComesOnAlongTheLeadIn) {
     TestGroup g = Square(2);
     g.leadOut = false;
     g.members.pop_back();
     AddGroup(1, g);
     const Blocks blocks = Walk(1);
     ASSERT_GE(blocks.size(), 4u);
-    EXPECT_EQ(blocks[2], "G01 X10.000 Y10.000 F3000");
-    EXPECT_EQ(blocks[3], "G01 G42 X20.000 Y10.000");
+    EXPECT_EQ(blocks[2], "G01 G42 X10.000 Y10.000 F3000");
+    EXPECT_EQ(blocks[3], "G01 X20.000 Y10.000");
+}
+
+// A hole whose lead-in prints as one point is cut on its line, and its lead-out never turns compensation on: a
+// controller would take the lead-out as the entry move and cut it a kerf aside. Before, a lead-in span of 0 gave
+// G41 in every hole's lead-out.
+TEST_F(PathWalkers, ALeadOutNeverTurnsCompensationOn) {
+    TestGroup g;
+    g.typeWord = "Slice_Circle";
+    g.shape = kShapeCircle;
+    g.placement = kPlacementInner;
+    g.side = 1;
+    g.members = {RapidLine({0, 0}, {20, 10}), CutLine({20, 10}, {20.0001, 10}), ArcMember({10, 10}, 10, 0, 180),
+                 ArcMember({10, 10}, 10, 180, 360), CutLine({20, 10}, {20, 6})};
+    AddGroup(1, g);
+    const Blocks blocks = Walk(1);
+    for (const std::string& block : blocks) {
+        EXPECT_EQ(block.find("G41"), std::string::npos) << block;
+        EXPECT_EQ(block.find("G42"), std::string::npos) << block;
+    }
+    EXPECT_TRUE(std::any_of(blocks.begin(), blocks.end(),
+                            [](const std::string& b) { return b.rfind("G01 X20.000 Y6.000", 0) == 0; }))
+        << ::testing::PrintToString(blocks);
 }
 
 TEST_F(PathWalkers, CircleIsOneWholeCircleBlockFromAndBackToItsStart) {

@@ -287,6 +287,16 @@ const DamagedCase kDamagedCases[] = {
     {"unknown section", [](auto& l) { l.back() = "###Extra"; }, "the line \"###Extra\" is no section of the file.",
      -8},
     {"no version", [](auto& l) { l.resize(1); }, "the file ends before its version line.", 0},
+    // A key line doubled, or a value line dropped, puts a key line where a value belongs. Before, the first wrote
+    // "G40####XCode31.039" into every block, and the second glued the next key into every block.
+    {"a key line doubled", [](auto& l) { l.insert(l.begin() + IndexOf(l, "####XCode"), "####XCode"); },
+     "the value of XCode is missing: the line \"####XCode\" stands in its place", -9},
+    {"a value line dropped", [](auto& l) { l.erase(l.begin() + IndexOf(l, "####XCode") + 1); },
+     "the value of XCode is missing: the line \"####XFormat\" stands in its place", -9},
+    {"a flag's value line dropped", [](auto& l) { l.erase(l.begin() + IndexOf(l, "####DefaultAbsolute") + 1); },
+     "the value of DefaultAbsolute is missing: the line \"####CutCompensation\"", -5},
+    {"a block's line dropped", [](auto& l) { l.erase(l.begin() + IndexOf(l, "####CircleStr") + 2); },
+     "the value of CircleStr is missing: the line \"###CutCommand\"", -10},
 };
 
 TEST_F(PostprocessorFile, DamagedFilesAreReportedAndChangeNothing) {
@@ -315,6 +325,8 @@ TEST_F(PostprocessorFile, DamagedFilesAreReportedAndChangeNothing) {
             case -6: line = IndexOf(lines, "####CenterArcIncremental") + 2; break;
             case -7: line = IndexOf(lines, "####RapidFeed") + 2; break;
             case -8: line = static_cast<int>(lines.size()); break;
+            case -9: line = IndexOf(lines, "####XCode") + 2; break;
+            case -10: line = IndexOf(lines, "####CircleStr") + 3; break;
         }
         EXPECT_NE(box.text.find("at line " + std::to_string(line) + ":"), std::string::npos) << box.text;
     }

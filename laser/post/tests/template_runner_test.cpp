@@ -342,8 +342,10 @@ TEST_F(TemplateRunner, AWholeCircleEndsWhereTheBlocksLeftTheMachine) {
     state_.Centre = {5856.2798 + 0.139, 3288.275 - 1.608, 0};
     state_.Sweep = 2 * std::numbers::pi;
     Run(circle, kMotionClockwise, 0);
-    EXPECT_EQ(Blocks(), (std::vector<std::string>{"N10G00 X5856.278 Y3286.600", "N20G01 Y3288.275",
-                                                  "N30G02 X5856.278 Y3288.275 I0.141 J-1.608"}));
+    // X prints two steps from what was written (5856.278 and 5856.280), so it is written again; the circle ends
+    // where that block left the machine.
+    EXPECT_EQ(Blocks(), (std::vector<std::string>{"N10G00 X5856.278 Y3286.600", "N20G01 X5856.280 Y3288.275",
+                                                  "N30G02 X5856.280 Y3288.275 I0.139 J-1.608"}));
 }
 
 // Arcs at coordinates in the thousands, about centres anywhere on or off the grid: the start is where the machine
@@ -494,6 +496,59 @@ TEST_F(TemplateRunner, ShippedLaserWritesASmallProgram) {
         "%",
     };
     EXPECT_EQ(Blocks(), expected);
+}
+
+
+// Names the user typed go into the header's comment: their parentheses become brackets, so no comment opens inside
+// another. Before, the program "PLATE (REV 2)" gave "(PLATE (REV 2) STEEL T=1.000)", which a controller refuses.
+TEST_F(TemplateRunner, NamesInTheHeaderCommentKeepNoParentheses) {
+    job_.programName = "plate (rev 2)";
+    job_.material = "STEEL (S235).MAT";
+    state_.OutputPath = "/tmp/out/part (1).nc";
+    Run("(<NAME-PROGRAM> <MATERIAL> <NAME-FILE-PROGRAM>)<EOB>");
+    EXPECT_EQ(Blocks(), std::vector<std::string>{"(PLATE [REV 2] STEEL [S235] PART [1])"});
+}
+
+// A feed above zero never prints as zero: a format without decimals takes as many as the feed needs. Before, a
+// cutting feed of 0.4 printed "F0", and a controller stops at the first cut ("Cannot do g1 with zero feed rate").
+TEST_F(TemplateRunner, AFeedAboveZeroNeverPrintsAsZero) {
+    PostprocessorSettings settings = ShippedSettings();
+    settings.FEEDFormat = "5.0";
+    Prepare(settings);
+    const struct {
+        double feed;
+        const char* word;
+    } cases[] = {{300, " F300"}, {0.4, " F0.4"}, {0.04, " F0.04"}, {0.6, " F1"}};
+    for (const auto& c : cases) {
+        Blocks().clear();
+        state_.Feed = c.feed;
+        state_.Modal.LastFeed = -1;
+        Run("<FEED><EOB>");
+        ASSERT_EQ(Blocks().size(), 1u);
+        EXPECT_EQ(Blocks()[0], std::string(c.word).substr(1)) << c.feed;
+    }
+}
+
+// A slope of many pieces, each moving one axis by less than the band of "same" values: the axis is written again
+// once it lies a step and a half from what was written, so the cut never drifts off its line. Before, each piece
+// was compared with the one before it, Y was never written, and a converted spline's edge came out 0.011 mm off.
+TEST_F(TemplateRunner, ASlowSlopeIsWrittenBeforeItDriftsFromItsLine) {
+    const std::string linear = "<N-CODE><MOTION><X-COORD><Y-COORD><EOB>";
+    state_.Current = {0, 0, 0};
+    MoveTo(0, 10);
+    Run(linear, kMotionRapid);
+    double worst = 0.0;
+    for (int i = 1; i <= 200; ++i) {
+        MoveTo(0.7 * i, 10 - 0.0011 * i);  // 1.1 thousandths down per piece: below the band of 1.5
+        Run(linear, kMotionLinear, kBlockIfMoved);
+        const std::string& block = Blocks().back();
+        const std::size_t y = block.find('Y');
+        static double printedY = 10.0;
+        if (i == 1) printedY = 10.0;
+        if (y != std::string::npos) printedY = std::stod(block.substr(y + 1));
+        worst = std::max(worst, std::fabs(printedY - (10 - 0.0011 * i)));
+    }
+    EXPECT_LT(worst, 0.0016);
 }
 
 }  // namespace

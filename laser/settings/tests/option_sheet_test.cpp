@@ -245,7 +245,8 @@ TEST_F(OptionSheet, ANumberOutsideTheRangeTheRegistryIsReadWithIsRefused) {
         const char* setting;
         const char* range;
     } cases[] = {
-        {"Cutting", "227", "99999999", "LeadInSpan", "from 0 to 1000000"},
+        {"Cutting", "227", "99999", "LeadInSpan", "from 0.01 to 100"},
+        {"Cutting", "227", "0", "LeadInSpan", "from 0.01 to 100"},
         {"Cutting", "229", "360.5", "Angle", "from 0 to 360"},
         {"Cutting", "245", "9999999", "PointHome", "from -1000000 to 1000000"},
         {"Machine", "254", "1000000.5", "MarkCut", "from 0 to 1000000"},

@@ -231,9 +231,14 @@ TEST_F(SettingsRead, NumbersOutOfRangeTakeTheirFallbackOrDefaultAndAreTold) {
     const Case cases[] = {
         {"LeadInSpan", "1e308", [](const CLaserSettings& s) { return s.LeadInSpan; }, 6.0, true},
         {"LeadInSpan", "-1", [](const CLaserSettings& s) { return s.LeadInSpan; }, 6.0, true},
-        {"LeadInSpan", "1000000", [](const CLaserSettings& s) { return s.LeadInSpan; }, 1e6, false},
-        {"LeadInSpan", "1000000.5", [](const CLaserSettings& s) { return s.LeadInSpan; }, 6.0, true},
-        {"LeadInSpan", "0", [](const CLaserSettings& s) { return s.LeadInSpan; }, 0.0, false},
+        // A lead is at most a tenth of a metre long (a span of 99999 pierced an outline 96 m away), and a lead-in
+        // above zero (one of 0 cut every hole on its line).
+        {"LeadInSpan", "100", [](const CLaserSettings& s) { return s.LeadInSpan; }, 100.0, false},
+        {"LeadInSpan", "99999", [](const CLaserSettings& s) { return s.LeadInSpan; }, 6.0, true},
+        {"LeadInSpan", "0.01", [](const CLaserSettings& s) { return s.LeadInSpan; }, 0.01, false},
+        {"LeadInSpan", "0", [](const CLaserSettings& s) { return s.LeadInSpan; }, 6.0, true},
+        {"LeadOutSpan", "0", [](const CLaserSettings& s) { return s.LeadOutSpan; }, 0.0, false},
+        {"LeadOutSpan", "100.5", [](const CLaserSettings& s) { return s.LeadOutSpan; }, 3.0, true},
         {"Angle", "1e308", [](const CLaserSettings& s) { return s.Angle; }, 30.0, true},
         {"Angle", "360", [](const CLaserSettings& s) { return s.Angle; }, 360.0, false},
         {"Angle", "360.001", [](const CLaserSettings& s) { return s.Angle; }, 30.0, true},

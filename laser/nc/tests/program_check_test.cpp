@@ -1,0 +1,233 @@
+// The check NCCreate runs on every program it writes: a table of small programs, each with one fault a controller
+// refuses or a machine cuts wrongly, against the path of one hole (a circle r5 about 50,50 with a lead-in from the
+// centre and a lead-out back toward it) and a line of engraving. The sound program passes; each other program is
+// told with its fault's kind, the line it is on and, for faults of the path, the path group.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "laser/nc/program_check.h"
+
+namespace {
+
+using host::ge::Point3d;
+
+NcPathPiece Line(double x1, double y1, double x2, double y2) {
+    NcPathPiece p;
+    p.start = Point3d(x1, y1, 0);
+    p.end = Point3d(x2, y2, 0);
+    return p;
+}
+
+NcPathPiece Arc(double cx, double cy, double r, double a0, double a1) {
+    NcPathPiece p;
+    p.arc = true;
+    p.centre = Point3d(cx, cy, 0);
+    p.radius = r;
+    p.startAngle = a0;
+    p.endAngle = a1;
+    p.start = Point3d(cx + r * std::cos(a0), cy + r * std::sin(a0), 0);
+    p.end = Point3d(cx + r * std::cos(a1), cy + r * std::sin(a1), 0);
+    return p;
+}
+
+// Group 1: the hole, cut counter-clockwise from 55,50 with compensation on the left (tool inside the hole's
+// material side as the path says); group 2: an engraved line from 70,50 to 80,50.
+std::vector<NcExpectedGroup> HoleAndEngraving() {
+    constexpr double pi = std::numbers::pi;
+    NcExpectedGroup hole;
+    hole.number = 1;
+    hole.leadIn = {Line(52, 50, 55, 50)};
+    hole.contour = {Arc(50, 50, 5, 0, pi), Arc(50, 50, 5, pi, 0)};
+    hole.leadOut = {Line(55, 50, 53, 50)};
+    hole.compensated = true;
+    NcExpectedGroup engraving;
+    engraving.number = 2;
+    engraving.contour = {Line(70, 50, 80, 50)};
+    return {hole, engraving};
+}
+
+// The sound program: the hole cut counter-clockwise with the tool on its right (G42), which is outside the arc, so
+// no kerf fits too tightly on it.
+const char* const kSound =
+    "%\r\n"
+    "(HOLE STEEL T=1.000)\r\n"
+    "N10G17 G21 G90 G40\r\n"
+    "N20G00 X52.000 Y50.000\r\n"
+    "N30M03\r\n"
+    "N40G01 G42 D01 X55.000 F300\r\n"
+    "N50G03 X55.000 Y50.000 I-5.000\r\n"
+    "N60G01 X53.000\r\n"
+    "N70M05\r\n"
+    "N80G00 G40 X70.000\r\n"
+    "N90M03 (ENGRAVE)\r\n"
+    "N100G01 X80.000 F800\r\n"
+    "N110M05\r\n"
+    "N120M30\r\n"
+    "%\r\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::vector<NcProgramFault> Check(const std::string& program, double kerf = 0.2) {
+    NcProgramReading reading = ReadNcProgram(program);
+    CheckNcProgramAgainstPath(reading, HoleAndEngraving(), kerf, 0.005);
+    return reading.faults;
+}
+
+std::string Describe(const std::vector<NcProgramFault>& faults) {
+    std::string text;
+    for (const NcProgramFault& f : faults) {
+        text += "kind " + std::to_string(static_cast<int>(f.kind)) + " line " + std::to_string(f.line) + " group " +
+                std::to_string(f.group) + " '" + f.text + "'\n";
+    }
+    return text;
+}
+
+TEST(NcProgramCheck, TheSoundProgramPasses) {
+    const std::vector<NcProgramFault> faults = Check(kSound);
+    EXPECT_TRUE(faults.empty()) << Describe(faults);
+    // Read back with a scale (an inch post of a millimetre job): the same moves.
+    NcProgramReading reading = ReadNcProgram(kSound, 1.0);
+    EXPECT_EQ(reading.moves.size(), 6u);
+    EXPECT_NEAR(reading.moves[2].length(), 2 * std::numbers::pi * 5, 1e-9) << "the whole circle";
+}
+
+// One fault per row: the text replaced in the sound program, and the kind, line and path group the check must tell
+// (a block's fault goes with the contour its move cuts, or the next one after a rapid; 0 for a block that moves
+// nothing, or a cut of no group).
+TEST(NcProgramCheck, EachFaultIsToldWithItsKindLineAndGroup) {
+    const struct {
+        const char* what;
+        std::string from;
+        std::string to;
+        double kerf;
+        NcFaultKind kind;
+        int line;
+        int group;
+    } cases[] = {
+        {"a program name with parentheses nests a comment", "(HOLE STEEL", "(HOLE (REV 2) STEEL", 0.2,
+         NcFaultKind::NestedComment, 2, 0},
+        {"a comment not closed", "(HOLE STEEL T=1.000)", "(HOLE STEEL T=1.000", 0.2, NcFaultKind::UnclosedComment, 2,
+         0},
+        {"a doubled key line of the postprocessor glued into a block", "N20G00 X52.000",
+         "N20G00 G40####XCode52.000", 0.2, NcFaultKind::UnreadableCharacter, 4, 1},
+        {"an address without its number", "N100G01 X80.000", "N100G01 X X80.000", 0.2, NcFaultKind::EmptyAddress,
+         12, 2},
+        {"an address twice", "N100G01 X80.000", "N100G01 X80.000 X80.000", 0.2, NcFaultKind::DoubledAddress, 12, 2},
+        {"two motion words", "N100G01 X80.000", "N100G01 G00 X80.000", 0.2, NcFaultKind::DoubledAddress, 12, 0},
+        {"a coordinate of 301 digits", "N100G01 X80.000", "N100G01 X1" + std::string(300, '0') + ".000", 0.2,
+         NcFaultKind::LongNumber, 12, 0},
+        {"a feed printed as zero", "F300", "F0", 0.2, NcFaultKind::ZeroFeed, 6, 1},
+        {"a feed of 40 digits", "F800", "F" + std::string(40, '9'), 0.2, NcFaultKind::LongNumber, 12, 2},
+        {"the hole cut twice", "N60G01 X53.000", "N55G03 X55.000 Y50.000 I-5.000\r\nN60G01 X53.000", 0.2,
+         NcFaultKind::CutTwice, 8, 1},
+        {"the hole cut in part", "N50G03 X55.000 Y50.000 I-5.000", "N50G03 X45.000 Y50.000 I-5.000\r\nN55G01 X55.000",
+         0.2, NcFaultKind::NotCutWhole, 7, 1},
+        {"the hole not cut", "N50G03 X55.000 Y50.000 I-5.000", "N50G00 X55.000", 0.2, NcFaultKind::NotCut, 6, 1},
+        {"a cut off the path", "N80G00 G40 X70.000", "N80G01 G40 X70.000", 0.2, NcFaultKind::CutOffPath, 10, 0},
+        {"the hole cut on its line", "N40G01 G42 D01 X55.000", "N40G01 X55.000", 0.2, NcFaultKind::Uncompensated, 7,
+         1},
+        {"compensation entered along a move no longer than the kerf radius", "N40G01 G42 D01 X55.000 F300",
+         "N40G01 X54.950 F300\r\nN45G42 D01 X55.000", 0.2, NcFaultKind::ShortEntryMove, 7, 1},
+        {"a kerf of 1.5: the lead-in of 3 mm is longer than its radius, the hole larger", "", "", 1.5,
+         NcFaultKind::UnreadableCharacter, -1, 0},
+        {"compensation turned on in an arc", "N40G01 G42 D01 X55.000 F300\r\nN50G03",
+         "N40G01 X55.000 F300\r\nN50G03 G42", 0.2, NcFaultKind::CompensationOnArc, 7, 1},
+        {"compensation turned on in the lead-out", "N40G01 G42 D01 X55.000 F300\r\nN50G03 X55.000 Y50.000 I-5.000\r\nN60G01",
+         "N40G01 X55.000 F300\r\nN50G03 X55.000 Y50.000 I-5.000\r\nN60G01 G41", 0.2,
+         NcFaultKind::CompensationInLeadOut, 8, 1},
+        {"the hole cut inside with a kerf radius above its radius", "G42 D01", "G41 D01", 10.2,
+         NcFaultKind::ArcBelowKerf, 7, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = c.from.empty() ? kSound : Replace(kSound, c.from, c.to);
+        const std::vector<NcProgramFault> faults = Check(program, c.kerf);
+        if (c.line < 0) {
+            EXPECT_TRUE(faults.empty()) << Describe(faults);
+            continue;
+        }
+        bool found = false;
+        for (const NcProgramFault& f : faults) {
+            if (f.kind == c.kind && f.line == c.line && f.group == c.group) found = true;
+        }
+        EXPECT_TRUE(found) << program << "\n" << Describe(faults);
+    }
+}
+
+// Incremental coordinates, absolute arc centres, R arcs and a program unit other than the drawing's are read as a
+// controller reads them: the hole as the same circle.
+TEST(NcProgramCheck, ReadsIncrementalRadiusAndScaledPrograms) {
+    const std::string incremental =
+        "G91 G00 X52 Y50\nG01 G42 D01 X3 F300\nG90.1 G03 X0 Y0 I50 J50\nG91 G01 X-2\nG00 G40 X17\n"
+        "G01 X10 F800\n";
+    NcProgramReading reading = ReadNcProgram(incremental);
+    CheckNcProgramAgainstPath(reading, HoleAndEngraving(), 0.2, 0.005);
+    EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
+
+    // Half circles by R (both of half a turn), in inches of a millimetre drawing.
+    const double in = 25.4;
+    auto f = [&](double mm) { return std::to_string(mm / in); };
+    const std::string inches = "G20 G90 G00 X" + f(52) + " Y" + f(50) + "\nG01 G42 D01 X" + f(55) + " F12\nG03 X" +
+                               f(45) + " R" + f(5) + "\nX" + f(55) + " R" + f(5) + "\nG01 X" + f(53) + "\nG00 G40 X" +
+                               f(70) + "\nG01 X" + f(80) + "\n";
+    reading = ReadNcProgram(inches, 1.0 / in);
+    CheckNcProgramAgainstPath(reading, HoleAndEngraving(), 0.2, 0.005);
+    EXPECT_TRUE(reading.faults.empty()) << inches << Describe(reading.faults);
+}
+
+}  // namespace
+
+namespace {
+
+// A slot 0.05 wide cut with the tool on its left: the move across the slot's end lies between two concave corners,
+// and a tool of radius above half its length cannot reach it without running back through the part. Real drawings
+// (lettering outlines, tiny steps of exported splines) gave the controller's "Straight feed in concave corner
+// cannot be reached by the tool without gouging" while NCCreate called the program created.
+TEST(NcProgramCheck, AStraightMoveInAConcaveCornerTooShortForTheToolIsTold) {
+    NcExpectedGroup slot;
+    slot.number = 1;
+    slot.leadIn = {Line(0, -2, 0, 0)};
+    slot.contour = {Line(0, 0, 10, 0), Line(10, 0, 10, 0.05), Line(10, 0.05, 0, 0.05)};
+    slot.compensated = true;
+    const std::string program = "G90 G00 X0 Y-2\nG01 G41 D01 X0 Y0 F300\nX10\nY0.05\nX0\nG00 G40 X0 Y-2\n";
+    for (const auto& [kerf, gouges] : {std::pair{0.2, true}, std::pair{0.12, true}, std::pair{0.04, false}}) {
+        SCOPED_TRACE(kerf);
+        NcProgramReading reading = ReadNcProgram(program);
+        CheckNcProgramAgainstPath(reading, {slot}, kerf, 0.005);
+        bool told = false;
+        for (const NcProgramFault& f : reading.faults) {
+            if (f.kind == NcFaultKind::Gouge && f.line == 5 && f.group == 1) told = true;
+        }
+        EXPECT_EQ(told, gouges) << Describe(reading.faults);
+        if (!gouges) {
+            EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
+        }
+    }
+}
+
+// A lead-in from a hole's centre out to its edge, cut with the tool inside the hole: the tool stands half a kerf
+// beside the lead-in and half a kerf inside the edge; when those two lines do not meet the controller cannot go
+// on into the arc ("Arc move in concave corner cannot be reached by the tool without gouging"). A kerf of 1.5 on a
+// hole of radius 1.375 did so in a real drawing.
+TEST(NcProgramCheck, AnArcEnteredInAConcaveCornerTheToolCannotReachIsTold) {
+    const std::string program = Replace(kSound, "G42 D01", "G41 D01");
+    for (const auto& [kerf, gouges] : {std::pair{5.6, true}, std::pair{4.8, false}}) {
+        SCOPED_TRACE(kerf);
+        bool told = false;
+        for (const NcProgramFault& f : Check(program, kerf)) {
+            if (f.kind == NcFaultKind::Gouge && f.line == 7 && f.group == 1) told = true;
+        }
+        EXPECT_EQ(told, gouges) << Describe(Check(program, kerf));
+    }
+}
+
+}  // namespace
