@@ -5,6 +5,7 @@
 #include "host/ed/undo_hooks.h"
 #include "laser/frame/command_table.h"
 #include "laser/frame/status_line.h"
+#include "laser/job/drawing_slot.h"
 #include "laser/job/job_life_cycle.h"
 #include "laser/settings/laser_settings.h"
 
@@ -51,7 +52,11 @@ int CLaserApp::On_kInitAppMsg() {
             if (event.withinCommand) return;
             // The status line follows the job it shows: before, it kept the contours cut and the time of a path
             // UNDO had taken away until NCRegen.
-            if (OnDrawingUndone(LaserSettings()) == 0) UpdateStatusLine();
+            // A drawing left without a job (a refused command taken back, the first contours undone) shows no
+            // counters, as before it had a job.
+            if (OnDrawingUndone(LaserSettings()) != 0) return;
+            if (CurrentJob(LaserSettings()) != nullptr) UpdateStatusLine();
+            else SetSysVarString("MODEMACRO", "");
         });
     }
     return 0;
