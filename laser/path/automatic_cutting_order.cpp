@@ -262,16 +262,22 @@ void CuttingOrderRun::Run() {
     }
 }
 
-void CuttingOrderRun::ReportLeftContours() {
-    writer_.ReleaseHeld();
+// The contours of the job that the order would cut and that have no cutting path yet.
+std::vector<int> ContoursLeftWithoutPath(const CLaserSettings& s, const CuttingJob& job) {
     std::vector<int> left;
-    const int count = std::clamp(job_.contourCount, 0, static_cast<int>(job_.contours.size()));
+    const int count = std::clamp(job.contourCount, 0, static_cast<int>(job.contours.size()));
     for (int i = 0; i < count; ++i) {
-        const ContourRecord& r = Rec(i);
+        const ContourRecord& r = job.contours[static_cast<std::size_t>(i)];
         if (r.role != kRolePart || r.processed != 0 || r.kind == ContourKind::KindJumperPoint) continue;
-        if (r.kind == ContourKind::MarkPoint && s_.UseMarkPoint != 1) continue;
+        if (r.kind == ContourKind::MarkPoint && s.UseMarkPoint != 1) continue;
         left.push_back(i);
     }
+    return left;
+}
+
+void CuttingOrderRun::ReportLeftContours() {
+    writer_.ReleaseHeld();
+    const std::vector<int> left = ContoursLeftWithoutPath(s_, job_);
     if (left.empty()) return;
     PrintLocalized(kContoursLeftHead, static_cast<int>(left.size()));
     host::db::Database* db = host::db::workingDatabase();
@@ -305,12 +311,17 @@ int SliceAuto() {
 }
 
 void CommandNCSliceAuto() {
-    if (const CuttingJob* job = CurrentJob(LaserSettings()); job != nullptr && job->homeGroupPresent != 0) {
-        CommandDelLast();
-    }
+    const CuttingJob* job = CurrentJob(LaserSettings());
+    // A path that is complete (every contour cut, the way home drawn) is left as it is: taking the way home off
+    // and drawing it again changed nothing but its handles, and the drawing then asked to be saved.
+    const bool complete = job != nullptr && job->homeGroupPresent != 0 && job->pathGroupCount > 0 &&
+                          ContoursLeftWithoutPath(LaserSettings(), *job).empty();
     const std::int64_t start = ElapsedClockMilliseconds();
-    SliceAuto();
-    AddHomeRapid();
+    if (!complete) {
+        if (job != nullptr && job->homeGroupPresent != 0) CommandDelLast();
+        SliceAuto();
+        AddHomeRapid();
+    }
     RegenAll();
     std::string elapsed;
     FormatElapsedTime(start, elapsed);

@@ -69,6 +69,9 @@ TEST(UntouchedDrawing, QuitAtOnceAsksNothingAndLeavesTheFile) {
         {"NCInfo refused without contours", "laser", false, false, "NCInfo\r\r"},
         {"NCPlay over a complete path", "laser", true, false, "NCPlay\r"},
         {"NCInfo over a complete path", "laser", true, false, "NCInfo\rok\r"},
+        // NCSliceAuto over a complete path took the way home off and drew it again under new handles.
+        {"NCSliceAuto over a complete path", "laser", true, false, "NCSliceAuto\r"},
+        {"NCSliceAuto twice over a complete path", "laser", true, false, "NCSliceAuto\rNCSliceAuto\r"},
         {"UNDO with nothing to undo", "laser", false, false, "UNDO\r\r"},
     };
     for (const Case& c : cases) {
