@@ -24,18 +24,16 @@ struct SegmentProbe {
     bool usable = false;
     ge::Point2d a;
     double nx = 0.0, ny = 0.0, margin = 0.0;
+    double ax = 0.0, ay = 0.0;  // |nx|, |ny|
 
+    // The box's centre lies farther from the line than its corner nearest the line does by |nx| hw + |ny| hh
+    // (half width and height): every corner is then beyond the margin on one side. Rounding moves this by far
+    // less than the margin, which stands far above it.
     bool misses(const PieceBox& box) const {
         if (!usable || box.unbounded) return false;
-        const double corners[4][2] = {
-            {box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}};
-        int above = 0, below = 0;
-        for (const auto& c : corners) {
-            const double d = nx * (c[0] - a.x) + ny * (c[1] - a.y);
-            if (d > margin) ++above;
-            else if (d < -margin) ++below;
-        }
-        return above == 4 || below == 4;
+        const double hw = 0.5 * (box.maxX - box.minX), hh = 0.5 * (box.maxY - box.minY);
+        const double d = nx * (0.5 * (box.minX + box.maxX) - a.x) + ny * (0.5 * (box.minY + box.maxY) - a.y);
+        return std::abs(d) - (ax * hw + ay * hh) > margin;
     }
 };
 
@@ -53,6 +51,8 @@ SegmentProbe probeOf(const PlanPiece& theirs, const PieceBox& all, double tol) {
     p.a = a;
     p.nx = -dy / length;
     p.ny = dx / length;
+    p.ax = std::abs(p.nx);
+    p.ay = std::abs(p.ny);
     p.margin = 4.0 * tol + 1e-12 * (1.0 + scale);
     return p;
 }
