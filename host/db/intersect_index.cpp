@@ -155,7 +155,9 @@ std::vector<ge::Point3d> IntersectIndex::intersectWithSegment(const ge::Point3d&
     if (t.pieces.empty()) return {};
     // The piece a Line from start to end gives (see planPieces).
     const PlanPiece theirs = PlanPiece::segment(start, end);
-    std::vector<detail::PieceHit> hits;
+    // Kept from one test to the next: a lead walk asks millions of them, most meeting nothing or a point or two.
+    thread_local std::vector<detail::PieceHit> hits;
+    hits.clear();
     const SegmentProbe probe = probeOf(theirs, t.nodes[0].box, t.tol.equalPoint);
     // Widened by the tolerance: a point answered lies within it of the pieces it was found on.
     const Reach disc{start.x, start.y, reach + t.tol.equalPoint};
