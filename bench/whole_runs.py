@@ -9,15 +9,15 @@ benchmark shop_scale_bench of that build writes the random sheet's drawing). CAS
     random   a random turned sheet of 20,000 parts (shop_scale_bench's random sheet, saved as DXF):
              NCCreateContour, NCSliceAuto, NCCreate
     circles  100,000 loose circles of radius 2, 8 apart (shop_scale_bench's), the same
-    dense    the real drawing r2018_children.dxf of the corpus, whose units were left out, its splines converted to
-             polylines of lines first (not timed; 821 contours, some 222,000 segments), cut in millimetres:
-             NCCreateContour, NCSliceAuto, NCCreate
+    dense    the real drawing r2018_children.dxf of the corpus, its splines converted to polylines of lines first
+             and its units (inches) left out (not timed; 821 contours, some 222,000 segments), so that it is cut
+             in millimetres: NCCreateContour, NCSliceAuto, NCCreate
     plates   1,000 plates 90 x 60 with a hole of 20 on 3000 x 1500 sheets: OpenFileNesting, StartNestingAdv with
              the default quality
     plates2  1,000 plates 110 x 70 with two holes of 16, the same
 
 (default: all five). Each case runs in a fresh registry of OUT (default build/whole-runs) with the build's own data
-(data/). A cutting case writes OUT/<case>.nc, a nesting case saves OUT/<case>.dxf; both print a digest so that two
+(data/). A cutting case writes OUT/<case>/<case>.nc, a nesting case saves OUT/<case>/<case>.dxf; both print a digest so that two
 builds can be compared: the program's SHA-256, and for a nesting case a digest of every placed part's block,
 position and angle on the sheet the saved drawing shows (read back with ezdxf, not with our code) and the run's
 summary line (sheets, parts, metal recovery).
