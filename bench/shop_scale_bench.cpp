@@ -4,12 +4,14 @@
 // converted splines are.
 //
 //   shop_scale_bench [mixed PARTS ...] [random PARTS ...] [circles COUNT] [segments PARTS] [dense PARTS]
-//                    [nc DIR]
+//                    [nc DIR] [drawings DIR]
 //                    (default: mixed 2500 5000 10000 20000, random 20000, circles 100000, segments 20, dense 20)
 //
 // `nc DIR` writes each drawing's program, after the timed run, through data/post/FANUC.MXT (run from the
 // repository's root) as DIR/<drawing>-<parts>.nc, and its entities with their geometry to the last bit as
-// DIR/<drawing>-<parts>.entities, so that two builds can be compared byte for byte.
+// DIR/<drawing>-<parts>.entities, so that two builds can be compared byte for byte. `drawings DIR` saves each
+// drawing as it is drawn, before contour creation, as DIR/<drawing>-<parts>.dxf and runs nothing: the drawings
+// of the whole cadhost runs (bench/whole_runs.py).
 //
 // The mixed sheet holds four kinds of part in turn, rows of 100 parts 110 x 70 apart: a plate with a rounded
 // corner, two holes and a slot (four contours), a plain rectangle (one), an L-shape with a hole (two), and a
@@ -241,6 +243,8 @@ bool WriteEntities(const std::filesystem::path& path) {
 
 // Where `nc DIR` writes the programs; empty: nowhere.
 std::filesystem::path programFolder;
+// Where `drawings DIR` saves the drawings; empty: they are timed instead.
+std::filesystem::path drawingFolder;
 
 template <class Draw>
 Timing Run(const char* what, long count, Draw draw) {
@@ -251,6 +255,14 @@ Timing Run(const char* what, long count, Draw draw) {
     OnLoadDrawing(settings);
     draw(db);
     Timing t;
+    if (!drawingFolder.empty()) {
+        const std::filesystem::path path = drawingFolder / (std::string(what) + "-" + std::to_string(count) + ".dxf");
+        std::string error;
+        if (!host::ed::documents().save(*host::ed::documents().current(), path, &error))
+            std::fprintf(stderr, "%s not saved: %s\n", path.c_str(), error.c_str());
+        OnUnloadDrawing(settings);
+        return t;
+    }
     const auto wallStart = std::chrono::steady_clock::now();
     double cpu = CpuSeconds();
     CreateContours();
@@ -288,6 +300,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[k], "nc") == 0 && k + 1 < argc) {
             programFolder = argv[++k];
             std::filesystem::create_directories(programFolder);
+            continue;
+        }
+        if (std::strcmp(argv[k], "drawings") == 0 && k + 1 < argc) {
+            drawingFolder = argv[++k];
+            std::filesystem::create_directories(drawingFolder);
             continue;
         }
         sizes = true;

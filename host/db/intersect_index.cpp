@@ -2,6 +2,7 @@
 #include "host/db/intersect_index.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "host/db/plan_meet.h"
@@ -24,18 +25,16 @@ struct SegmentProbe {
     bool usable = false;
     ge::Point2d a;
     double nx = 0.0, ny = 0.0, margin = 0.0;
+    double ax = 0.0, ay = 0.0;  // |nx|, |ny|
 
+    // The box's centre lies farther from the line than its corner nearest the line does by |nx| hw + |ny| hh
+    // (half width and height): every corner is then beyond the margin on one side. Rounding moves this by far
+    // less than the margin, which stands far above it.
     bool misses(const PieceBox& box) const {
         if (!usable || box.unbounded) return false;
-        const double corners[4][2] = {
-            {box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}};
-        int above = 0, below = 0;
-        for (const auto& c : corners) {
-            const double d = nx * (c[0] - a.x) + ny * (c[1] - a.y);
-            if (d > margin) ++above;
-            else if (d < -margin) ++below;
-        }
-        return above == 4 || below == 4;
+        const double hw = 0.5 * (box.maxX - box.minX), hh = 0.5 * (box.maxY - box.minY);
+        const double d = nx * (0.5 * (box.minX + box.maxX) - a.x) + ny * (0.5 * (box.minY + box.maxY) - a.y);
+        return std::abs(d) - (ax * hw + ay * hh) > margin;
     }
 };
 
@@ -53,6 +52,8 @@ SegmentProbe probeOf(const PlanPiece& theirs, const PieceBox& all, double tol) {
     p.a = a;
     p.nx = -dy / length;
     p.ny = dx / length;
+    p.ax = std::abs(p.nx);
+    p.ay = std::abs(p.ny);
     p.margin = 4.0 * tol + 1e-12 * (1.0 + scale);
     return p;
 }
@@ -99,18 +100,26 @@ struct IntersectIndex::Tree {
         return at;
     }
 
-    // Adds the points where piece j of the other entity meets the pieces under `node`.
-    void collect(int node, const PlanPiece& theirs, std::size_t j, const PieceBox& theirBox,
-                 const SegmentProbe& probe, const Reach& reach, std::vector<detail::PieceHit>& hits) const {
-        const Node& n = nodes[static_cast<std::size_t>(node)];
-        if (!n.box.overlaps(theirBox) || probe.misses(n.box) || reach.misses(n.box)) return;
-        if (n.left < 0) {
-            for (std::size_t i = n.first; i < n.last; ++i)
-                if (boxes[i].overlaps(theirBox)) detail::meetPieces(pieces[i], i, theirs, j, tol, hits);
-            return;
+    // Adds the points where piece j of the other entity meets the pieces of the tree, the leaves walked from the
+    // first piece on. A node's children hold half its pieces each, so the stack holds at most one node a level
+    // and one more.
+    void collect(const PlanPiece& theirs, std::size_t j, const PieceBox& theirBox, const SegmentProbe& probe,
+                 const Reach& reach, std::vector<detail::PieceHit>& hits) const {
+        if (nodes.empty()) return;
+        std::array<int, 2 * std::numeric_limits<std::size_t>::digits + 2> stack;
+        std::size_t top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& n = nodes[static_cast<std::size_t>(stack[--top])];
+            if (!n.box.overlaps(theirBox) || probe.misses(n.box) || reach.misses(n.box)) continue;
+            if (n.left < 0) {
+                for (std::size_t i = n.first; i < n.last; ++i)
+                    if (boxes[i].overlaps(theirBox)) detail::meetPieces(pieces[i], i, theirs, j, tol, hits);
+                continue;
+            }
+            stack[top++] = n.right;
+            stack[top++] = n.left;
         }
-        collect(n.left, theirs, j, theirBox, probe, reach, hits);
-        collect(n.right, theirs, j, theirBox, probe, reach, hits);
     }
 };
 
@@ -135,7 +144,7 @@ std::vector<ge::Point3d> IntersectIndex::intersectWith(const Entity& other, bool
     std::vector<detail::PieceHit> hits;
     for (std::size_t j = 0; j < theirs.size(); ++j) {
         const SegmentProbe probe = probeOf(theirs[j], t.nodes[0].box, t.tol.equalPoint);
-        t.collect(0, theirs[j], j, detail::pieceBox(theirs[j], t.tol.equalPoint), probe, Reach{}, hits);
+        t.collect(theirs[j], j, detail::pieceBox(theirs[j], t.tol.equalPoint), probe, Reach{}, hits);
     }
     return detail::orderedHits(t.pieces, hits, t.tol);
 }
@@ -146,11 +155,13 @@ std::vector<ge::Point3d> IntersectIndex::intersectWithSegment(const ge::Point3d&
     if (t.pieces.empty()) return {};
     // The piece a Line from start to end gives (see planPieces).
     const PlanPiece theirs = PlanPiece::segment(start, end);
-    std::vector<detail::PieceHit> hits;
+    // Kept from one test to the next: a lead walk asks millions of them, most meeting nothing or a point or two.
+    thread_local std::vector<detail::PieceHit> hits;
+    hits.clear();
     const SegmentProbe probe = probeOf(theirs, t.nodes[0].box, t.tol.equalPoint);
     // Widened by the tolerance: a point answered lies within it of the pieces it was found on.
     const Reach disc{start.x, start.y, reach + t.tol.equalPoint};
-    t.collect(0, theirs, 0, detail::pieceBox(theirs, t.tol.equalPoint), probe, disc, hits);
+    t.collect(theirs, 0, detail::pieceBox(theirs, t.tol.equalPoint), probe, disc, hits);
     if (hits.empty()) return {};
     return detail::orderedHits(t.pieces, hits, t.tol);
 }

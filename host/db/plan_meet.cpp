@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "host/ge/angle.h"
+#include "host/ge/intersect.h"
 
 namespace host::db::detail {
 
@@ -108,12 +109,14 @@ std::vector<ge::Point3d> orderedHits(const std::vector<PlanPiece>& mine, std::ve
     std::sort(hits.begin(), hits.end(), [](const PieceHit& a, const PieceHit& b) {
         return std::tie(a.key, a.mine, a.theirs, a.rank) < std::tie(b.key, b.mine, b.theirs, b.rank);
     });
-    std::vector<const PieceHit*> kept;
+    // Kept from one call to the next (the lead tests ask millions in a row).
+    thread_local std::vector<const PieceHit*> kept;
+    kept.clear();
     for (const PieceHit& h : hits)
-        if (kept.empty() || !kept.back()->point.isEqualTo(h.point, tol)) kept.push_back(&h);
+        if (kept.empty() || !ge::samePoint(kept.back()->point, h.point, tol)) kept.push_back(&h);
     const bool loop = !mine.empty() && mine.front().kind != PlanPiece::Kind::Point &&
-                      startOf(mine.front()).isEqualTo(endOf(mine.back()), tol);
-    if (loop && kept.size() > 1 && kept.back()->point.isEqualTo(kept.front()->point, tol)) kept.pop_back();
+                      ge::samePoint(startOf(mine.front()), endOf(mine.back()), tol);
+    if (loop && kept.size() > 1 && ge::samePoint(kept.back()->point, kept.front()->point, tol)) kept.pop_back();
 
     std::vector<ge::Point3d> out;
     out.reserve(kept.size());

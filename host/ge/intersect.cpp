@@ -32,7 +32,7 @@ Intersections2d onePoint(const Point2d& p, IntersectKind kind = IntersectKind::P
 
 // Adds a point unless it repeats the one already held (two points closer than the tolerance are one).
 void addPoint(Intersections2d& r, const Point2d& p, const Tolerance& tol) {
-    if (r.count == 1 && r.points[0].isEqualTo(p, tol)) return;
+    if (r.count == 1 && samePoint(r.points[0], p, tol)) return;
     if (r.count < 2) r.points[r.count++] = p;
     r.kind = IntersectKind::Points;
 }
@@ -51,6 +51,22 @@ ParamRange rangeOf(LineExtent extent, double length, const Tolerance& tol) {
 
 double clampToExtent(double t, LineExtent extent) {
     return extent == LineExtent::Segment ? std::clamp(t, 0.0, 1.0) : t;
+}
+
+// LineSeg2d::isDegenerate, without its hypot where the squares decide.
+bool degenerate(const LineSeg2d& s, const Tolerance& tol) {
+    return withinDistance(s.end.x - s.start.x, s.end.y - s.start.y, tol.equalPoint);
+}
+
+// Whether t lies outside rangeOf(extent, length, tol) beyond doubt, from the squared length alone: for a segment, t
+// more than four times the parameter tolerance (tol / length) before 0 or past 1. False where that needs the
+// length itself (near the range's ends, NaN, outside the normal range of doubles): the caller then asks rangeOf.
+bool clearlyOutside(double t, LineExtent extent, double lengthSquared, const Tolerance& tol) {
+    if (extent == LineExtent::Infinite || !(t < 0.0 || t > 1.0)) return false;
+    const double beyond = t < 0.0 ? -t : t - 1.0;
+    const double scaled = beyond * beyond * lengthSquared, limit = 16.0 * tol.equalPoint * tol.equalPoint;
+    return limit > 1e-280 && lengthSquared > 1e-280 && lengthSquared < 1e280 && scaled > limit * (1.0 + 1e-6) &&
+           std::isfinite(scaled);
 }
 
 // A line of zero length meets the other operand only where it lies on it.
@@ -77,16 +93,29 @@ bool isPointOnArc(const CircArc2d& arc, const Point2d& p, const Tolerance& tol) 
 
 Intersections2d intersectLines(const LineSeg2d& a, const LineSeg2d& b, LineExtent aExtent, LineExtent bExtent,
                                const Tolerance& tol) {
-    if (a.isDegenerate(tol)) {
-        if (b.isDegenerate(tol)) return a.start.isEqualTo(b.start, tol) ? onePoint(a.start) : none();
+    if (degenerate(a, tol)) {
+        if (degenerate(b, tol)) return a.start.isEqualTo(b.start, tol) ? onePoint(a.start) : none();
         return pointAgainstLine(a.start, b, bExtent, tol);
     }
-    if (b.isDegenerate(tol)) return pointAgainstLine(b.start, a, aExtent, tol);
+    if (degenerate(b, tol)) return pointAgainstLine(b.start, a, aExtent, tol);
 
     const Vector2d da = a.direction(), db = b.direction();
-    const double la = da.length(), lb = db.length();
     const double denom = da.cross(db);
     const Vector2d qp = b.start - a.start;
+    // Most pairs of a walk cross far from both segments: the squared lengths tell them apart, and the lengths
+    // (hypot) are made only for the others.
+    const double la2 = da.lengthSqrd(), lb2 = db.lengthSqrd();
+    const double bound2 = tol.equalVector * tol.equalVector * la2 * lb2;
+    if (bound2 > 1e-280 && bound2 < 1e280 && denom * denom > bound2 * (1.0 + 1e-6) && std::isfinite(denom * denom)) {
+        const double t = qp.cross(db) / denom;
+        const double u = qp.cross(da) / denom;
+        if (clearlyOutside(t, aExtent, la2, tol) || clearlyOutside(u, bExtent, lb2, tol)) return none();
+        // Within both segments (or on an infinite line): the crossing itself, as below, whatever the lengths.
+        const bool onA = aExtent == LineExtent::Infinite || (t >= 0.0 && t <= 1.0);
+        const bool onB = bExtent == LineExtent::Infinite || (u >= 0.0 && u <= 1.0);
+        if (onA && onB) return onePoint(a.pointAt(t));
+    }
+    const double la = da.length(), lb = db.length();
 
     if (std::abs(denom) <= tol.equalVector * la * lb) {
         // Parallel directions: apart, or on one line.

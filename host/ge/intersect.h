@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 #include "host/ge/curve.h"
 
@@ -34,6 +35,23 @@ struct Intersections2d {
 
 // Whether a line operand is the segment between its points or the infinite line through them.
 enum class LineExtent { Segment, Infinite };
+
+// Whether std::hypot(dx, dy) <= limit, hypot's answer to the last bit: the squares decide where they are more
+// than a millionth apart from the limit's, far beyond what rounding moves either, and hypot (several times their
+// cost) only near the limit, outside the normal range of doubles and for NaN. For tests asked of many points.
+inline bool withinDistance(double dx, double dy, double limit) {
+    const double squared = dx * dx + dy * dy, limitSquared = limit * limit;
+    if (limit > 0.0 && limitSquared > 1e-280 && limitSquared < 1e280) {
+        if (squared < limitSquared * (1.0 - 1e-6)) return true;
+        if (squared > limitSquared * (1.0 + 1e-6)) return false;
+    }
+    return std::hypot(dx, dy) <= limit;
+}
+
+// p.isEqualTo(q, tol), answered through withinDistance.
+inline bool samePoint(const Point2d& p, const Point2d& q, const Tolerance& tol) {
+    return withinDistance(q.x - p.x, q.y - p.y, tol.equalPoint);
+}
 
 // Line with line: at most one point (Points, count 1). Segments that meet end to end, or at an end on the
 // other's inside, answer that point (snapped onto the segments). Lines whose directions

@@ -59,6 +59,8 @@ int ContourBoxIndex::CellY(double y) const {
 
 std::vector<int> ContourBoxIndex::Query(const ContourBox& box) {
     std::vector<int> found;
+    // Room for the few a query mostly finds, and the one more a lead test adds (the stock), in one allocation.
+    found.reserve(15);
     if (++stamp_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0);
         stamp_ = 1;

@@ -62,6 +62,21 @@ bool BoxesMeet(const host::db::Extents& a, const host::db::Extents& b) {
     return !(b.min.x > a.max.x || a.min.x > b.max.x || b.min.y > a.max.y || a.min.y > b.max.y);
 }
 
+// A lead's direction: the cosine and sine of its angle, made once for its test line, the box asked for its
+// neighbours and its outer end (PointAtAngle would make them again for each).
+struct Direction {
+    double c = 0.0, s = 0.0;
+};
+
+Direction DirectionOf(double angle) {
+    return {std::cos(angle), std::sin(angle)};
+}
+
+// PointAtAngle(from, angle, length) for the angle of `d`, to the bit.
+Point3d PointAlong(const Point3d& from, const Direction& d, double length) {
+    return {from.x + length * d.c, from.y + length * d.s, 0.0};
+}
+
 // The test of one lead: its blocked flag, free length and crossing as the test leaves them.
 struct LeadTest {
     std::uint8_t& blocked;
@@ -69,6 +84,7 @@ struct LeadTest {
     Point3d& crossing;
     double angle;
     double length;
+    Direction direction;  // of angle
 };
 
 // The nearest of `points` to the plan's start point (see NearestCrossing).
@@ -111,7 +127,7 @@ const host::db::IntersectIndex& OutlineOf(const CuttingJob& job, int record, std
 // the caller keeps them).
 void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOutlines* outlines,
                  const LeadInPlan& plan, LeadTest lead) {
-    const Point3d end = PointAtAngle(plan.startPoint, lead.angle, kLeadTestMargin * lead.length);
+    const Point3d end = PointAlong(plan.startPoint, lead.direction, kLeadTestMargin * lead.length);
     // The test line as an entity, for a caller that keeps no outlines: they are crossed by its two ends alone.
     std::optional<host::db::Line> testLine;
     if (outlines == nullptr) testLine.emplace(plan.startPoint, end);
@@ -145,7 +161,7 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     host::db::Extents askBox = lineBox;
     if (lead.blocked && lead.freeLength < kLeadTestMargin * lead.length) {
         askBox = {plan.startPoint, plan.startPoint};
-        askBox.add(PointAtAngle(plan.startPoint, lead.angle, lead.freeLength));
+        askBox.add(PointAlong(plan.startPoint, lead.direction, lead.freeLength));
         askBox.min.x -= slack, askBox.min.y -= slack, askBox.max.x += slack, askBox.max.y += slack;
     }
     const int count = job.contourCount;
@@ -293,21 +309,20 @@ bool TestLeadsCollision(const CuttingJob& job, const host::db::Entity& contour, 
         plan.leadOutBlocked = 0;
         if (!testLeadIn) return true;
     }
+    const Direction in = testLeadIn || plan.leadInLength > 0.0 ? DirectionOf(plan.leadInAngle) : Direction{};
+    const Direction out = testLeadOut || plan.leadOutLength > 0.0 ? DirectionOf(plan.leadOutAngle) : Direction{};
     if (testLeadIn) {
         TestOneLead(job, contour, outlines, plan,
                     {plan.leadInBlocked, plan.leadInFreeLength, plan.leadInCrossing, plan.leadInAngle,
-                     plan.leadInLength});
+                     plan.leadInLength, in});
     }
     if (testLeadOut) {
         TestOneLead(job, contour, outlines, plan,
                     {plan.leadOutBlocked, plan.leadOutFreeLength, plan.leadOutCrossing, plan.leadOutAngle,
-                     plan.leadOutLength});
+                     plan.leadOutLength, out});
     }
-    plan.leadInStart = plan.leadInLength > 0.0 ? PointAtAngle(plan.startPoint, plan.leadInAngle, plan.leadInLength)
-                                               : plan.startPoint;
-    plan.leadOutEnd = plan.leadOutLength > 0.0
-                          ? PointAtAngle(plan.startPoint, plan.leadOutAngle, plan.leadOutLength)
-                          : plan.startPoint;
+    plan.leadInStart = plan.leadInLength > 0.0 ? PointAlong(plan.startPoint, in, plan.leadInLength) : plan.startPoint;
+    plan.leadOutEnd = plan.leadOutLength > 0.0 ? PointAlong(plan.startPoint, out, plan.leadOutLength) : plan.startPoint;
     return plan.leadInBlocked == 0 && plan.leadOutBlocked == 0;
 }
 

@@ -88,9 +88,11 @@ void PlacedPartIndex::Build(const CNestingEngine& engine) {
 }
 
 PlacedPartIndex::Cells PlacedPartIndex::CellsOf(const BoundingBox& box) const {
-    return {CellIndex(box.minX, originX_, cellSize_, columns_), CellIndex(box.minY, originY_, cellSize_, rows_),
-            std::max(CellIndex(box.maxX, originX_, cellSize_, columns_), CellIndex(box.minX, originX_, cellSize_, columns_)),
-            std::max(CellIndex(box.maxY, originY_, cellSize_, rows_), CellIndex(box.minY, originY_, cellSize_, rows_))};
+    // Each side's cell once: every pose test and every committed pose asks this.
+    const int x0 = CellIndex(box.minX, originX_, cellSize_, columns_);
+    const int y0 = CellIndex(box.minY, originY_, cellSize_, rows_);
+    return {x0, y0, std::max(CellIndex(box.maxX, originX_, cellSize_, columns_), x0),
+            std::max(CellIndex(box.maxY, originY_, cellSize_, rows_), y0)};
 }
 
 void PlacedPartIndex::Insert(int i, const BoundingBox& box) {

@@ -105,6 +105,96 @@ TEST(IntersectLines, ParameterToleranceFollowsEachSegmentsLength) {
     }
 }
 
+// The answer of two lines that are neither degenerate nor parallel, as the plain formula gives it: lengths by
+// hypot, the parameter ranges widened by the tolerance over each length.
+Intersections2d CrossingByFormula(const LineSeg2d& a, const LineSeg2d& b, LineExtent ea, LineExtent eb,
+                                  const Tolerance& tol) {
+    Intersections2d r;
+    const Vector2d da = a.direction(), db = b.direction();
+    const double la = da.length(), lb = db.length();
+    const double denom = da.cross(db);
+    const Vector2d qp = b.start - a.start;
+    const double t = qp.cross(db) / denom, u = qp.cross(da) / denom;
+    const auto inside = [&](double s, LineExtent e, double len) {
+        return e == LineExtent::Infinite || (s >= -tol.equalPoint / len && s <= 1.0 + tol.equalPoint / len);
+    };
+    if (!inside(t, ea, la) || !inside(u, eb, lb)) return r;
+    const double tc = ea == LineExtent::Segment ? std::clamp(t, 0.0, 1.0) : t;
+    const double uc = eb == LineExtent::Segment ? std::clamp(u, 0.0, 1.0) : u;
+    r.kind = IntersectKind::Points;
+    r.count = 1;
+    r.points[0] = tc != t ? a.pointAt(tc) : uc != u ? b.pointAt(uc) : a.pointAt(t);
+    return r;
+}
+
+TEST(IntersectLines, CrossingsNearTheSegmentEndsAnswerThePlainFormulaToTheBit) {
+    // The line test decides most pairs from squared lengths and makes the lengths only near a range's end: its
+    // answers must be the formula's exactly, at every scale, for crossings just inside and just past the
+    // tolerance at either end of either segment, and for segments about as long as the tolerance.
+    const Tolerance tol{1e-10, 1e-12};
+    std::mt19937_64 random(50);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int compared = 0;
+    for (double scale : {1e-9, 3e-9, 1e-6, 0.01, 1.0, 1e3, 1e6}) {
+        for (int k = 0; k < 4000; ++k) {
+            const double angle = unit(random) * 6.283185307179586;
+            const Point2d origin{(unit(random) - 0.5) * 1e4, (unit(random) - 0.5) * 1e4};
+            const LineSeg2d a{origin, {origin.x + scale * std::cos(angle), origin.y + scale * std::sin(angle)}};
+            // b crosses a's line at parameter t, chosen at a range's end give or take a few tolerances.
+            const double slack = tol.equalPoint / scale;
+            const double ends[] = {0.0, 1.0, 0.5};
+            const double t = ends[k % 3] + (unit(random) - 0.5) * 8.0 * slack * (k % 5 == 0 ? 1e6 : 1.0);
+            const Point2d at = a.pointAt(t);
+            const double turn = angle + 0.2 + unit(random) * 2.7;
+            const double lb = scale * (0.5 + unit(random));
+            const double along = (k % 7 == 0) ? 0.0 : (k % 7 == 1) ? 1.0 : unit(random);
+            const Point2d bStart{at.x - along * lb * std::cos(turn) + (unit(random) - 0.5) * 4e-10,
+                                 at.y - along * lb * std::sin(turn)};
+            const LineSeg2d b{bStart, {bStart.x + lb * std::cos(turn), bStart.y + lb * std::sin(turn)}};
+            if (a.isDegenerate(tol) || b.isDegenerate(tol)) continue;
+            if (std::abs(a.direction().cross(b.direction())) <=
+                tol.equalVector * a.direction().length() * b.direction().length())
+                continue;
+            for (LineExtent ea : {kSeg, kInf}) {
+                for (LineExtent eb : {kSeg, kInf}) {
+                    const Intersections2d got = intersectLines(a, b, ea, eb, tol);
+                    const Intersections2d want = CrossingByFormula(a, b, ea, eb, tol);
+                    ASSERT_EQ(got.kind, want.kind) << scale << " " << k;
+                    ASSERT_EQ(got.count, want.count) << scale << " " << k;
+                    if (got.count == 1) {
+                        ASSERT_EQ(got.points[0].x, want.points[0].x) << scale << " " << k;
+                        ASSERT_EQ(got.points[0].y, want.points[0].y) << scale << " " << k;
+                    }
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 20000);
+}
+
+TEST(IntersectLines, SegmentsAsLongAsTheToleranceAreDegenerateAsTheirLengthSays) {
+    // Zero-length tests compare the squared length where it decides and the length itself at the tolerance.
+    const Tolerance tol{1e-10, 1e-12};
+    const LineSeg2d target{{-1, 0.5e-10}, {1, 0.5e-10}};
+    for (double len : {0.5e-10, std::nextafter(1e-10, 0.0), 1e-10, std::nextafter(1e-10, 1.0), 1.5e-10}) {
+        for (double angle : {0.0, 0.3, 0.785398163397448, 1.2}) {
+            const LineSeg2d s{{0.25, 0.0}, {0.25 + len * std::cos(angle), len * std::sin(angle)}};
+            const bool degenerate = std::hypot(s.end.x - s.start.x, s.end.y - s.start.y) <= tol.equalPoint;
+            const Intersections2d r = intersectLines(s, target, kSeg, kSeg, tol);
+            if (degenerate) {
+                // A point within the tolerance of the target: met there, at the segment's start.
+                EXPECT_EQ(r.count, 1) << len << " " << angle;
+                if (r.count == 1) {
+                    EXPECT_EQ(r.points[0].x, s.start.x) << len << " " << angle;
+                }
+            } else {
+                EXPECT_NE(r.kind, IntersectKind::None) << len << " " << angle;
+            }
+        }
+    }
+}
+
 TEST(IntersectLineCircle, TableInTheLinesDirection) {
     struct Case {
         const char* name;
