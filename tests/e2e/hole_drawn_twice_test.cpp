@@ -427,7 +427,10 @@ TEST(HoleDrawnTwice, CopiesWithinTheToleranceAreOneHoleCutOnce) {
                                     folder);
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
-        EXPECT_TRUE(has(r.out, "plate.nc is successfully created\n")) << r.out;
+        // A program the interpreter would refuse is written, and NCCreate says its check found faults.
+        EXPECT_TRUE(has(r.out, c.interpreted ? "plate.nc is successfully created\n"
+                                             : "is written, but the check of the program found faults"))
+            << r.out;
         EXPECT_EQ(has(r.out, "Circles and arcs drawn twice over each other: " +
                                  (c.roundRemoved < 0 ? std::string() : std::to_string(c.roundRemoved) + " removed")),
                   c.roundRemoved != 0)

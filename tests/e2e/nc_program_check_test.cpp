@@ -154,8 +154,6 @@ TEST(NcProgramCheck, EachCaseIsNamedOrMendedAndRs274Agrees) {
          {}},
         {"a lead-out span of 0", plainHoles, false, 0.2, "\"LeadOutSpan\"=\"0\"\r\n", "dlg set 249 P\ndlg press OK\n",
          false, {"is successfully created"}, {"G41", "G42"}},
-        {"a hole at x = 1e300", {{{1e300, 30}, 5}, {{70, 30}, 10}}, false, 0.2, "", "dlg set 249 P\ndlg press OK\n", true,
-         {"a number of more than 12 digits before the point"}, {}},
         {"holes left open by a thousandth", {}, true, 0.2, "", "dlg set 249 P\ndlg press OK\n", true,
          {"open contour", "a gap of 0.0009; a joining distance of 0.001", "a gap of 0.0010; a joining distance of 0.01"},
          {}},
@@ -187,6 +185,19 @@ TEST(NcProgramCheck, EachCaseIsNamedOrMendedAndRs274Agrees) {
     }
 }
 
+// A hole at x = 1e300 was written with 301 digits: the drawing reader now refuses such a coordinate with its line,
+// so nothing of it reaches a program (the check's own refusal of long numbers is in the reader's unit tests).
+TEST(NcProgramCheck, AHoleFarBeyondAnySheetIsRefusedWhenTheDrawingIsRead) {
+    ScratchFolder folder;
+    writePlate(folder / "plate.dxf", {{{1e300, 30}, 5}, {{70, 30}, 10}}, false);
+    writeBytes(folder / "run.scr", "NCCreateContour\n");
+    const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
+                                 (kSource / "data").string(), "--script", (folder / "run.scr").string()},
+                                folder);
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_TRUE(has(r.err + r.out, "lies beyond 1e9 drawing units")) << r.err << r.out;
+}
+
 // A postprocessor whose key line is doubled is refused when it is read, with its line, and nothing is written.
 // Before, "####XCode" became the value of XCode and every block read "G40####XCode31.039".
 TEST(NcProgramCheck, APostprocessorWithADoubledKeyLineIsRefusedWithItsLine) {
@@ -199,8 +210,8 @@ TEST(NcProgramCheck, APostprocessorWithADoubledKeyLineIsRefusedWithItsLine) {
     writeBytes(folder / "BROKEN.MXT", post);
     writeBytes(folder / "registry.reg", registry("\"Postprocessor\"=\"BROKEN.MXT\"\r\n\"DirPostprocessor\"=\"" +
                                                  (folder.path() / "").string() + "\"\r\n"));
-    writeBytes(folder / "run.scr", "NCCreateContour\noptional msgbox OK\nNCSliceAuto\noptional msgbox OK\nNCCreate\n"
-                                   "optional msgbox OK\nfile " +
+    writeBytes(folder / "run.scr", "NCCreateContour\nmsgbox OK\nNCSliceAuto\nNCCreate\n"
+                                   "msgbox OK\nfile " +
                                        (folder / "plate.nc").string() +
                                        "\ndlg set 249 P\ndlg press OK\nmsgbox OK\ndlg press Cancel\n");
     const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
