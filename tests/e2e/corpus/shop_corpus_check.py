@@ -10,6 +10,8 @@ block references), not against anything our code wrote:
     outline, and every hole before the outline round it;
   - nothing is cut where model space has no geometry, but for each cut's lead-in and lead-out;
   - LinuxCNC's rs274, with the kerf as the tool's diameter, reads the program without an error.
+A program that NCCreate wrote with faults named (its check found them) is checked the same way; rs274 may refuse it
+only for a fault of the kind NCCreate named at the block rs274 stopped at or in the same cut.
 A drawing that the module refuses passes only when the reference confirms the refusal's reason (lines that really
 cross, objects that really meet three at a point...). Every failure names the drawing and the class of the fault.
 
@@ -759,7 +761,9 @@ def check_drawing(args, drawing):
         faults += check_program(read_program(text, max(SAMPLE, ref.cell / 8)), ref)
         note = "%d loops cut" % len(ref.loops)
         if written_with_faults:
-            note += ", %d faults named by NCCreate" % len(named_faults(transcript))
+            more = re.search(r"^\s*\.\.\. and (\d+) more", transcript.split(WRITTEN_WITH_FAULTS, 1)[1], re.M)
+            note += ", written with %d faults named by NCCreate" % (len(named_faults(transcript)) +
+                                                                     (int(more.group(1)) if more else 0))
         return name, faults, note
 
 
