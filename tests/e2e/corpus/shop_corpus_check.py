@@ -10,6 +10,8 @@ block references), not against anything our code wrote:
     outline, and every hole before the outline round it;
   - nothing is cut where model space has no geometry, but for each cut's lead-in and lead-out;
   - LinuxCNC's rs274, with the kerf as the tool's diameter, reads the program without an error.
+A program that NCCreate wrote with faults named (its check found them) is checked the same way; rs274 may refuse it
+only for a fault of the kind NCCreate named at the block rs274 stopped at or in the same cut.
 A drawing that the module refuses passes only when the reference confirms the refusal's reason (lines that really
 cross, objects that really meet three at a point...). Every failure names the drawing and the class of the fault.
 
@@ -523,6 +525,81 @@ def refusal_faults(transcript, ref):
     return faults
 
 
+# NCCreate keeps a program whose check found faults and names each: by its contour and path group, or by its line
+# alone, with the program line (counted from 1) at the end.
+WRITTEN_WITH_FAULTS = "is written, but the check of the program found faults"
+NAMED_OF_CONTOUR = re.compile(r"^\s*contour (\d+) \(path group (\d+)\) at \S+: (.*), line (\d+)\s*$")
+NAMED_OF_LINE = re.compile(r"^\s*line (\d+): (.*?)\s*$")
+# rs274's refusals and the faults NCCreate names for them: (words of rs274's message, words of the named fault).
+REFUSAL_KINDS = [
+    (("concave corner", "gouging"), ("in a concave corner", "cut on its inside with kerf compensation")),
+    (("not less than arc radius",), ("cut on its inside with kerf compensation",)),
+    (("entry move",), ("kerf compensation turned on along a move",)),
+    (("zero feed",), ("a feed of zero",)),
+    (("comment",), ("a comment inside a comment", "without its pair")),
+]
+
+
+def named_faults(transcript):
+    """The faults NCCreate named after its program: (fault text, program line, path group or None)."""
+    if WRITTEN_WITH_FAULTS not in transcript:
+        return []
+    named = []
+    for line in transcript.split(WRITTEN_WITH_FAULTS, 1)[1].splitlines()[1:]:
+        m = NAMED_OF_CONTOUR.match(line)
+        if m:
+            named.append((m.group(3), int(m.group(4)), int(m.group(2))))
+            continue
+        m = NAMED_OF_LINE.match(line)
+        if m:
+            named.append((m.group(2), int(m.group(1)), None))
+    return named
+
+
+def cut_of_lines(text):
+    """For each line of the program (counted from 1), the number of the cut it belongs to (pierce to rapid), or
+    None for a line outside every cut."""
+    of = [None]
+    cut, count, motion = None, 0, 0
+    for raw in text.splitlines():
+        line = re.sub(r"\([^)]*\)", "", raw.split(";")[0]).upper()
+        for letter, value in re.findall(r"([GM])\s*(\d+(?:\.\d*)?)", line):
+            v = round(float(value), 1)
+            if letter == "G" and v in (0, 1, 2, 3):
+                motion = int(v)
+            elif letter == "M" and v == 5:
+                cut = None
+        if re.search(r"[XYIJ]\s*[-+.\d]", line):
+            if motion == 0:
+                cut = None
+            elif cut is None:
+                count += 1
+                cut = count
+        of.append(cut)
+    return of
+
+
+def rs274_refusal_unnamed(output, text, named):
+    """None when NCCreate named a fault of the kind rs274 refused the program for, at the block rs274 stopped at or
+    in the same cut; otherwise the failure. rs274 ends its refusal with the message and the block as written."""
+    lines = [l.strip() for l in output.splitlines() if l.strip()]
+    block = lines[-1] if lines else ""
+    message = lines[-2].lower() if len(lines) >= 2 else ""
+    program = text.splitlines()
+    at = [n + 1 for n, l in enumerate(program) if l.strip() == block]
+    words = next((w for m, w in REFUSAL_KINDS if any(k in message for k in m)), None)
+    if at and words is not None:
+        cut_of = cut_of_lines(text)
+        for fault, line, _ in named:
+            if not any(w in fault for w in words):
+                continue
+            for n in at:
+                if line == n or (0 < line < len(cut_of) and cut_of[line] is not None and cut_of[line] == cut_of[n]):
+                    return None
+    where = "line %s" % ", ".join(map(str, at)) if at else "a block not found in the program"
+    return "[rs274 refusal not named by NCCreate] at %s: %s" % (where, output[-400:])
+
+
 def check_program(cuts, ref):
     faults = []
     # The module straightens arcs lower than 0.05 and drops arc pieces shorter than 0.1 (its segment correction),
@@ -665,7 +742,8 @@ def check_drawing(args, drawing):
             return name, [], "refused; the reference cannot read it either (%s)" % ref.error
         if "cannot open drawing" in transcript:
             return name, ["[reading] cadhost did not open a drawing ezdxf reads: " + transcript.strip()[-300:]], ""
-        if "is successfully created" not in transcript:
+        written_with_faults = WRITTEN_WITH_FAULTS in transcript
+        if "is successfully created" not in transcript and not written_with_faults:
             faults = refusal_faults(transcript, ref)
             return name, faults, "no program" if faults else "refused, the reason confirmed by the reference"
         if os.environ.get("CORPUS_KEEP"):
@@ -676,10 +754,17 @@ def check_drawing(args, drawing):
         faults = []
         status, output = run_rs274(folder, program)
         if status != 0 or "error" in output.lower():
-            faults.append("[rs274] " + output[-400:])
+            unnamed = rs274_refusal_unnamed(output, text, named_faults(transcript))
+            if unnamed:
+                faults.append(unnamed)
         # Huge drawings are looked at in steps of a fraction of their grid's cells.
         faults += check_program(read_program(text, max(SAMPLE, ref.cell / 8)), ref)
-        return name, faults, "%d loops cut" % len(ref.loops)
+        note = "%d loops cut" % len(ref.loops)
+        if written_with_faults:
+            more = re.search(r"^\s*\.\.\. and (\d+) more", transcript.split(WRITTEN_WITH_FAULTS, 1)[1], re.M)
+            note += ", written with %d faults named by NCCreate" % (len(named_faults(transcript)) +
+                                                                     (int(more.group(1)) if more else 0))
+        return name, faults, note
 
 
 def main():
