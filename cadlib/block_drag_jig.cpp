@@ -48,7 +48,9 @@ host::ed::Jig::DragStatus CBlockDragJig::sampleMove() {
         return kCancel;
     }
     if (status != kNormal) return status;  // Enter, a keyword, other input: no point was acquired
-    if (sampledPoint_.isEqualTo(currentPosition_)) return kNoChange;
+    // A point typed or picked where the part already stands places it there: asked again, the command's prompt
+    // kept coming back until Enter.
+    if (sampledPoint_.isEqualTo(currentPosition_)) return acquiredPick() ? kNormal : kNoChange;
     currentPosition_ = sampledPoint_;
     return status;
 }

@@ -76,6 +76,18 @@ TEST_F(BlockDragJigTest, MoveThenRotateByPicks) {
     EXPECT_EQ(modelSpaceEntities(), 1u);  // nothing appended
 }
 
+// A point typed where the reference already stands is an answer: the move ends there. Before, the drag asked
+// again, so a command that places a part at the point it proposes kept asking until Enter.
+TEST_F(BlockDragJigTest, APickWhereTheReferenceStandsEndsTheMoveThere) {
+    typed({"1,1", "5,5"});
+    EXPECT_EQ(jig->DragPosition(), 0);
+    EXPECT_EQ(reference().position(), Point3d(1, 1, 0));
+    // A sample of the cursor there is still no change: the next pick moves it.
+    typed({"drag 1,1", "4,4"});
+    EXPECT_EQ(jig->DragPosition(), 0);
+    EXPECT_EQ(reference().position(), Point3d(4, 4, 0));
+}
+
 TEST_F(BlockDragJigTest, PickOnTheBaseIsNoDirection) {
     typed({"drag 1,1", "1,1", "1,4"});
     EXPECT_EQ(jig->DragRotation(), 0);

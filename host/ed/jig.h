@@ -106,6 +106,9 @@ public:
     const DragStyle& dragStyle() const { return style_; }
     // The text of the last kOther answer, or the global form of the last keyword.
     const std::string& lastInputText() const { return lastText_; }
+    // Whether this round's acquire read a picked or typed answer (not a sample of the moving cursor): a sampler
+    // may take a pick where the entity already stands as an answer (kNormal) where a sample there is no change.
+    bool acquiredPick() const { return input_ == Input::Pick; }
 
     // Appends a copy of entity() to model space of the working drawing and answers its id in `id`. An entity that
     // already belongs to a drawing is not appended: AlreadyInDb, nothing printed (a jig on an entity of the
