@@ -68,8 +68,8 @@ public:
     ObjectId idFromHandle(Handle h) const;
     Handle handleOf(ObjectId id) const;
     // Gives an object the next handle. Used by the file reader only, for an object it made itself (a record the
-    // file names but does not hold) whose handle the file then gives one of its own objects; nothing refers to
-    // the made object by handle yet. NullObjectId for an id of no object of this database.
+    // file names but does not hold) or one the file holds without a handle, whose handle the file then gives one
+    // of its own objects; nothing refers to such an object by handle yet. NullObjectId for an id of no object of this database.
     Status moveToNextHandle(ObjectId id);
     // The next handle to be given out ($HANDSEED); raised, never lowered.
     Handle handSeed() const { return Handle(nextHandle_); }

@@ -155,6 +155,9 @@ private:
     } reusedHandles_;
     // Objects the reader made itself (tables and records the file names but does not hold), by index.
     std::unordered_set<std::uint32_t> made_;
+    // Objects the file holds without a handle (an R12 writer's tables and entities beside an OBJECTS section with
+    // handles), by index: their handles are the reader's choice, which the file may give to an object of its own.
+    std::unordered_set<std::uint32_t> unhandled_;
     // Extended data of the tables and their records is set once the TABLES section is read: it may name
     // applications whose APPID records come later in the section.
     bool deferXData_ = false;
@@ -319,8 +322,11 @@ ObjectId Reader::add(std::unique_ptr<db::DbObject> object, ObjectId owner, const
     ObjectId id;
     db::Handle h = rec.head.handle.value_or(db::Handle());
     if (const ObjectId holder = h.isNull() ? ObjectId() : db_->idFromHandle(h); !holder.isNull()) {
-        if (made_.count(holder.index())) {
-            // A record the reader made for a name: it steps aside, the handle is the file's.
+        if (made_.count(holder.index()) || unhandled_.count(holder.index())) {
+            // A record the reader made for a name, or an object the file gave no handle: it steps aside, the
+            // handle is the file's. Before, a dictionary of handle D lost its handle to the ACAD application of a
+            // table without handles, and the group dictionary named by D was that application: no group could be
+            // made, and NCSliceAuto drew no path and said nothing.
             const db::Status moved = db_->moveToNextHandle(holder);
             if (moved != db::Status::Ok) failRecord(rec, std::string("cannot be added (") + db::statusText(moved) + ")");
         } else {
@@ -332,6 +338,7 @@ ObjectId Reader::add(std::unique_ptr<db::DbObject> object, ObjectId owner, const
     }
     const db::Status s = db_->addObject(std::move(object), owner, &id, h);
     if (s != db::Status::Ok) failRecord(rec, std::string("cannot be added (") + db::statusText(s) + ")");
+    if (!rec.head.handle || rec.head.handle->isNull()) unhandled_.insert(id.index());
     keepLinks(raw, rec);
     return id;
 }

@@ -99,6 +99,12 @@ bool ReadPiece(host::db::Entity& entity, ContourEntity& record, double joinDist)
     // mirrored arcs of a hole at (50,30) were cut at (-50,30).
     host::db::turnFaceUp(entity);
     if (auto* line = dynamic_cast<host::db::Line*>(&entity)) {
+        // A line whose ends lie at different heights (a 3D line, an edge of a model) is cut as its plan, laid at
+        // the height 0 as a 3D polyline is: before, it could not become a polyline and the join failed.
+        if (line->start().z != line->end().z) {
+            line->setStart(Point3d(line->start().x, line->start().y, 0.0));
+            line->setEnd(Point3d(line->end().x, line->end().y, 0.0));
+        }
         record.type = kEntityLine;
         record.startPoint = line->start();
         record.endPoint = line->end();

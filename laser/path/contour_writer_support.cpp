@@ -64,7 +64,10 @@ void AppendContourHead(const ContourRecord& record, int offsetSide) {
 }
 
 void FinishContourGroup(ContourRecord& record) {
-    record.processed = 1;
+    // A path whose group could not be made is dropped with it: the contour stays without a path and is named
+    // among those left so. Before, it counted as cut, and NCSliceAuto made no path and said nothing.
+    const bool kept = PathWriter().PathGroupCreated != 0;
+    if (kept) record.processed = 1;
     StorePathDescription();
     EndPathGroup();
 }

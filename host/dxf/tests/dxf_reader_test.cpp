@@ -698,6 +698,42 @@ TEST(DxfReader, HandlesAtTheTopOfTheRangeLeaveRoomForNewObjects) {
     expectStableThroughSave(*r.database);
 }
 
+// An R12 writer's tables and entities without handles beside an OBJECTS section with them (a point-cloud program
+// writes so): whichever object the reader gave the handle the file's group dictionary has, the dictionary keeps
+// it and the named objects lead to it. Before, the ACAD application took handle D first, the group dictionary
+// named by D was that application, and no group could be made in the drawing.
+TEST(DxfReader, ObjectsWithoutHandlesStepAsideForTheFilesHandles) {
+    const std::string tables =
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n2\nCONTINUOUS\n70\n0\n3\nSolid\n72\n65\n"
+        "73\n0\n40\n0.0\n0\nENDTAB\n0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
+        "0\nLAYER\n2\nCLOUD\n70\n0\n62\n3\n6\nCONTINUOUS\n0\nENDTAB\n0\nTABLE\n2\nAPPID\n70\n1\n0\nAPPID\n2\n"
+        "ACAD\n70\n0\n0\nENDTAB\n0\nENDSEC\n";
+    const std::string entities =
+        "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n8\nCLOUD\n66\n1\n70\n8\n0\nVERTEX\n8\nCLOUD\n10\n0.1\n20\n-0.6\n"
+        "30\n0.48\n70\n32\n0\nVERTEX\n8\nCLOUD\n10\n0.3\n20\n-1.6\n30\n0.49\n70\n32\n0\nSEQEND\n8\nCLOUD\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n";
+    for (int h = 1; h <= 0x30; ++h) {
+        const std::string handle = db::Handle(std::uint64_t(h)).text();
+        SCOPED_TRACE(handle);
+        const std::string objects = "0\nSECTION\n2\nOBJECTS\n0\nDICTIONARY\n5\nFFF0\n100\nAcDbDictionary\n3\n"
+                                    "ACAD_GROUP\n350\n" + handle + "\n0\nDICTIONARY\n5\n" + handle +
+                                    "\n330\nFFF0\n100\nAcDbDictionary\n0\nENDSEC\n";
+        const ReadResult r = readDxfText("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n" + tables +
+                                             entities + objects + "0\nEOF\n",
+                                         "cloud.dxf");
+        ASSERT_TRUE(r) << r.error;
+        const db::Database& d = *r.database;
+        const ObjectId groups = d.groupDictionaryId();
+        ASSERT_TRUE(get<db::Dictionary>(d, groups)) << (d.peek(groups) ? d.peek(groups)->dxfName() : "nothing");
+        EXPECT_EQ(groups.handle().text(), handle);
+        for (const std::string& n : r.notes) EXPECT_EQ(n.find("more than one object"), std::string::npos) << n;
+        // The objects the file gave no handle still hold one each.
+        std::set<std::uint64_t> handles;
+        for (ObjectId id : d.allObjectIds()) EXPECT_TRUE(handles.insert(id.handle().value).second);
+        expectStableThroughSave(d);
+    }
+}
+
 TEST(DxfReader, MalformedFilesGiveAClearMessageNamingTheLine) {
     const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
     const Malformed cases[] = {

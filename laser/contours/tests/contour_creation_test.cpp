@@ -2,6 +2,7 @@
 // the warnings, the stored results, and the erase of centre lines.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -219,6 +220,35 @@ TEST_F(ContourCreation, BlocksBulgesAndDuplicatesBecomeContours) {
     EXPECT_TRUE(Live("INSERT").empty());
     EXPECT_TRUE(LiveOn("LINE", "0").empty());
     EXPECT_TRUE(LiveOn("ARC", "0").empty());
+}
+
+TEST_F(ContourCreation, LinesWithEndsAtDifferentHeightsAreCutAsTheirPlan) {
+    // The edges of a model as an exporter writes them: lines that climb or fall, beside lines at the height 0.
+    // The plate and its square hole are cut as their plans; before, such a line could not become a polyline and
+    // the join failed ("Unknown command" for its leftover answer).
+    const std::vector<std::array<double, 4>> heights = {
+        {0.5, -0.5, 0.5, -0.5}, {0, 0, 0, 7}, {-3, 2, 9, 2}, {0, -0.001, 0, 0}};
+    bool first = true;
+    for (const auto& z : heights) {
+        SCOPED_TRACE(z[0] + 10 * z[1] + 100 * z[2] + 1000 * z[3]);
+        if (!first) {  // each case on a fresh drawing
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        const Point3d plate[] = {{10, 10, z[0]}, {210, 10, z[1]}, {210, 110, z[2]}, {10, 110, z[3]}};
+        const Point3d hole[] = {{50, 50, z[3]}, {50, 70, z[2]}, {70, 70, z[1]}, {70, 50, z[0]}};
+        for (int k = 0; k < 4; ++k) {
+            Line(plate[k], plate[(k + 1) % 4]);
+            Line(hole[k], hole[(k + 1) % 4]);
+        }
+        ASSERT_EQ(CreateContours(), 0) << Transcript();
+        EXPECT_EQ(Job().contourCount, 2) << Transcript();
+        EXPECT_EQ(Job().baseOuter, 1u);
+        EXPECT_EQ(Job().baseInner, 1u);
+        EXPECT_EQ(Transcript().find("Unknown command"), std::string::npos) << Transcript();
+        EXPECT_EQ(Transcript().find("could not be joined"), std::string::npos) << Transcript();
+    }
 }
 
 TEST_F(ContourCreation, EmptyDrawingStoresAnEmptyTable) {

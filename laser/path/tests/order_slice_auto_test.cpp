@@ -243,6 +243,24 @@ TEST_F(SliceAutoTest, ContoursLeftWithoutPathAreNamed) {
         << text;
 }
 
+TEST_F(SliceAutoTest, ContoursWhosePathCannotBeKeptAreNamed) {
+    // A drawing where no group can be made (its group dictionary is gone): no path is kept, and the contours are
+    // named as left without one instead of the order ending in silence.
+    Rectangle(0, 0, 100, 50);
+    Circle({50, 25}, 5);
+    Create();
+    {
+        host::db::Database& db = *host::db::workingDatabase();
+        host::db::ObjectPtr<host::db::Dictionary> nod(db.namedObjectsDictionaryId(), host::db::OpenMode::Write);
+        ASSERT_TRUE(nod);
+        ASSERT_EQ(nod->remove("ACAD_GROUP"), host::db::Status::Ok);
+    }
+    SliceAuto();
+    EXPECT_EQ(Job().pathGroupCount, 0);
+    const std::string text = Transcript();
+    EXPECT_NE(text.find("Contours left without a cutting path: 2"), std::string::npos) << text;
+}
+
 TEST_F(SliceAutoTest, CommandEndsWithTheHomeGroupAndDropsAnOldOneFirst) {
     Rectangle(10, 10, 210, 110);
     Circle({60, 60}, 10);

@@ -628,6 +628,20 @@ def check_program(cuts, ref):
             for c in cut_grid.near(p, tol):
                 counts[c] = counts.get(c, 0) + 1
         covering.append(sorted(c for c, n in counts.items() if n >= 0.9 * len(samples)))
+    # Loops closer together than the tolerance (a ring a tenth of a millimetre wide) are each passed by both cuts:
+    # a cut belongs to the loop whose pieces its own points lie on exactly.
+    claims = {}
+    for k, cover in enumerate(covering):
+        for c in cover:
+            claims.setdefault(c, []).append(k)
+    for c, loops in claims.items():
+        if len(loops) < 2:
+            continue
+        exact = {k: sum(1 for p in cuts[c].points if ref.grid.near(p[:2], 0.01) & ref.loop_pieces[k]) for k in loops}
+        best = max(exact.values())
+        for k in loops:
+            if exact[k] < best:
+                covering[k].remove(c)
     # Holes and outlines: a loop inside an odd number of others is a hole.
     parents = []
     boxes = [(min(p[0] for p in l), min(p[1] for p in l), max(p[0] for p in l), max(p[1] for p in l))
