@@ -133,10 +133,13 @@ class SegmentGrid:
     segments that may meet. A segment is entered in the cells of points along it (every half cell) and their
     neighbours, so that any point within a cell of it finds it, and two segments that meet share a cell."""
 
-    def __init__(self, cell):
+    def __init__(self, cell, slack=None):
         self.cell = cell
         self.cells = {}
         self.segments = []
+        # For each tag, how much farther than the distance asked a point may lie from its segments and be near them.
+        self.slack = slack or {}
+        self.most_slack = max(self.slack.values(), default=0.0)
 
     def add(self, a, b, tag=None):
         i = len(self.segments)
@@ -171,9 +174,9 @@ class SegmentGrid:
     def near(self, p, tol):
         """The tags of the segments within tol of p."""
         found = set()
-        for i in self._around(p, tol):
+        for i in self._around(p, tol + self.most_slack):
             a, b, tag = self.segments[i]
-            if tag not in found and seg_dist(p, a, b) <= tol:
+            if tag not in found and seg_dist(p, a, b) <= tol + self.slack.get(tag, 0.0):
                 found.add(tag)
         return found
 
@@ -248,7 +251,7 @@ class Reference:
         self.error = None
         self.pieces = []  # (points, from a block)
         self.points = 0  # POINT entities
-        self.spline_sag = 0.0  # mm: the farthest a chord of a converted spline may lie from its curve
+        self.sag = {}  # mm, by piece: the farthest a chord of a converted spline may lie from its curve
         self.off_layers_in_blocks = 0  # curves inside block references on layers that are not "0"
         try:
             try:
@@ -296,7 +299,7 @@ class Reference:
         if depth > 0 and e.dxf.layer != "0":
             self.off_layers_in_blocks += 1
         if kind == "SPLINE":
-            self.spline_sag = max(self.spline_sag, spline_chord_sag(e) * self.scale)
+            self.sag[len(self.pieces)] = spline_chord_sag(e) * self.scale
         self.pieces.append(pts)
 
     def _chain(self):
@@ -368,7 +371,7 @@ class Reference:
                 self.loops.append(poly)
                 self.loop_pieces.append(used)
         self.cell = grid_cell(self.pieces)
-        self.grid = SegmentGrid(self.cell)
+        self.grid = SegmentGrid(self.cell, self.sag)
         for k, pts in enumerate(self.pieces):
             for i in range(len(pts) - 1):
                 self.grid.add(pts[i], pts[i + 1], k)
@@ -638,8 +641,8 @@ def check_program(cuts, ref):
     # The module straightens arcs lower than 0.05 and drops arc pieces shorter than 0.1 (its segment correction),
     # and draws an ellipse as arcs of 18 degrees of its parameter (0.094 off a 365 x 160 ellipse); the reference
     # is flattened within 0.01: a cut within 0.15 of the drawing is on it. A converted spline's chords may lie
-    # farther off their curve (0.19 on a knot span 3.5 m long): within their sag and 0.05 more is on it too.
-    tol = max(0.15, ref.spline_sag + 0.05)
+    # farther off their curve (0.19 on a knot span 3.5 m long): a cut within their sag and 0.15 more is on it.
+    tol = 0.15
     # Which cuts pass along each closed loop.
     cut_grid = SegmentGrid(ref.cell)
     for c, cut in enumerate(cuts):
@@ -658,8 +661,9 @@ def check_program(cuts, ref):
         samples = resample(loop, max(0.5, ref.cell / 4))
         samples = samples[:: max(1, len(samples) // 200)]
         counts = {}
+        loop_tol = tol + max(ref.sag.get(i, 0.0) for i in ref.loop_pieces[k])
         for p in samples:
-            for c in cut_grid.near(p, tol):
+            for c in cut_grid.near(p, loop_tol):
                 counts[c] = counts.get(c, 0) + 1
         covering.append(sorted(c for c, n in counts.items() if n >= 0.9 * len(samples)))
     # Holes and outlines: a loop inside an odd number of others is a hole.
