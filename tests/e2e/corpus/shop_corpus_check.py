@@ -37,6 +37,10 @@ SAMPLE = 0.25  # mm: the program's moves are looked at in points this far apart
 KERF = 0.2  # mm: the settings' tool diameter
 LEAD_IN, LEAD_OUT = 6.0, 3.0  # mm: the settings' lead spans
 INTERPRETER = "/usr/bin/rs274"
+# The shop converts splines at the default precision (10): 22 straight chords over each knot span, as polyline
+# editing does. A chord bows off the curve by about its length squared times the curvature over 8, so a long span
+# of a large spline is cut farther from the curve than the module's other approximations.
+SPLINE_CHORDS_PER_SPAN = 22
 CURVES = {"LINE", "ARC", "CIRCLE", "ELLIPSE", "SPLINE", "LWPOLYLINE", "POLYLINE"}
 # Millimetres per drawing unit for each $INSUNITS code; a drawing without units is cut in the settings' unit (mm).
 MM_PER_UNIT = {0: 1.0, 1: 25.4, 2: 304.8, 3: 1609344.0, 4: 1.0, 5: 10.0, 6: 1000.0, 7: 1e6, 8: 25.4e-6,
@@ -129,10 +133,13 @@ class SegmentGrid:
     segments that may meet. A segment is entered in the cells of points along it (every half cell) and their
     neighbours, so that any point within a cell of it finds it, and two segments that meet share a cell."""
 
-    def __init__(self, cell):
+    def __init__(self, cell, slack=None):
         self.cell = cell
         self.cells = {}
         self.segments = []
+        # For each tag, how much farther than the distance asked a point may lie from its segments and be near them.
+        self.slack = slack or {}
+        self.most_slack = max(self.slack.values(), default=0.0)
 
     def add(self, a, b, tag=None):
         i = len(self.segments)
@@ -167,9 +174,9 @@ class SegmentGrid:
     def near(self, p, tol):
         """The tags of the segments within tol of p."""
         found = set()
-        for i in self._around(p, tol):
+        for i in self._around(p, tol + self.most_slack):
             a, b, tag = self.segments[i]
-            if tag not in found and seg_dist(p, a, b) <= tol:
+            if tag not in found and seg_dist(p, a, b) <= tol + self.slack.get(tag, 0.0):
                 found.add(tag)
         return found
 
@@ -211,6 +218,32 @@ def resample(points, step, closed=False):
 
 # ------------------------------------------------------------------------------------------------ the reference
 
+def spline_chord_sag(spline):
+    """How far the shop's conversion of this spline (SPLINE_CHORDS_PER_SPAN chords over each non-empty knot span,
+    even in the parameter) lies from the curve as ezdxf evaluates it, at most: the distance of each chord's middle
+    point of the curve from the chord. 0 when ezdxf cannot evaluate it."""
+    try:
+        curve = spline.construction_tool()
+        knots, degree, count = list(curve.knots()), curve.degree, curve.count
+        halves = 2 * SPLINE_CHORDS_PER_SPAN
+        params = []
+        for i in range(degree, count):
+            a, b = knots[i], knots[i + 1]
+            if b > a:
+                params += [a + (b - a) * s / halves for s in range(halves)]
+        params.append(knots[count])
+        pts = list(curve.points(params))
+    except Exception:  # noqa: BLE001 - a spline ezdxf cannot evaluate adds no allowance
+        return 0.0
+    sag = 0.0
+    for j in range(0, len(pts) - 2, 2):
+        a, middle, b = pts[j], pts[j + 1], pts[j + 2]
+        chord = b - a
+        length = chord.magnitude
+        sag = max(sag, (middle - a).cross(chord).magnitude / length if length > 0 else (middle - a).magnitude)
+    return sag
+
+
 class Reference:
     """The drawing's model space as ezdxf reads it: pieces (point lists in mm, world x and y), loops, layers."""
 
@@ -218,6 +251,7 @@ class Reference:
         self.error = None
         self.pieces = []  # (points, from a block)
         self.points = 0  # POINT entities
+        self.sag = {}  # mm, by piece: the farthest a chord of a converted spline may lie from its curve
         self.off_layers_in_blocks = 0  # curves inside block references on layers that are not "0"
         try:
             try:
@@ -264,6 +298,8 @@ class Reference:
             return  # nothing to cut: a point, or a curve of no length
         if depth > 0 and e.dxf.layer != "0":
             self.off_layers_in_blocks += 1
+        if kind == "SPLINE":
+            self.sag[len(self.pieces)] = spline_chord_sag(e) * self.scale
         self.pieces.append(pts)
 
     def _chain(self):
@@ -335,7 +371,7 @@ class Reference:
                 self.loops.append(poly)
                 self.loop_pieces.append(used)
         self.cell = grid_cell(self.pieces)
-        self.grid = SegmentGrid(self.cell)
+        self.grid = SegmentGrid(self.cell, self.sag)
         for k, pts in enumerate(self.pieces):
             for i in range(len(pts) - 1):
                 self.grid.add(pts[i], pts[i + 1], k)
@@ -604,7 +640,8 @@ def check_program(cuts, ref):
     faults = []
     # The module straightens arcs lower than 0.05 and drops arc pieces shorter than 0.1 (its segment correction),
     # and draws an ellipse as arcs of 18 degrees of its parameter (0.094 off a 365 x 160 ellipse); the reference
-    # is flattened within 0.01: a cut within 0.15 of the drawing is on it.
+    # is flattened within 0.01: a cut within 0.15 of the drawing is on it. A converted spline's chords may lie
+    # farther off their curve (0.19 on a knot span 3.5 m long): a cut within their sag and 0.15 more is on it.
     tol = 0.15
     # Which cuts pass along each closed loop.
     cut_grid = SegmentGrid(ref.cell)
@@ -624,8 +661,9 @@ def check_program(cuts, ref):
         samples = resample(loop, max(0.5, ref.cell / 4))
         samples = samples[:: max(1, len(samples) // 200)]
         counts = {}
+        loop_tol = tol + max(ref.sag.get(i, 0.0) for i in ref.loop_pieces[k])
         for p in samples:
-            for c in cut_grid.near(p, tol):
+            for c in cut_grid.near(p, loop_tol):
                 counts[c] = counts.get(c, 0) + 1
         covering.append(sorted(c for c, n in counts.items() if n >= 0.9 * len(samples)))
     # Loops closer together than the tolerance (a ring a tenth of a millimetre wide) are each passed by both cuts:
