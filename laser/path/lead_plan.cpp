@@ -123,6 +123,50 @@ const host::db::IntersectIndex& OutlineOf(const CuttingJob& job, int record, std
     return *outline;
 }
 
+// A lead whose line misses its own contour may still run so close beside it that its kerf cuts the part: a
+// concave outline (a tongue, the inside of a C) that the line passes within half a kerf of. Tests the two edges
+// of the kerf along the lead (its line moved aside by the clearance both ways) and the kerf's end across the
+// lead's outer end against the contour; near the start point the kerf meets the contour where it should, up to
+// where an edge leaves the contour's tangents there. Blocks the lead at the nearest meeting, measured along it.
+void GrazesOwnContour(const host::db::Entity& contour, LeadOutlines* outlines, const CuttingJob& job,
+                      const LeadInPlan& plan, LeadTest& lead) {
+    const double h = plan.leadClearance;
+    // The smaller angle between the lead and the contour leaving the start point either way.
+    double sine = 1.0;
+    for (const double tangent : {plan.leadInSideTangent, plan.leadOutSideTangent}) {
+        sine = std::min(sine, std::abs(std::sin(lead.angle - tangent)));
+    }
+    // Where an edge of the kerf leaves the contour's tangent lines, with a margin for the contour's own bend.
+    const double from = 2.0 * h / std::max(sine, 1e-9);
+    if (!(from < lead.length)) return;
+    const Direction& d = lead.direction;
+    const Point3d side{-d.s * h, d.c * h, 0.0};
+    const Point3d a = PointAlong(plan.startPoint, d, from), b = PointAlong(plan.startPoint, d, lead.length);
+    const Point3d edges[3][2] = {
+        {{a.x + side.x, a.y + side.y, 0.0}, {b.x + side.x, b.y + side.y, 0.0}},
+        {{a.x - side.x, a.y - side.y, 0.0}, {b.x - side.x, b.y - side.y, 0.0}},
+        {{b.x + side.x, b.y + side.y, 0.0}, {b.x - side.x, b.y - side.y, 0.0}},
+    };
+    for (const auto& edge : edges) {
+        std::vector<Point3d> met;
+        if (outlines != nullptr) {
+            met = outlines->ownCrossings(job, plan.contourIndex, edge[0], edge[1]);
+        } else {
+            met = contour.intersectWith(host::db::Line(edge[0], edge[1]));
+        }
+        for (const Point3d& p : met) {
+            // How far along the lead the kerf meets the contour.
+            const double along = (p.x - plan.startPoint.x) * d.c + (p.y - plan.startPoint.y) * d.s;
+            const double reach = std::max(along - h, 0.0);
+            if (!lead.blocked || reach < lead.freeLength) {
+                lead.blocked = 1;
+                lead.freeLength = reach;
+                lead.crossing = {p.x, p.y, 0.0};
+            }
+        }
+    }
+}
+
 // Tests one lead against the contour itself and the other contours of the job (through their kept outlines when
 // the caller keeps them).
 void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOutlines* outlines,
@@ -141,6 +185,8 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     if (lead.blocked) {
         lead.freeLength = ownFree;
         lead.crossing = ownCrossing;
+    } else if (plan.leadClearance > 0.0 && lead.length > 0.0) {
+        GrazesOwnContour(contour, outlines, job, plan, lead);
     }
 
     host::db::Database* db = host::db::workingDatabase();

@@ -69,6 +69,8 @@ struct LeadInPlan {
     double leadOutSideTangent = 0.0;   // the contour leaving the start point on the lead-out's side
     double leadInLength = 0.0;         // 0 = no lead-in
     double leadOutLength = 0.0;        // 0 = no lead-out
+    double leadClearance = 0.0;        // half the kerf: a lead whose kerf meets its own contour away from the
+                                       // start point is blocked (0 = only the lead's line is tested)
     std::uint8_t leadInBlocked = 0;
     std::uint8_t leadOutBlocked = 0;
     double leadInFreeLength = 0.0;     // distance to the nearest crossing, or kLeadUnblockedLength

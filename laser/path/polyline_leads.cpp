@@ -376,6 +376,7 @@ int WritePolylineContourPath(CuttingJob& job, CLaserSettings& settings, LeadInPl
         ComputePolylineLeads(job, settings, *polyline, plan, where);
         const bool openLine = record.kind == ContourKind::CommonLine || record.kind == ContourKind::InsideCutLine;
         if (!openLine) {
+            plan.leadClearance = SettingLength(settings, settings.DiameterTool) / 2.0;
             const LeadInPlan planned = plan;
             // Kept over the walk through the start vertices: every lead test meets these outlines, and every
             // start vertex tried is planned with the same cache.
