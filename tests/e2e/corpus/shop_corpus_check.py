@@ -613,10 +613,14 @@ def check_program(cuts, ref):
             for found in near:
                 for piece in found:
                     hits[piece] = hits.get(piece, 0) + 1
-            own = {piece for piece, n in hits.items() if n >= min(5, max(1, len(pts) // 5))}
+            # A piece shorter than five of the cut's steps (a 1 mm edge) gives fewer points: it needs as many.
+            step = polyline_length(pts) / max(1, len(pts) - 1)
+            own = {piece for piece, n in hits.items()
+                   if n >= min(5, max(1, len(pts) // 5), max(1, int(polyline_length(ref.pieces[piece]) / step)))}
         # A lead may run beside the drawing's lines within the tolerance: the cut's own part starts and ends where
-        # it lies on its own pieces exactly (a vertex of the contour).
-        mine = [bool(ref.grid.near(p, 0.01) & own) if found & own else False for p, found in zip(pts, near)]
+        # it lies on its own pieces exactly (a vertex of the contour): within the reference's flattening (0.01)
+        # and the program's rounding of points and arc centres to 0.001 each.
+        mine = [bool(ref.grid.near(p, 0.02) & own) if found & own else False for p, found in zip(pts, near)]
         if not any(mine):
             faults.append("[cut where model space has no geometry] cut %d from (%.3f, %.3f), %.3f mm long"
                           % (c + 1, pts[0][0], pts[0][1], polyline_length(pts)))
