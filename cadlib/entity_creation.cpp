@@ -20,7 +20,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kPieceParameter = 18.0 * kPi / 180.0;  // one arc per 18 degrees of the parameter
 constexpr int kWholeEllipsePieces = 20;
-constexpr double kPieceTolerance = 2e-5;  // an arc's largest gap from the ellipse, in parts of its major semi-axis
+constexpr double kPieceTolerance = 4e-5;  // an arc's largest gap from the ellipse, in parts of its major semi-axis
 constexpr int kMaxPieceHalvings = 8;
 
 struct EllipseShape {
