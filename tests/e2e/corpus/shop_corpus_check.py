@@ -253,7 +253,9 @@ class Reference:
         if kind == "POLYLINE" and not (e.is_2d_polyline or e.is_3d_polyline):
             return  # meshes and polyface meshes are no outline
         try:
-            p = ezpath.make_path(e)
+            # Arcs and ellipses as Bezier curves of at most a sixteenth of a turn (one per quarter strays from a
+            # 365 mm ellipse by 0.03 mm and from a 75 mm circle by 0.02 mm, more than a cut may stray).
+            p = ezpath.make_path(e, segments=16)
             # Flattened within 0.01 mm: a tenth of the distance at which a cut counts as on the drawing.
             pts = [(v.x * self.scale, v.y * self.scale) for v in p.flattening(distance=0.01 / self.scale)]
         except Exception:  # noqa: BLE001
