@@ -1,6 +1,7 @@
 // Entity constructors appending to model space, and ellipses approximated by arcs through three points.
 #include "cadlib/entity_creation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -19,6 +20,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kPieceParameter = 18.0 * kPi / 180.0;  // one arc per 18 degrees of the parameter
 constexpr int kWholeEllipsePieces = 20;
+constexpr double kPieceTolerance = 4e-5;  // an arc's largest gap from the ellipse, in parts of its major semi-axis
+constexpr int kMaxPieceHalvings = 8;
 
 struct EllipseShape {
     Point3d centre;
@@ -67,7 +70,33 @@ void addArcThroughThreePoints(const Point3d& p1, const Point3d& p2, const Point3
     if (block) block->appendEntity(std::make_unique<host::db::Arc>(centre, radius, start, end), &id);
 }
 
-void addPiece(const EllipseShape& e, double t0, double t1, ObjectId space) {
+// How far the arc through the ends and the middle of the parameter span [t0, t1] strays from the ellipse: the
+// largest gap at the quarter points (0 when the three points are collinear: no arc is drawn there).
+double pieceDeviation(const EllipseShape& e, double t0, double t1) {
+    const Point3d p1 = e.at(t0), p2 = e.at((t0 + t1) / 2), p3 = e.at(t1);
+    const double bx = p2.x - p1.x, by = p2.y - p1.y, cx = p3.x - p1.x, cy = p3.y - p1.y;
+    const double d = 2.0 * (bx * cy - by * cx);
+    if (std::abs(d) <= 1e-300) return 0.0;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const double ux = (cy * b2 - by * c2) / d, uy = (bx * c2 - cx * b2) / d;
+    const double radius = std::hypot(ux, uy);
+    double worst = 0.0;
+    for (const double f : {0.25, 0.75}) {
+        const Point3d q = e.at(t0 + (t1 - t0) * f);
+        worst = std::max(worst, std::abs(std::hypot(q.x - p1.x - ux, q.y - p1.y - uy) - radius));
+    }
+    return std::isfinite(worst) ? worst : 0.0;
+}
+
+// One piece of the parameter span as an arc, halved until the arc keeps within kPieceTolerance of the ellipse's
+// size: an 18-degree arc of a long flat ellipse strays from it by a large part of a millimetre, and that is cut.
+void addPiece(const EllipseShape& e, double t0, double t1, ObjectId space, int depth = 0) {
+    if (depth < kMaxPieceHalvings && pieceDeviation(e, t0, t1) > kPieceTolerance * std::max(e.a, e.b)) {
+        const double middle = (t0 + t1) / 2;
+        addPiece(e, t0, middle, space, depth + 1);
+        addPiece(e, middle, t1, space, depth + 1);
+        return;
+    }
     addArcThroughThreePoints(e.at(t0), e.at((t0 + t1) / 2), e.at(t1), e.centre.z, space);
 }
 

@@ -41,12 +41,14 @@ host::db::ObjectId AddCrossedRectangle(const host::ge::Point3d& corner1, const h
 
 // Part of the ellipse about `centre` with semi-axis a along `axisAngle` and b across it, from the polar angle
 // `startAngle` to `endAngle` (measured from the axis; an end below the start wraps through 360 degrees), as
-// circular arcs in the working drawing: one per 18 degrees of the ellipse parameter, cut at its multiples. A
+// circular arcs in the working drawing: one per 18 degrees of the ellipse parameter, cut at its multiples, and each
+// halved until it keeps within 4e-5 of the major semi-axis of the ellipse (a long flat one takes more). A
 // piece whose three points are collinear (a semi-axis of 0) is skipped. The arcs go to the block `space` when it
 // is given (an ellipse inside a block definition), else to model space. Answers 0.
 int AddEllipseArcAsArcs(const host::ge::Point3d& centre, double axisAngle, double a, double b, double startAngle,
                         double endAngle, host::db::ObjectId space = {});
-// The whole ellipse as 20 arcs of 18 degrees of the parameter each (into `space` as above). Answers 0.
+// The whole ellipse as arcs of 18 degrees of the parameter each, halved as above (into `space` as above).
+// Answers 0.
 int AddEllipseAsArcs(const host::ge::Point3d& centre, double axisAngle, double a, double b,
                      host::db::ObjectId space = {});
 

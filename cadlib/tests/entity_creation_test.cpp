@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -136,6 +137,59 @@ TEST_F(EntityCreation, EllipseArcPiecesAtMultiplesOfEighteen) {
             EXPECT_NEAR(apart(got[i].endAngle(), c.pieces[i].second * kDeg), 0.0, 1e-9) << c.from << " " << i;
             EXPECT_NEAR(got[i].radius(), 2.0, 1e-9);
         }
+    }
+}
+
+// The distance from q to the ellipse about the origin with semi-axes a along x and b along y: the nearest of
+// many points along it, refined.
+double distanceToEllipse(const Point3d& q, double a, double b) {
+    auto at = [&](double t) { return std::hypot(q.x - a * std::cos(t), q.y - b * std::sin(t)); };
+    constexpr int kSteps = 4096;
+    double best = 0.0;
+    for (int k = 1; k < kSteps; ++k) {
+        if (at(2 * kPi * k / kSteps) < at(best)) best = 2 * kPi * k / kSteps;
+    }
+    double lo = best - 2 * kPi / kSteps, hi = best + 2 * kPi / kSteps;
+    for (int i = 0; i < 60; ++i) {
+        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+        (at(m1) < at(m2) ? hi : lo) = at(m1) < at(m2) ? m2 : m1;
+    }
+    return at((lo + hi) / 2);
+}
+
+// Long flat ellipses as a drawing in inches or millimetres has them: every arc keeps to the ellipse within two
+// hundredths of a millimetre on a part 490 mm long (18-degree arcs alone strayed by up to 0.8 mm), whole or in part.
+TEST_F(EntityCreation, EllipseArcsKeepToTheEllipse) {
+    struct Case {
+        double a, b, from, to;  // from == to: the whole ellipse
+    };
+    const std::vector<Case> table = {
+        {243.0, 65.5, 0, 0}, {243.0, 24.3, 0, 0}, {100.0, 50.0, 0, 0}, {9.6, 2.6, 0, 0},
+        {243.0, 65.5, 200 * kDeg, 350 * kDeg}, {243.0, 30.0, 350 * kDeg, 100 * kDeg},
+    };
+    for (const auto& c : table) {
+        host::ed::testing::TestDrawing fresh;
+        if (c.from == c.to) {
+            AddEllipseAsArcs({0, 0, 0}, 0, c.a, c.b);
+        } else {
+            AddEllipseArcAsArcs({0, 0, 0}, 0, c.a, c.b, c.from, c.to);
+        }
+        ObjectPtr<host::db::BlockTableRecord> ms(fresh.db().modelSpaceId(), OpenMode::Read);
+        ASSERT_FALSE(ms->entityIds().empty());
+        double worst = 0.0;
+        for (ObjectId id : ms->entityIds()) {
+            ObjectPtr<host::db::Arc> arc(id, OpenMode::Read);
+            ASSERT_TRUE(arc);
+            double sweep = arc->endAngle() - arc->startAngle();
+            if (sweep <= 0) sweep += 2 * kPi;
+            for (int k = 0; k <= 8; ++k) {
+                const double t = arc->startAngle() + sweep * k / 8;
+                const Point3d q(arc->center().x + arc->radius() * std::cos(t),
+                                arc->center().y + arc->radius() * std::sin(t), 0.0);
+                worst = std::max(worst, distanceToEllipse(q, c.a, c.b));
+            }
+        }
+        EXPECT_LE(worst, 0.02 * c.a / 243.0) << c.a << " x " << c.b << " from " << c.from;
     }
 }
 

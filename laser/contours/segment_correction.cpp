@@ -9,6 +9,7 @@
 #include "cadlib/messages.h"
 #include "cadlib/numbers.h"
 #include "host/ge/curve.h"
+#include "host/ge/intersect.h"
 #include "laser/settings/laser_settings.h"
 
 using host::db::LwPolyline;
@@ -76,6 +77,82 @@ bool RunVertexAcceptable(const LwPolyline& polyline, const Point3d& p, double di
     return deviation <= maxDeviation && a2 < kSmoothTurnLimit && a1 < kSmoothTurnLimit;
 }
 
+// Segment k of the polyline as it would run from vertex `from` to vertex `to` with the bulge of `from`: a line,
+// or an arc; nothing when its ends coincide.
+struct Piece {
+    bool arc = false;
+    host::ge::LineSeg2d line;
+    host::ge::CircArc2d circ;
+    bool valid = false;
+};
+
+Piece PieceBetween(const LwPolyline& polyline, unsigned from, unsigned to) {
+    Piece piece;
+    Point2d a, b;
+    polyline.getPointAt(from, a);
+    polyline.getPointAt(to, b);
+    if (a.distanceTo(b) <= host::ge::globalTolerance().equalPoint) return piece;
+    const double bulge = BulgeAt(polyline, from);
+    if (bulge == 0.0) {
+        piece.line = {a, b};
+        piece.valid = true;
+        return piece;
+    }
+    if (const auto arc = host::ge::CircArc2d::fromBulge(a, b, bulge)) {
+        piece.arc = true;
+        piece.circ = *arc;
+        piece.valid = true;
+    }
+    return piece;
+}
+
+host::ge::Intersections2d Meet(const Piece& p, const Piece& q) {
+    if (!p.arc && !q.arc) return host::ge::intersectLines(p.line, q.line);
+    if (!p.arc) return host::ge::intersectLineArc(p.line, q.circ);
+    if (!q.arc) return host::ge::intersectLineArc(q.line, p.circ);
+    return host::ge::intersectArcs(p.circ, q.circ);
+}
+
+// Whether removing vertex i (the start of a short arc) makes the polyline cross itself: the segment before it
+// then runs on to vertex i + 1 with its own bulge, and where the outline doubles back on itself within a few
+// hundredths (a spike an exporter left) that longer arc crosses the way back. The contours would then be refused
+// for lines that cross although the drawing has none. Meeting points within a ten-thousandth of an end (where
+// the neighbours join it) do not count.
+bool RemovalMakesACrossing(const LwPolyline& polyline, unsigned i) {
+    const unsigned n = polyline.numVerts();
+    const bool closed = polyline.isClosed();
+    if (n < 4 || (i == 0 && !closed) || (i + 1 >= n && !closed)) return false;
+    const unsigned before = i == 0 ? n - 1 : i - 1;
+    const unsigned after = (i + 1) % n;
+    const Piece changed = PieceBetween(polyline, before, after);
+    if (!changed.valid) return false;
+    Point2d ends[2];
+    polyline.getPointAt(before, ends[0]);
+    polyline.getPointAt(after, ends[1]);
+    constexpr double kAtAnEnd = 1e-4;
+    const unsigned segments = closed ? n : n - 1;
+    for (unsigned k = 0; k < segments; ++k) {
+        if (k == before || k == i) continue;
+        const unsigned next = (k + 1) % n;
+        const Piece other = PieceBetween(polyline, k, next);
+        if (!other.valid) continue;
+        const host::ge::Intersections2d met = Meet(changed, other);
+        if (met.kind == host::ge::IntersectKind::Overlap) return true;
+        Point2d otherEnds[2];
+        polyline.getPointAt(k, otherEnds[0]);
+        polyline.getPointAt(next, otherEnds[1]);
+        for (int m = 0; m < met.count; ++m) {
+            const Point2d& p = met.points[static_cast<std::size_t>(m)];
+            bool atAnEnd = false;
+            for (const Point2d& e : {ends[0], ends[1], otherEnds[0], otherEnds[1]}) {
+                if (p.distanceTo(e) <= kAtAnEnd) atAnEnd = true;
+            }
+            if (!atAnEnd) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double minSize, double minHeight,
@@ -100,7 +177,9 @@ void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double m
         const double length = arc.sweep() * r;
         const double height = std::fabs(bulge) * arc.center.distanceTo(start) / 2.0;
         if (removed <= 0.0) {
-            if (length < minSize) {
+            if (length < minSize && RemovalMakesACrossing(polyline, i)) {
+                ++i;  // the short arc stays: the polyline would cross itself without it
+            } else if (length < minSize) {
                 polyline.removeVertexAt(i);
                 --n;
                 if (i >= n) break;
@@ -114,7 +193,7 @@ void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double m
                 }
                 ++i;
             }
-        } else if (length + removed <= minSize) {
+        } else if (length + removed <= minSize && !RemovalMakesACrossing(polyline, i)) {
             polyline.removeVertexAt(i);
             --n;
             removed += length;

@@ -24,7 +24,9 @@ inline constexpr double kSmoothTurnLimit = 0.2;
 //  2. With `status` 0 nothing more happens. Otherwise the segments are walked from 0 with a sum of removed
 //     lengths: an arc segment shorter than `minSize` is removed (its vertex goes, its neighbours meet) and its
 //     length added to the sum, and further arcs are removed while the sum plus their length stays within
-//     `minSize`; the arc that would pass it stays and clears the sum. An arc not removed whose height value
+//     `minSize`; the arc that would pass it stays and clears the sum. A short arc whose removal would make the
+//     polyline cross itself (the segment before it, run on to the next vertex with its own bulge, crossing
+//     another segment away from their ends) stays too, and clears the sum. An arc not removed whose height value
 //     |bulge| * r / 2 is at most `minHeight` becomes straight. Straight segments are passed over.
 //  3. With `printFlag` kCorrectionPrintBigRadius, an arc that stays and has a radius above kBigArcRadius is
 //     reported on the command line with its ends and centre.

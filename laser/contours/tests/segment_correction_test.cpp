@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/ed/transcript.h"
+#include "host/ge/intersect.h"
 #include "laser/contours/tests/contour_stage_fixture.h"
 
 namespace {
@@ -81,6 +82,78 @@ TEST_F(SegmentCorrection, RemovesARunOfShortArcsUntilTheRemovedLengthWouldPassTh
     EXPECT_EQ(pl.vertices()[1].point, Point2d(10 + 2 * c, 0));
     EXPECT_EQ(pl.vertices()[1].bulge, 1.0);
     EXPECT_EQ(pl.vertices()[0].bulge, 0.0);
+}
+
+// Whether two segments of the polyline that are not neighbours meet, or two neighbours meet away from their
+// common vertex (farther than a ten-thousandth from every end).
+bool CrossesItself(const LwPolyline& pl) {
+    const unsigned n = pl.numVerts();
+    auto pointAt = [&](unsigned k) { return pl.vertices()[k].point; };
+    struct Seg {
+        bool arc;
+        host::ge::LineSeg2d line;
+        host::ge::CircArc2d circ;
+    };
+    std::vector<Seg> segs;
+    for (unsigned k = 0; k + 1 < n; ++k) {
+        Seg seg{false, {pointAt(k), pointAt(k + 1)}, {}};
+        if (pl.vertices()[k].bulge != 0.0) {
+            seg.arc = true;
+            seg.circ = *host::ge::CircArc2d::fromBulge(pointAt(k), pointAt(k + 1), pl.vertices()[k].bulge);
+        }
+        segs.push_back(seg);
+    }
+    for (std::size_t a = 0; a < segs.size(); ++a) {
+        for (std::size_t b = a + 1; b < segs.size(); ++b) {
+            const Seg& p = segs[a];
+            const Seg& q = segs[b];
+            const host::ge::Intersections2d met =
+                !p.arc && !q.arc ? host::ge::intersectLines(p.line, q.line)
+                : !p.arc         ? host::ge::intersectLineArc(p.line, q.circ)
+                : !q.arc         ? host::ge::intersectLineArc(q.line, p.circ)
+                                 : host::ge::intersectArcs(p.circ, q.circ);
+            if (met.kind == host::ge::IntersectKind::Overlap) return true;
+            for (int m = 0; m < met.count; ++m) {
+                bool atAnEnd = false;
+                for (const Point2d& e : {p.line.start, p.line.end, q.line.start, q.line.end}) {
+                    if (met.points[static_cast<std::size_t>(m)].distanceTo(e) <= 1e-4) atAnEnd = true;
+                }
+                if (!atAnEnd) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A spike an exporter left on an outline (from a real drawing): the line runs up, turns back within a few
+// hundredths through arcs of a few thousandths and runs back beside itself. Removing the short arcs one by one
+// gave the arc before them a longer chord with its own bulge, and that arc crossed the way back: the contours
+// were refused for lines that cross although the drawing has none. The spike walked both ways and mirrored.
+TEST_F(SegmentCorrection, RemovingShortArcsNeverMakesThePolylineCrossItself) {
+    const std::vector<V> spike = {
+        {-0.008110, -0.265631, -0.025936}, {0.005801, -0.206747, -0.005745}, {0.035969, -0.107587, -0.006193},
+        {0.069109, -0.007320, -0.017531},  {0.095529, 0.061477, 0.007430},   {0.104491, 0.083476, 0.390497},
+        {0.102962, 0.087389, 0.277195},    {0.097994, 0.086955, 0.005263},   {0.076299, 0.070853, -0.003988},
+        {0.055915, 0.055643, -0.670022},   {0.054169, 0.056707, -0.135764},  {0.056395, 0.061596, -0.001636},
+        {0.079105, 0.088534, 0.044057},    {0.100299, 0.118496, 0.003780},   {0.147006, 0.200063, 0.004970},
+        {0.201106, 0.298498, 0.003833},    {0.258214, 0.406884, -0.003538},  {0.321004, 0.526224, 0.0},
+    };
+    std::vector<V> reversed;
+    for (std::size_t k = spike.size(); k-- > 0;) {
+        reversed.push_back({spike[k].x, spike[k].y, k > 0 ? -spike[k - 1].bulge : 0.0});
+    }
+    std::vector<V> mirrored;
+    for (const V& v : spike) mirrored.push_back({-v.x, v.y, -v.bulge});
+    const std::vector<std::pair<const char*, std::vector<V>>> table = {
+        {"as drawn", spike}, {"reversed", reversed}, {"mirrored", mirrored}};
+    for (const auto& [name, vs] : table) {
+        LwPolyline pl = Make(vs);
+        ASSERT_FALSE(CrossesItself(pl)) << name;
+        CorrectPolylineSegments(pl, 1, 0.1, 0.05, kCorrectionSilent);
+        EXPECT_FALSE(CrossesItself(pl)) << name;
+        EXPECT_LT(pl.numVerts(), vs.size()) << name;  // short arcs that cross nothing still go
+        EXPECT_EQ(pl.vertices().back().point, Point2d(vs.back().x, vs.back().y)) << name;
+    }
 }
 
 TEST_F(SegmentCorrection, TreatsEachArcByLengthAndHeight) {

@@ -61,7 +61,7 @@ TEST_F(PreparedDrawingTest, EllipsesBecomeArcsThatFollowThemOnTheirOwnSide) {
         const char* what;
         Vector3d normal;
         double start, end;  // parameters
-        std::size_t arcs;
+        std::size_t arcs;  // one per 18 degrees
     };
     const Case cases[] = {
         {"a whole ellipse", {0, 0, 1}, 0.0, 2 * kPi, 20},
@@ -88,7 +88,8 @@ TEST_F(PreparedDrawingTest, EllipsesBecomeArcsThatFollowThemOnTheirOwnSide) {
         EXPECT_EQ(host::ed::getText("CLAYER"), "Parts") << c.what;
         EXPECT_EQ(host::ed::getShort("PELLIPSE"), 1) << c.what;
         const auto arcs = Entities("ARC", "EngraveLine");
-        ASSERT_EQ(arcs.size(), c.arcs) << c.what;
+        // At least one arc per 18 degrees of the parameter; more where one of 18 degrees would stray.
+        ASSERT_GE(arcs.size(), c.arcs) << c.what;
         // Each arc lies on the ellipse's own part, and together they reach its ends.
         double worst = 0.0;
         std::vector<Point3d> drawn;

@@ -289,7 +289,9 @@ class Reference:
         if kind == "POLYLINE" and not (e.is_2d_polyline or e.is_3d_polyline):
             return  # meshes and polyface meshes are no outline
         try:
-            p = ezpath.make_path(e)
+            # Arcs and ellipses as Bezier curves of at most a sixteenth of a turn (one per quarter strays from a
+            # 365 mm ellipse by 0.03 mm and from a 75 mm circle by 0.02 mm, more than a cut may stray).
+            p = ezpath.make_path(e, segments=16)
             # Flattened within 0.01 mm: a tenth of the distance at which a cut counts as on the drawing.
             pts = [(v.x * self.scale, v.y * self.scale) for v in p.flattening(distance=0.01 / self.scale)]
         except Exception:  # noqa: BLE001
@@ -742,10 +744,14 @@ def check_program(cuts, ref):
             for found in near:
                 for piece in found:
                     hits[piece] = hits.get(piece, 0) + 1
-            own = {piece for piece, n in hits.items() if n >= min(5, max(1, len(pts) // 5))}
+            # A piece shorter than five of the cut's steps (a 1 mm edge) gives fewer points: it needs as many.
+            step = polyline_length(pts) / max(1, len(pts) - 1)
+            own = {piece for piece, n in hits.items()
+                   if n >= min(5, max(1, len(pts) // 5), max(1, int(polyline_length(ref.pieces[piece]) / step)))}
         # A lead may run beside the drawing's lines within the tolerance: the cut's own part starts and ends where
-        # it lies on its own pieces exactly (a vertex of the contour).
-        mine = [bool(ref.grid.near(p, 0.01) & own) if found & own else False for p, found in zip(pts, near)]
+        # it lies on its own pieces exactly (a vertex of the contour): within the reference's flattening (0.01)
+        # and the program's rounding of points and arc centres to 0.001 each.
+        mine = [bool(ref.grid.near(p, 0.02) & own) if found & own else False for p, found in zip(pts, near)]
         if not any(mine):
             faults.append("[cut where model space has no geometry] cut %d from (%.3f, %.3f), %.3f mm long"
                           % (c + 1, pts[0][0], pts[0][1], polyline_length(pts)))
