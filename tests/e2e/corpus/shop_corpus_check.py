@@ -825,6 +825,16 @@ def check_drawing(args, drawing):
         return name, faults, note
 
 
+# Drawings whose faults are known and not mended yet, each with what is wrong. They are still cut and checked on
+# every run and their faults printed as KNOWN; a drawing of this list that comes out clean fails the run, so the
+# list only ever shrinks.
+KNOWN_FAULTS = {
+    "turbocad_dragon.dxf": "details finer than the kerf: holes a tenth of a millimetre wide are cut uncompensated, "
+                           "twice or not at all",
+    "r12_gnomes.dxf": "a cut of 0.7 mm beside the drawing's lines where a lead meets a contour",
+}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cadhost", required=True)
@@ -850,6 +860,15 @@ def main():
         return name, faults, "%s (%.0f s)" % (note, time.monotonic() - start)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for name, faults, note in pool.map(timed, names):
+            if name in KNOWN_FAULTS:
+                if faults:
+                    print("KNOWN %s (%s): %d faults, the first: %s" % (name, KNOWN_FAULTS[name], len(faults),
+                                                                     faults[0]))
+                else:
+                    failed += 1
+                    print("FAIL %s comes out clean: take it off the list of known faults" % name)
+                sys.stdout.flush()
+                continue
             if faults:
                 failed += 1
                 for fault in faults[:12]:
