@@ -29,7 +29,6 @@ using host::ge::Point3d;
 
 namespace {
 
-constexpr int kErrnoNothingHit = 7;
 constexpr int kSideLeft = 1;
 constexpr int kSideRight = 2;
 
