@@ -36,7 +36,9 @@ import sys
 import time
 
 ROOT = os.getcwd()
-CORPUS = "/work/shared/corpus/real-dxf/r2018_children.dxf"
+# The shared drawings stand beside the repository (as the corpus tests find them).
+CORPUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shared", "corpus", "real-dxf",
+                      "r2018_children.dxf")
 SHEET = (3000, 1500)
 
 

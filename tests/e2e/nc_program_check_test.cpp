@@ -33,7 +33,8 @@ using host::sys::testing::writeBytes;
 
 const fs::path kSource = KESTRION_SOURCE_DIR;
 const fs::path kInterpreter = "/usr/bin/rs274";
-const fs::path kRealDrawings = "/work/shared/corpus/real-dxf";
+// The real drawings stand beside the repository, where the corpus tests find them.
+const fs::path kRealDrawings = kSource.parent_path() / "shared/corpus/real-dxf";
 
 // What NCCreate says of a program whose check found faults.
 constexpr const char* kFaultsFound = "is written, but the check of the program found faults";
