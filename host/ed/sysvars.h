@@ -35,6 +35,8 @@ int getShort(std::string_view name, int fallback = 0);
 double getRealVar(std::string_view name, double fallback = 0.0);
 std::string getText(std::string_view name);
 void setErrno(int value);  // ERRNO, which the host itself sets on failed picks and selections
+// The ERRNO of a pick or selection that hit nothing (the caller asks again).
+inline constexpr int kErrnoNothingHit = 7;
 
 // Puts every variable of the session back to the host's default (a new session; tests start from it). Drawing
 // variables are the drawings' own and stay.

@@ -14,6 +14,7 @@
 #include "host/ed/command.h"
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
+#include "host/ed/sysvars.h"
 #include "host/ge/angle.h"
 #include "laser/job/job_life_cycle.h"
 #include "laser/path/path_editing_messages.h"
@@ -29,7 +30,6 @@ using host::ge::Point3d;
 
 namespace {
 
-constexpr int kErrnoNothingHit = 7;
 
 // One place where the strip crosses a drawn entity: on the fence line and on the strip's two edges.
 struct StripCrossing {
@@ -185,7 +185,7 @@ int BreakContoursForBridge() {
         if (host::ed::ssGet("_F", &p1, &p2, nullptr, set) != host::db::RTNORM) {
             int errnoValue = 0;
             GetSysVarInt("ERRNO", errnoValue);
-            if (errnoValue == 0 || errnoValue == kErrnoNothingHit) continue;
+            if (errnoValue == 0 || errnoValue == host::ed::kErrnoNothingHit) continue;
             return 0;
         }
         const std::vector<ObjectId> crossed = host::ed::selectionIds(set);

@@ -14,6 +14,7 @@
 #include "host/db/resbuf.h"
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
+#include "host/ed/sysvars.h"
 #include "laser/job/drawing_slot.h"
 #include "laser/path/path_editing_messages.h"
 #include "laser/path/path_group_commands.h"
@@ -28,7 +29,6 @@ using host::ge::Point3d;
 namespace {
 
 // ERRNO after a pick that hit nothing.
-constexpr int kErrnoNothingHit = 7;
 // Index of the rapid-line token in a contour group's description.
 constexpr std::size_t kRapidTokenIndex = 9;
 constexpr std::string_view kContourHandleMark = "HP= ";
@@ -129,7 +129,7 @@ unsigned PickPathGroup(std::string_view prompt, std::string& name) {
         if (host::ed::entSel(prompt, picked, pickPoint) != host::db::RTNORM) {
             int errnoValue = 0;
             GetSysVarInt("ERRNO", errnoValue);
-            if (errnoValue != kErrnoNothingHit) return 0;
+            if (errnoValue != host::ed::kErrnoNothingHit) return 0;
             PrintLocalized(kPickedNothingText);
             continue;
         }

@@ -12,6 +12,7 @@
 #include "host/db/resbuf.h"
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
+#include "host/ed/sysvars.h"
 #include "host/ge/angle.h"
 #include "laser/frame/status_line.h"
 #include "laser/job/drawing_slot.h"
@@ -30,7 +31,6 @@ using host::ge::Point3d;
 
 namespace {
 
-constexpr int kErrnoNothingHit = 7;
 
 // The index of the contour record of `handle` among the job's contours (the stock record left out); -1 when none.
 int ContourIndexOfHandle(const CuttingJob& job, std::uint64_t handle) {
@@ -113,7 +113,7 @@ int SlicePick(bool onlyOne) {
         if (host::ed::entSel(Localized(kSelectContourPrompt), picked, at) != host::db::RTNORM) {
             int errnoValue = 0;
             GetSysVarInt("ERRNO", errnoValue);
-            if (errnoValue == kErrnoNothingHit) continue;
+            if (errnoValue == host::ed::kErrnoNothingHit) continue;
             EndPick();
             return 0;
         }
@@ -159,7 +159,7 @@ int SliceFence() {
             int errnoValue = 0;
             GetSysVarInt("ERRNO", errnoValue);
             p1 = p2;
-            if (errnoValue == 0 || errnoValue == kErrnoNothingHit) continue;
+            if (errnoValue == 0 || errnoValue == host::ed::kErrnoNothingHit) continue;
             return 0;
         }
         const std::vector<ObjectId> crossed = host::ed::selectionIds(set);
