@@ -185,7 +185,10 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     if (lead.blocked) {
         lead.freeLength = ownFree;
         lead.crossing = ownCrossing;
-    } else if (plan.leadClearance > 0.0 && lead.length > 0.0) {
+    }
+    // Also when the line crosses the contour farther on: a blocked lead is cut shorter than its free length, and
+    // the kerf of what is left may still run beside a contour that bends toward the lead before it crosses it.
+    if (plan.leadClearance > 0.0 && lead.length > 0.0) {
         GrazesOwnContour(contour, outlines, job, plan, lead);
     }
 

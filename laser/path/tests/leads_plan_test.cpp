@@ -258,6 +258,46 @@ TEST_F(LeadPlan, ABlockedLeadAnswersTheNearestCrossingOfAllContours) {
     }
 }
 
+TEST_F(LeadPlan, ALeadCrossingItsContourIsFreeOnlyUpToWhereItsKerfFirstMeetsIt) {
+    // A bay 7 long entered at (20, 20) along +x: the lead's line crosses its far wall at 7. A tongue of the part
+    // reaches down from the top toward the line, its tip `gap` off it 3 along. With a clearance of half a 0.2 kerf,
+    // a tip nearer than 0.1 blocks the lead where the kerf's edge meets the tongue: a blocked lead is cut shorter
+    // than its free length, and a free length up to the far wall left the kerf of what remained over the tongue.
+    struct Case {
+        double gap;
+        double free;
+    };
+    // The tongue's side meets the kerf's edge (0.1 above the line) 0.2 * 0.05 / 2.95 short of its tip.
+    const Case cases[] = {{0.05, 3.0 - 0.2 * 0.05 / 2.95 - 0.1}, {0.3, 7.0}};
+    for (const Case& c : cases) {
+        for (const bool kept : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "gap " << c.gap << (kept ? ", kept outlines" : ", no outlines"));
+            TearDown();
+            SetUp();
+            Polyline({{20, 20}, {20, 17}, {27, 17}, {27, 23}, {23.2, 23}, {23, 20 + c.gap}, {22.8, 23}, {20, 23}},
+                     true);
+            Create();
+            const int bay = At(20, 17);
+            ASSERT_GE(bay, 0);
+            host::db::ObjectPtr<host::db::Entity> contour(db().idFromHandle(host::db::Handle(Rec(bay).handle)),
+                                                          host::db::OpenMode::Read);
+            ASSERT_TRUE(contour);
+            LeadInPlan plan;
+            plan.startPoint = {20, 20, 0};
+            plan.contourIndex = bay;
+            plan.leadInAngle = 0.0;
+            plan.leadInSideTangent = std::numbers::pi / 2;
+            plan.leadOutSideTangent = 3 * std::numbers::pi / 2;
+            plan.leadInLength = 6.0;
+            plan.leadClearance = 0.1;
+            LeadOutlines outlines(*contour);
+            TestLeadsCollision(Job(), *contour, plan, true, false, kept ? &outlines : nullptr);
+            EXPECT_EQ(plan.leadInBlocked, 1);
+            EXPECT_NEAR(plan.leadInFreeLength, c.free, 1e-6);
+        }
+    }
+}
+
 TEST_F(LeadPlan, InsideCutLinesNeverBlockAndTheStockOnlyAsStock) {
     Polyline({{63, 45}, {63, 55}}, false, "InsideCutLine");
     const int circle = CirclePart();
