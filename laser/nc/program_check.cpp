@@ -526,6 +526,7 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
             continue;
         }
         const Point3d d1 = DirectionAt(m, 0.0), e1 = DirectionAt(m, 1.0);
+        const bool cornerSetStart = offsetStart.has_value();
         Point3d start = offsetStart.value_or(
             m.compensationTurnsOn ? m.start
                                   : Point3d(m.start.x + r * ToolSide(d1, m.compensation).x,
@@ -536,6 +537,24 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
         while (n < moves.size() && moves[n].cuts() && moves[n].length() <= 0.0) ++n;
         if (n >= moves.size() || !moves[n].cuts() || moves[n].compensation != m.compensation ||
             moves[n].compensationTurnsOn) {
+            // The last compensated move ends a tool radius beside its own end, where compensation goes off: from a
+            // start that a concave corner set beyond that point, the tool would run back through the part.
+            const bool compensationEnds = n >= moves.size() || moves[n].compensation == kNcCompOff;
+            if (cornerSetStart && compensationEnds && !m.compensationTurnsOn) {
+                const Point3d side = ToolSide(e1, m.compensation);
+                const Point3d own(m.end.x + r * side.x, m.end.y + r * side.y, 0.0);
+                const bool backwards = m.arc() ? TurnTo(m, start, own) > m.sweep() + kArcSweepSlack
+                                               : (own.x - start.x) * d1.x + (own.y - start.y) * d1.y < -1e-7;
+                if (backwards) {
+                    NcProgramFault f;
+                    f.kind = NcFaultKind::Gouge;
+                    f.line = n < moves.size() ? moves[n].line : m.line;
+                    f.group = groupOfMove[k];
+                    f.at = m.end;
+                    f.value = m.length();
+                    faults.push_back(std::move(f));
+                }
+            }
             continue;
         }
         const Point3d d2 = DirectionAt(moves[n], 0.0);
