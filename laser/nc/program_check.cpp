@@ -446,6 +446,71 @@ bool OffsetsMeet(const NcProgramMove& a, const Point3d& d1, const NcProgramMove&
     return distance <= rc + kSlack;
 }
 
+// The offset of a move at the corner it makes with the next: a line a tool radius to its side through the corner's
+// offset point, or the circle about an arc's centre a tool radius nearer or farther.
+struct Offset {
+    bool circle = false;
+    Point3d point, direction;  // a line
+    Point3d centre;            // a circle
+    double radius = 0.0;
+};
+
+Offset OffsetAt(const NcProgramMove& m, const Point3d& corner, const Point3d& d, double r) {
+    Offset o;
+    if (m.arc()) {
+        o.circle = true;
+        o.centre = m.centre;
+        o.radius = OffsetRadius(m, r);
+        return o;
+    }
+    const Point3d n = ToolSide(d, m.compensation);
+    o.point = Point3d(corner.x + r * n.x, corner.y + r * n.y, 0.0);
+    o.direction = d;
+    return o;
+}
+
+// Where the offsets of two moves meeting at a concave corner (one of them an arc) cross: of the two crossings the
+// one nearest `near` (where the tangents' offsets meet). Nothing when they do not cross.
+std::optional<Point3d> OffsetCorner(const NcProgramMove& a, const Point3d& d1, const NcProgramMove& b,
+                                    const Point3d& d2, double r, const Point3d& near) {
+    const Offset oa = OffsetAt(a, a.end, d1, r), ob = OffsetAt(b, a.end, d2, r);
+    std::vector<Point3d> crossings;
+    if (oa.circle && ob.circle) {
+        const double dx = ob.centre.x - oa.centre.x, dy = ob.centre.y - oa.centre.y;
+        const double d = std::hypot(dx, dy);
+        if (!(d > 0.0)) return std::nullopt;
+        const double along = (d * d + oa.radius * oa.radius - ob.radius * ob.radius) / (2.0 * d);
+        const double h = std::sqrt(std::max(0.0, oa.radius * oa.radius - along * along));
+        const Point3d m(oa.centre.x + along * dx / d, oa.centre.y + along * dy / d, 0.0);
+        crossings = {Point3d(m.x - h * dy / d, m.y + h * dx / d, 0.0), Point3d(m.x + h * dy / d, m.y - h * dx / d, 0.0)};
+    } else {
+        const Offset& line = oa.circle ? ob : oa;
+        const Offset& circle = oa.circle ? oa : ob;
+        // The foot of the centre on the line, and half the chord about it.
+        const double t = (circle.centre.x - line.point.x) * line.direction.x +
+                         (circle.centre.y - line.point.y) * line.direction.y;
+        const Point3d foot(line.point.x + t * line.direction.x, line.point.y + t * line.direction.y, 0.0);
+        const double off = Distance(foot, circle.centre);
+        const double h = std::sqrt(std::max(0.0, circle.radius * circle.radius - off * off));
+        crossings = {Point3d(foot.x - h * line.direction.x, foot.y - h * line.direction.y, 0.0),
+                     Point3d(foot.x + h * line.direction.x, foot.y + h * line.direction.y, 0.0)};
+    }
+    return Distance(crossings[0], near) <= Distance(crossings[1], near) ? crossings[0] : crossings[1];
+}
+
+// How far an arc move turns, in its own direction, about its centre from `from` to `to`: above 0, a whole turn
+// when they are one point.
+double TurnTo(const NcProgramMove& arc, const Point3d& from, const Point3d& to) {
+    const double a = std::atan2(from.y - arc.centre.y, from.x - arc.centre.x);
+    const double b = std::atan2(to.y - arc.centre.y, to.x - arc.centre.x);
+    const double turn = arc.motion == kNcCounterClockwise ? AngleFrom(a, b) : AngleFrom(b, a);
+    return turn <= 0.0 ? kTwoPi : turn;
+}
+
+// How much farther than its own sweep a controller lets an arc turn to a concave corner (radians): RS274
+// interpreters allow a thousandth.
+constexpr double kArcSweepSlack = 1e-3;
+
 // The compensated path as the controller builds it between straight moves: at a concave corner (the path turns
 // toward the tool's side) the tool stops where the two offset lines meet, so the move before the corner ends
 // short; when that end lies behind the move's own offset start, the tool would have to run backwards through the
@@ -461,6 +526,7 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
             continue;
         }
         const Point3d d1 = DirectionAt(m, 0.0), e1 = DirectionAt(m, 1.0);
+        const bool cornerSetStart = offsetStart.has_value();
         Point3d start = offsetStart.value_or(
             m.compensationTurnsOn ? m.start
                                   : Point3d(m.start.x + r * ToolSide(d1, m.compensation).x,
@@ -471,6 +537,24 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
         while (n < moves.size() && moves[n].cuts() && moves[n].length() <= 0.0) ++n;
         if (n >= moves.size() || !moves[n].cuts() || moves[n].compensation != m.compensation ||
             moves[n].compensationTurnsOn) {
+            // The last compensated move ends a tool radius beside its own end, where compensation goes off: from a
+            // start that a concave corner set beyond that point, the tool would run back through the part.
+            const bool compensationEnds = n >= moves.size() || moves[n].compensation == kNcCompOff;
+            if (cornerSetStart && compensationEnds && !m.compensationTurnsOn) {
+                const Point3d side = ToolSide(e1, m.compensation);
+                const Point3d own(m.end.x + r * side.x, m.end.y + r * side.y, 0.0);
+                const bool backwards = m.arc() ? TurnTo(m, start, own) > m.sweep() + kArcSweepSlack
+                                               : (own.x - start.x) * d1.x + (own.y - start.y) * d1.y < -1e-7;
+                if (backwards) {
+                    NcProgramFault f;
+                    f.kind = NcFaultKind::Gouge;
+                    f.line = n < moves.size() ? moves[n].line : m.line;
+                    f.group = groupOfMove[k];
+                    f.at = m.end;
+                    f.value = m.length();
+                    faults.push_back(std::move(f));
+                }
+            }
             continue;
         }
         const Point3d d2 = DirectionAt(moves[n], 0.0);
@@ -497,8 +581,22 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
         if (m.arc() || moves[n].arc()) {
             // Into or out of an arc the tool stops where the offset line meets the offset arc; when they do not
             // meet (a lead-in running into a small hole), there is no such point.
-            if (!OffsetsMeet(m, e1, moves[n], d2, r)) gouge();
-            offsetStart = *end;
+            if (!OffsetsMeet(m, e1, moves[n], d2, r)) {
+                gouge();
+                offsetStart = *end;
+                continue;
+            }
+            const Point3d at = OffsetCorner(m, e1, moves[n], d2, r, *end).value_or(*end);
+            // The move before the corner ends there: a line must still run forwards to it, an arc must reach it
+            // before it turns through more than its own sweep (else the tool runs back along its offset arc).
+            if (!m.compensationTurnsOn) {
+                if (m.arc()) {
+                    if (TurnTo(m, start, at) > m.sweep() + kArcSweepSlack) gouge();
+                } else if ((at.x - start.x) * d1.x + (at.y - start.y) * d1.y < -1e-7) {
+                    gouge();
+                }
+            }
+            offsetStart = at;
             continue;
         }
         // The controller takes the move that turns compensation on from where the tool stands: it ends where the

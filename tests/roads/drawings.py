@@ -223,6 +223,9 @@ class Part:
         if kind.startswith("spline"):
             # a cubic through eight points of a circle leaves the circle by a little between them
             self.loops[-1]["tol"] = max(0.05, 0.01 * r)
+        elif kind == "hole drawn twice (polyline)":
+            # the copy of 64 sides is drawn too: a cut along it lies on the drawing, its sides a sagitta inside
+            self.loops[-1]["tol"] = max(0.05, 1.5 * r * (1 - math.cos(math.pi / 64)))
         if r < 1.01:
             self.small_holes += 1
             self.habit("small holes")

@@ -111,7 +111,9 @@ def sample_move(move, step):
         sweep += 2 * math.pi
     if math.hypot(x1 - x0, y1 - y0) < 1e-9:
         sweep = 2 * math.pi
-    n = max(2, int(r * sweep / step))
+    # Chords of at most 0.05 rad: a small circle sampled at the step alone measures as its inscribed polygon (a
+    # hexagon cuts 95.5 % of the circle's length).
+    n = max(2, int(r * sweep / step), int(math.ceil(sweep / 0.05)))
     out = []
     for k in range(1, n + 1):
         a = a0 - sweep * k / n if cw else a0 + sweep * k / n

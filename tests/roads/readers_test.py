@@ -69,6 +69,20 @@ class CutTruths(unittest.TestCase):
                                   for w in line.split()))
         self.assertEqual(truths("\n".join(tenth)), ["program not at the drawing's true size"])
 
+    def test_a_small_hole_of_a_large_part_is_measured_along_its_arc(self):
+        # A hole of radius 0.5 in a plate 400 wide: the plate's sampling step (half a millimetre) would measure the
+        # hole as a hexagon, 95.5 % of its length, and call a whole cut partial.
+        big = {"loops": [{"role": "outline", "pts": [(0, 0), (400, 0), (400, 60), (0, 60)], "depth": 0},
+                         {"role": "hole", "pts": drawings.circle_points(50, 30, 0.5), "depth": 1,
+                          "prims": [("arc", 50, 30, 0.5, 0.0, 6.283185307179586)]}],
+               "opens": [], "texts": []}
+        outline = "G00 G40 X405 Y-5\nM03\nG01 G42 D01 X400 Y0\nG01 Y60\nX0\nY0\nX400\nG01 X405 Y-5\nM05\n"
+        for name, arc, expected in [("whole", "G03 X50.5 Y30 I-0.5 J0", []),
+                                    ("three quarters", "G03 X50 Y29.5 I-0.5 J0", ["closed contour cut partly"])]:
+            with self.subTest(name):
+                hole = "G00 G40 X50 Y30\nM03\nG01 G41 D01 X50.5 Y30 F300\n%s\nG01 X50 Y30\nM05\n" % arc
+                self.assertEqual(sorted({t for t, _ in ncread.check_cut(program(hole, outline), big)}), expected)
+
     def test_passes_follow_the_tool_and_the_scribe(self):
         cuts, marks = ncread.passes("M03\nG01 X1 F100\nM05\nM64 P0\nG01 X2\nM65 P0\nM03\nG01 X3\nM05\n")
         self.assertEqual(len(cuts), 2)

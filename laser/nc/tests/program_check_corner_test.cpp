@@ -1,0 +1,152 @@
+// The check's concave corners against the controller itself: small programs made by code, each a hole (a circle
+// cut in arcs, the last one short) with a lead-in, compensation to either side, cut both ways and mirrored, left by
+// a line or an arc that turns at every angle, at kerfs from a hair to most of the hole; LinuxCNC's rs274 reads each
+// with a tool of the kerf. Where rs274 says the tool cannot reach a corner without gouging, the check must tell a
+// gouge; where rs274 takes the program, the check must tell none. Before, an arc move cut short by the concave corner
+// after it (a lead-out turning back into a small hole, as NCCreate wrote at a kerf of 1.5) was let through.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/sys/tests/scratch_folder.h"
+#include "laser/nc/program_check.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::sys::testing::readBytes;
+using host::sys::testing::ScratchFolder;
+using host::sys::testing::writeBytes;
+
+const fs::path kInterpreter = "/usr/bin/rs274";
+constexpr double kPi = std::numbers::pi;
+
+std::string Quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// rs274's words on the program: "" when it reads it through.
+std::string Interpret(const ScratchFolder& folder, const std::string& program, double kerf) {
+    writeBytes(folder / "corner.ngc", program);
+    char tool[64];
+    std::snprintf(tool, sizeof tool, "T1 P1 D%.8f\n", kerf / 25.4);
+    writeBytes(folder / "tool.tbl", tool);
+    // Each run has the folder as its home: rs274 maps its tool table into a file there.
+    const std::string command = "HOME=" + Quoted(folder.path().string()) + " " + Quoted(kInterpreter.string()) +
+                                " -g -t " + Quoted((folder / "tool.tbl").string()) + " " +
+                                Quoted((folder / "corner.ngc").string()) + " " +
+                                Quoted((folder / "canon.txt").string()) + " </dev/null >" +
+                                Quoted((folder / "said.txt").string()) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    const std::string said = readBytes(folder / "said.txt");
+    const bool ok = WIFEXITED(raw) && WEXITSTATUS(raw) == 0 && said.find("rror") == std::string::npos &&
+                    said.find("near line") == std::string::npos;
+    return ok ? std::string() : said.empty() ? std::string("exit ") + std::to_string(raw) : said;
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", v);
+    return text;
+}
+
+struct Corner {
+    bool ccw;        // the hole cut counter-clockwise
+    bool left;       // G41
+    bool mirrored;   // x negated (arcs turn the other way, compensation keeps its letter)
+    double last;     // the sweep of the last arc of the hole, radians
+    double turn;     // how the move after the hole turns from the hole's tangent, radians (left positive)
+    bool exitArc;    // the move after the hole is an arc
+    double kerf;
+};
+
+// The program of a case: a hole of radius 2 about the origin, entered from its centre.
+std::string ProgramOf(const Corner& c) {
+    const double r = 2.0;
+    const double sx = c.mirrored ? -1.0 : 1.0;
+    const bool ccw = c.ccw != c.mirrored;  // as cut, after the mirror
+    const auto at = [&](double a) { return std::pair{sx * r * std::cos(a), r * std::sin(a)}; };
+    std::string p = "G17 G21 G90 G40\nG00 X0 Y0\nM03\n";
+    const double a0 = -1.2;
+    const auto [x0, y0] = at(a0);
+    p += std::string("G01 ") + (c.left ? "G41" : "G42") + " D01 X" + Number(x0) + " Y" + Number(y0) + " F300\n";
+    // The hole in three arcs: two long ones and the short last one.
+    const double dir = c.ccw ? 1.0 : -1.0;
+    const double whole = 2 * kPi;
+    double a = a0;
+    for (double sweep : {(whole - c.last) / 2, (whole - c.last) / 2, c.last}) {
+        const auto [xs, ys] = at(a);
+        a += dir * sweep;
+        const auto [xe, ye] = at(a);
+        p += std::string(ccw ? "G03" : "G02") + " X" + Number(xe) + " Y" + Number(ye) + " I" + Number(-xs) + " J" +
+             Number(-ys) + "\n";
+    }
+    // The tangent at the end as cut, turned by `turn` (mirrored with the drawing).
+    const auto [xe, ye] = at(a);
+    const double tx = -dir * std::sin(a), ty = dir * std::cos(a);  // unmirrored tangent
+    const double h = c.turn;
+    double ux = tx * std::cos(h) - ty * std::sin(h), uy = tx * std::sin(h) + ty * std::cos(h);
+    ux *= sx;  // the mirror
+    if (!c.exitArc) {
+        p += "G01 X" + Number(xe + 1.2 * ux) + " Y" + Number(ye + 1.2 * uy) + "\n";
+    } else {
+        // An arc of radius 0.9 leaving along the turned tangent, bending the way it turned, through 60 degrees.
+        const bool bendLeft = (c.turn >= 0) != c.mirrored;
+        const double nx = bendLeft ? -uy : uy, ny = bendLeft ? ux : -ux;
+        const double cx = xe + 0.9 * nx, cy = ye + 0.9 * ny;
+        const double s = std::atan2(ye - cy, xe - cx) + (bendLeft ? 1.0 : -1.0) * kPi / 3;
+        p += std::string(bendLeft ? "G03" : "G02") + " X" + Number(cx + 0.9 * std::cos(s)) + " Y" +
+             Number(cy + 0.9 * std::sin(s)) + " I" + Number(cx - xe) + " J" + Number(cy - ye) + "\n";
+    }
+    p += "G00 G40 X0 Y4\nM05\nM30\n";
+    return p;
+}
+
+bool CheckTellsAGouge(const std::string& program, double kerf) {
+    NcProgramReading reading = ReadNcProgram(program);
+    CheckNcProgramAgainstPath(reading, {}, kerf, 0.005);
+    for (const NcProgramFault& f : reading.faults) {
+        if (f.kind == NcFaultKind::Gouge) return true;
+    }
+    return false;
+}
+
+TEST(NcProgramCheck, ConcaveCornersAfterArcsAgreeWithTheController) {
+    if (!fs::exists(kInterpreter)) GTEST_SKIP() << "rs274 (linuxcnc-uspace) is not installed; scripts/setup installs it";
+    ScratchFolder folder;
+    std::mt19937 random(4520);
+    std::uniform_real_distribution<double> lastSweep(0.05, 1.2), turn(-2.8, 2.8);
+    const double kerfs[] = {0.1, 0.8, 1.5, 2.4};
+    int gouges = 0, taken = 0, cases = 0;
+    for (int n = 0; n < 96; ++n) {
+        const Corner c{(n & 1) != 0, (n & 2) != 0, (n & 4) != 0, lastSweep(random), turn(random), (n & 32) != 0,
+                       kerfs[(n >> 3) % 4]};
+        const std::string program = ProgramOf(c);
+        const std::string said = Interpret(folder, program, c.kerf);
+        const bool refused = said.find("without gouging") != std::string::npos;
+        // Other refusals (an arc the tool does not fit) are told by other faults of the check.
+        if (!said.empty() && !refused) continue;
+        ++cases;
+        (refused ? gouges : taken) += 1;
+        EXPECT_EQ(CheckTellsAGouge(program, c.kerf), refused)
+            << "kerf " << c.kerf << ", rs274: " << (said.empty() ? "read it" : said) << "\n"
+            << program;
+    }
+    // The cases hold both verdicts, or the test proves nothing.
+    EXPECT_GT(gouges, 8);
+    EXPECT_GT(taken, 8);
+    EXPECT_GT(cases, 40);
+}
+
+}  // namespace
