@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Whole cadhost runs of the shop-scale cases, timed as a user sees them: CPU seconds of the process.
 
-    bench/whole_runs.py [--build DIR] [--out DIR] [--callgrind] [--rounds N] [--parts N] [CASE ...]
+    bench/whole_runs.py [--build DIR] [--out DIR] [--callgrind] [--rounds N] [--parts N] [--sizes N,N,...]
+                        [CASE ...]
 
 Run from the repository's root (inside wtrun: /work/main), with the release build (default build/release; the
 benchmark shop_scale_bench of that build writes the random sheet's drawing). CASE is one of
@@ -15,8 +16,11 @@ benchmark shop_scale_bench of that build writes the random sheet's drawing). CAS
     plates   1,000 plates 90 x 60 with a hole of 20 on 3000 x 1500 sheets: OpenFileNesting, StartNestingAdv with
              the default quality
     plates2  1,000 plates 110 x 70 with two holes of 16, the same
+    growth   random sheets of --sizes parts (default 2,000, 5,000, 10,000, 20,000 and 40,000), each run as `random`
+             is, and the growth of the time between sizes, t ~ n^k: k from each size to the next and from the
+             smallest to the largest (not in the default)
 
-(default: all five). Each case runs in a fresh registry of OUT (default build/whole-runs) with the build's own data
+(default: the first five). Each case runs in a fresh registry of OUT (default build/whole-runs) with the build's own data
 (data/). A cutting case writes OUT/<case>/<case>.nc, a nesting case saves OUT/<case>/<case>.dxf; both print a digest so that two
 builds can be compared: the program's SHA-256, and for a nesting case a digest of every placed part's block,
 position and angle on the sheet the saved drawing shows (read back with ezdxf, not with our code) and the run's
@@ -122,8 +126,10 @@ def build_environment(build):
     return env
 
 
-def run_case(args, case):
-    out = os.path.abspath(os.path.join(args.out, case))
+def run_case(args, case, count=None):
+    """Runs a case and prints its line; answers (status, best CPU seconds or instructions)."""
+    name = case if count is None else "%s-%d" % (case, count)
+    out = os.path.abspath(os.path.join(args.out, name))
     os.makedirs(out, exist_ok=True)
     registry = os.path.join(out, "registry.reg")
     cadhost = os.path.join(args.build, "apps/cadhost/cadhost")
@@ -131,7 +137,9 @@ def run_case(args, case):
     save = []
     if case in ("random", "circles", "dense"):
         if case in ("random", "circles"):
-            count = "20000" if case == "random" else "100000"
+            if count is None:
+                count = 20000 if case == "random" else 100000
+            count = str(count)
             subprocess.run([os.path.join(args.build, "bench/shop_scale_bench"), "drawings", out, case, count],
                            check=True, stdout=subprocess.DEVNULL, env=build_environment(args.build))
             drawing = [os.path.join(out, "%s-%s.dxf" % (case, count))]
@@ -193,8 +201,8 @@ def run_case(args, case):
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         if status != 0:
-            print("%s: cadhost exited with %d (see %s/transcript.txt)" % (case, status, out))
-            return 1
+            print("%s: cadhost exited with %d (see %s/transcript.txt)" % (name, status, out))
+            return 1, None
         instructions = None
         if args.callgrind:
             with open(callgrind_out) as f:
@@ -212,9 +220,28 @@ def run_case(args, case):
         digest = "first sheet %s (%d parts); %s" % (d, parts, summary[-1].strip() if summary else "no summary")
     if instructions is not None:
         print("%-8s instructions %.3f thousand million (CPU %.1f s under callgrind, load %.0f)  %s"
-              % (case, instructions / 1e9, cpu, load, digest))
+              % (name, instructions / 1e9, cpu, load, digest))
     else:
-        print("%-8s CPU %.2f s  wall %.2f s  load %.0f  %s" % (case, cpu, wall, load, digest))
+        print("%-8s CPU %.2f s  wall %.2f s  load %.0f  %s" % (name, cpu, wall, load, digest))
+    sys.stdout.flush()
+    return 0, (instructions if instructions is not None else cpu)
+
+
+def run_growth(args):
+    """The random sheet at each of --sizes parts, then the exponent k of t ~ n^k between sizes."""
+    import math
+
+    sizes = [int(n) for n in args.sizes.split(",")]
+    measured = []
+    for n in sizes:
+        status, value = run_case(args, "random", n)
+        if status != 0:
+            return status
+        measured.append((n, value))
+    steps = ["%d-%d n^%.2f" % (a, b, math.log(tb / ta) / math.log(b / a))
+             for (a, ta), (b, tb) in zip(measured, measured[1:])]
+    (a, ta), (b, tb) = measured[0], measured[-1]
+    print("growth   %s; %d-%d n^%.2f" % (", ".join(steps), a, b, math.log(tb / ta) / math.log(b / a)))
     sys.stdout.flush()
     return 0
 
@@ -226,13 +253,15 @@ def main():
     parser.add_argument("--callgrind", action="store_true")
     parser.add_argument("--rounds", type=int, default=1)
     parser.add_argument("--parts", type=int, default=1000, help="copies of the plate in a nesting case")
+    parser.add_argument("--sizes", default="2000,5000,10000,20000,40000",
+                        help="parts of the random sheets of the growth case")
     parser.add_argument("cases", nargs="*", default=["random", "circles", "dense", "plates", "plates2"])
     args = parser.parse_args()
     failed = 0
     for case in args.cases:
-        if case not in ("random", "circles", "dense", "plates", "plates2"):
+        if case not in ("random", "circles", "dense", "plates", "plates2", "growth"):
             parser.error("unknown case " + case)
-        failed |= run_case(args, case)
+        failed |= run_growth(args) if case == "growth" else run_case(args, case)[0]
     return failed
 
 

@@ -86,6 +86,9 @@ struct Database::Impl {
 
     // The first live entity of `block` at or after `pos`, remembered as the walk's position; null when none.
     ObjectId firstLiveFrom(const Database& db, ObjectId block, std::size_t pos) const;
+    // The same in `list`, the block's list of entities (null: none).
+    ObjectId firstLiveIn(const Database& db, ObjectId block, const std::vector<ObjectId>* list,
+                         std::size_t pos) const;
 
     // The slot of an id of this database, or nullptr (null id, other database, unknown index).
     Slot* slotOf(const Database* self, ObjectId id) {

@@ -18,7 +18,11 @@ const std::vector<ObjectId>* entityList(const Database& db, ObjectId block) {
 }  // namespace
 
 ObjectId Database::Impl::firstLiveFrom(const Database& db, ObjectId block, std::size_t pos) const {
-    const std::vector<ObjectId>* list = entityList(db, block);
+    return firstLiveIn(db, block, entityList(db, block), pos);
+}
+
+ObjectId Database::Impl::firstLiveIn(const Database& db, ObjectId block, const std::vector<ObjectId>* list,
+                                     std::size_t pos) const {
     if (!list) return {};
     for (; pos < list->size(); ++pos) {
         const DbObject* o = db.peek((*list)[pos]);
@@ -41,19 +45,23 @@ ObjectId Database::nextEntity(ObjectId after) const {
     const DbObject* current = after.database() == this ? peek(after) : nullptr;
     if (!current) return {};
     const ObjectId block = current->ownerId();
-    const ObjectId model = modelSpaceId();
-    if (block != model && block != paperSpaceId()) return {};  // not a drawing entity (a vertex, a block's own)
     const std::vector<ObjectId>* list = entityList(*this, block);
     if (!list) return {};
 
     std::size_t pos = impl_->walkPos;
-    if (impl_->walkBlock != block || pos >= list->size() || (*list)[pos] != after) {
+    // The walk goes on from where it stood, in the list of a layout block as last looked up: that block needs no
+    // look-up by name again (a sixth of a whole-drawing selection's time).
+    const bool walking = impl_->walkBlock == block && (block == impl_->modelSpace || block == impl_->paperSpace) &&
+                         pos < list->size() && (*list)[pos] == after;
+    if (!walking) {
+        // not a drawing entity (a vertex, a block's own)
+        if (block != modelSpaceId() && block != paperSpaceId()) return {};
         pos = 0;
         while (pos < list->size() && (*list)[pos] != after) ++pos;
         if (pos == list->size()) return {};
     }
-    ObjectId next = impl_->firstLiveFrom(*this, block, pos + 1);
-    if (next.isNull() && block == model) next = impl_->firstLiveFrom(*this, paperSpaceId(), 0);
+    ObjectId next = impl_->firstLiveIn(*this, block, list, pos + 1);
+    if (next.isNull() && block == modelSpaceId()) next = impl_->firstLiveFrom(*this, paperSpaceId(), 0);
     return next;
 }
 

@@ -183,6 +183,45 @@ struct SelectionFilter::Node {
         return false;
     }
 
+    // The answer where the kind, the layer and the space (groups 0, 8 and 67 of `e`, which holds those alone)
+    // decide it whatever the entity's other groups hold; nullopt where they do not. A test of another group or
+    // of applications is unknown, and an AND with one false part is false whatever the unknown ones give.
+    std::optional<bool> settle(const EntityGroups& e) const {
+        switch (kind) {
+        case Kind::And: {
+            bool known = true;
+            for (const Node& c : children) {
+                const std::optional<bool> v = c.settle(e);
+                if (v == false) return false;
+                known = known && v.has_value();
+            }
+            return known ? std::optional<bool>(true) : std::nullopt;
+        }
+        case Kind::Or: {
+            bool known = true;
+            for (const Node& c : children) {
+                const std::optional<bool> v = c.settle(e);
+                if (v == true) return true;
+                known = known && v.has_value();
+            }
+            return known ? std::optional<bool>(false) : std::nullopt;
+        }
+        case Kind::Xor: {
+            const std::optional<bool> a = children[0].settle(e), b = children[1].settle(e);
+            return a && b ? std::optional<bool>(*a != *b) : std::nullopt;
+        }
+        case Kind::Not: {
+            const std::optional<bool> v = children[0].settle(e);
+            return v ? std::optional<bool>(!*v) : std::nullopt;
+        }
+        case Kind::XData: return std::nullopt;
+        case Kind::Test:
+            if (value.code == 0 || value.code == 8 || value.code == 67) return test(e);
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
     // Whether one group of the entity passes this test.
     bool holds(const db::ResBuf& g) const {
         if (ops.size() == 1 && ops[0] == Op::Any) return true;
@@ -362,27 +401,40 @@ std::optional<SelectionFilter> SelectionFilter::compile(const db::ResBufList& li
 
 bool SelectionFilter::empty() const { return !root_ || root_->children.empty(); }
 
-bool SelectionFilter::matchesKindAndLayer(const char* kind, const std::string& layer, bool paperSpace) const {
-    if (empty()) return true;
+namespace {
+
+EntityGroups kindAndLayerGroups(const char* kind, const std::string& layer, bool paperSpace) {
     EntityGroups g;
     g.kind = kind;
     g.groups.emplace_back(0, g.kind);
     g.groups.emplace_back(8, layer);
     g.groups.emplace_back(67, paperSpace ? 1 : 0);
-    return root_->test(g);
+    return g;
+}
+
+}  // namespace
+
+bool SelectionFilter::matchesKindAndLayer(const char* kind, const std::string& layer, bool paperSpace) const {
+    if (empty()) return true;
+    return root_->test(kindAndLayerGroups(kind, layer, paperSpace));
+}
+
+std::optional<bool> SelectionFilter::settledByKindAndLayer(const char* kind, const std::string& layer,
+                                                           bool paperSpace) const {
+    if (empty()) return true;
+    return root_->settle(kindAndLayerGroups(kind, layer, paperSpace));
 }
 
 bool FilterPass::passes(const db::Entity& entity) {
     if (filter_ == nullptr || filter_->empty()) return true;
     // An entity the host keeps as its groups may hold groups of any code among them.
-    if (!filter_->testsKindAndLayerOnly() || typeid(entity) == typeid(db::OpaqueEntity))
-        return filter_->matches(entity);
+    if (typeid(entity) == typeid(db::OpaqueEntity)) return filter_->matches(entity);
     const Key key{entity.dxfName(), entity.layerId(), entity.inPaperSpace()};
-    const auto known = answers_.find(key);
-    if (known != answers_.end()) return known->second;
-    const bool answer = filter_->matchesKindAndLayer(key.kind, entity.layer(), key.paperSpace);
-    answers_.emplace(key, answer);
-    return answer;
+    auto known = answers_.find(key);
+    if (known == answers_.end())
+        known = answers_.emplace(key, filter_->settledByKindAndLayer(key.kind, entity.layer(), key.paperSpace)).first;
+    if (known->second) return *known->second;
+    return filter_->matches(entity);
 }
 
 bool SelectionFilter::matches(const db::Entity& entity) const {

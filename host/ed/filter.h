@@ -47,6 +47,11 @@ public:
     // answer for an entity of that kind on that layer in that space; see FilterPass.
     bool testsKindAndLayerOnly() const { return kindAndLayerOnly_; }
     bool matchesKindAndLayer(const char* kind, const std::string& layer, bool paperSpace = false) const;
+    // The answer for every entity of that kind on that layer in that space where those decide it whatever the
+    // entity's other groups hold (a test of them false inside an AND, true inside an OR); nullopt where they
+    // do not. A filter that tests kinds and layers only is always decided.
+    std::optional<bool> settledByKindAndLayer(const char* kind, const std::string& layer,
+                                              bool paperSpace = false) const;
 
     struct Node;
     SelectionFilter(const SelectionFilter&);
@@ -64,11 +69,11 @@ private:
 // blocks, frames and viewports): its tests and (67 . 0) joined by AND. An empty filter gives (67 . 0) alone.
 db::ResBufList modelSpaceOnly(const db::ResBufList& filter = {});
 
-// One pass of a filter (or of none) over a drawing that does not change meanwhile. A filter that looks at the kind,
-// the layer and the space alone is answered once for each kind, layer and space the pass meets, by the kind's name,
-// the layer's id and the space, so that a whole-drawing selection makes no data list and compares no name for each
-// entity; any other
-// filter is tested on each entity as SelectionFilter::matches does. The answers are those of matches().
+// One pass of a filter (or of none) over a drawing that does not change meanwhile. What the kind, the layer and the
+// space decide (the whole answer of a filter that looks at those alone; a false kind or layer test inside an AND of
+// other tests) is answered once for each kind, layer and space the pass meets, by the kind's name, the layer's id
+// and the space, so that a whole-drawing selection makes no data list and compares no name for such an entity;
+// the others are tested each as SelectionFilter::matches does. The answers are those of matches().
 class FilterPass {
 public:
     explicit FilterPass(const SelectionFilter* filter) : filter_(filter) {}
@@ -88,7 +93,7 @@ private:
         }
     };
     const SelectionFilter* filter_;
-    std::unordered_map<Key, bool, KeyHash> answers_;
+    std::unordered_map<Key, std::optional<bool>, KeyHash> answers_;
 };
 
 }  // namespace host::ed

@@ -7,10 +7,13 @@
 //   [SECTION] Table                  every variable with its type, default and range
 #include "host/ed/sysvar_table.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "host/db/database.h"
 #include "host/ed/command.h"
@@ -444,10 +447,20 @@ const std::vector<SysVarSpec>& sysVarTable() {
 }
 
 const SysVarSpec* findSysVar(std::string_view name) {
-    const std::string upper = sys::upperCase(name);
-    for (const SysVarSpec& s : sysVarTable())
-        if (s.name == upper) return &s;
-    return nullptr;
+    // By upper-case name; the first of a name in the table, as a walk of it finds.
+    static const std::unordered_map<std::string_view, const SysVarSpec*> byName = [] {
+        std::unordered_map<std::string_view, const SysVarSpec*> m;
+        for (const SysVarSpec& s : sysVarTable()) m.emplace(s.name, &s);
+        return m;
+    }();
+    // A name already in upper-case ASCII, as programs spell them, is looked up as it is; any other is upper-cased
+    // first (a letter outside ASCII may have an upper case inside it).
+    const bool asItIs = std::none_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+    });
+    const std::string upper = asItIs ? std::string() : sys::upperCase(name);
+    const auto found = byName.find(asItIs ? name : std::string_view(upper));
+    return found == byName.end() ? nullptr : found->second;
 }
 
 int resultTypeOf(VarType type) {

@@ -2,7 +2,10 @@
 #include "laser/contours/node_cleanup.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cadlib/arc_construction.h"
@@ -225,11 +228,28 @@ int RemoveCirclesDrawnTwice(ContourEntityStage& stage, int grid) {
     std::stable_sort(round.begin(), round.end(),
                      [&](int a, int b) { return Piece(stage, a).center.x < Piece(stage, b).center.x; });
     const double step = 1.0 / grid;
+    // Each piece is compared with the later ones within one step of x, in that order. A pair also lies within one
+    // step of y, so the later ones in the x window are kept ordered by y and only those within two steps of y are
+    // compared (a column of circles of one x would otherwise compare every pair of it); they are then taken in
+    // the order of `round`, so that what is dropped is what a walk of the whole window drops.
+    std::set<std::pair<double, std::size_t>> window;  // (y of the centre, place in `round`)
+    std::vector<std::size_t> near;
+    std::size_t end = 0;  // the window holds the places after a and before end
     for (std::size_t a = 0; a < round.size(); ++a) {
-        for (std::size_t b = a + 1; b < round.size(); ++b) {
-            ContourEntity& pa = Piece(stage, round[a]);
+        ContourEntity& pa = Piece(stage, round[a]);
+        window.erase({pa.center.y, a});
+        for (; end < round.size() && Piece(stage, round[end]).center.x - pa.center.x < step; ++end) {
+            if (end > a && std::isfinite(Piece(stage, round[end]).center.y))
+                window.insert({Piece(stage, round[end]).center.y, end});
+        }
+        if (!std::isfinite(pa.center.y)) continue;  // no centre is equal to it
+        near.clear();
+        for (auto it = window.lower_bound({pa.center.y - 2 * step, 0});
+             it != window.end() && it->first <= pa.center.y + 2 * step; ++it)
+            near.push_back(it->second);
+        std::sort(near.begin(), near.end());
+        for (const std::size_t b : near) {
             ContourEntity& pb = Piece(stage, round[b]);
-            if (pb.center.x - pa.center.x >= step) break;
             if (!AreDrawnOverEachOther(pa, pb, grid)) continue;
             // The later one in the table goes, as with lines.
             DropDuplicate(round[a] < round[b] ? pb : pa);

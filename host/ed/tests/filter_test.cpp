@@ -206,7 +206,12 @@ TEST_F(FilterTest, AWholeDrawingPassAnswersAsEachEntitysOwnTest) {
         {{-4, "<xor"}, {8, "Clamp"}, {0, "LINE"}, {-4, "xor>"}},
         {{-4, "!="}, {0, "TEXT"}},
         {{8, 5}},
-        {{0, "LINE"}, {62, 1}},   // the colour too: each entity is tested
+        {{0, "LINE"}, {62, 1}},   // the colour too: the lines are tested each, the others fail by kind
+        {{-4, "<or"}, {0, "LINE"}, {62, 1}, {-4, "or>"}},
+        {{-4, "<not"}, {-4, "<and"}, {8, "Clamp"}, {62, 1}, {-4, "and>"}, {-4, "not>"}},
+        {{-4, "<xor"}, {0, "LINE"}, {62, 1}, {-4, "xor>"}},
+        {{-4, "<and"}, {-4, "<or"}, {8, "0"}, {62, 1}, {-4, "or>"}, {0, "CIRCLE,LINE"}, {-4, "and>"}},
+        {{0, "LINE"}, {-3}, {1001, "*"}},
     };
     for (const ResBufList& list : filters) {
         const auto filter = SelectionFilter::compile(list);

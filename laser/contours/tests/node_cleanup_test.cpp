@@ -144,6 +144,28 @@ TEST_F(NodeCleanup, DuplicatesAreErasedOnlyWhenTheyRunBetweenTheSameNodes) {
     }
 }
 
+// Circles in columns, as a sheet of holes has them: many share a centre's x, and only the copies go, each the
+// later drawn, wherever they stand in the column.
+TEST_F(NodeCleanup, CirclesDrawnTwiceAreFoundInColumnsOfCirclesOfOneX) {
+    std::vector<ObjectId> originals;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 40; ++row) originals.push_back(Circle({column * 8.0, row * 8.0}, 2));
+    // Copies in another order: a grid step's fraction off in y or x, one circle twice over, and two circles a
+    // little more than a step off that stay.
+    const std::vector<ObjectId> copies = {
+        Circle({8, 39 * 8.0}, 2), Circle({0, 0.00004}, 2), Circle({16, 17 * 8.0 - 0.00004}, 2),
+        Circle({8.00004, 5 * 8.0}, 2), Circle({8, 5 * 8.0}, 2), Circle({16, 0}, 2),
+    };
+    const std::vector<ObjectId> kept = {Circle({0, 8.001}, 2), Circle({8.001, 16}, 2)};
+    Build();
+    int removed = 0;
+    RemoveDuplicateEntities(Stage(), &removed);
+    EXPECT_EQ(removed, static_cast<int>(copies.size()));
+    for (ObjectId id : originals) EXPECT_FALSE(id.isErased());
+    for (ObjectId id : copies) EXPECT_TRUE(id.isErased());
+    for (ObjectId id : kept) EXPECT_FALSE(id.isErased());
+}
+
 TEST_F(NodeCleanup, AnArcLaterInTheTableMovesItsStartOntoTheLinesEndAndKeepsItsRadius) {
     settings().AutoConnectDist = 0.01;
     Line({0, 0}, {10, 0});
