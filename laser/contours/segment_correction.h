@@ -22,7 +22,9 @@ inline constexpr double kSmoothTurnLimit = 0.2;
 //  1. An open polyline whose first and last vertices lie within AutoConnectDist of each other in x and in y
 //     (inclusive) gets its last vertex moved onto the first and is marked closed.
 //  2. With `status` 0 nothing more happens. Otherwise the segments are walked from 0 with a sum of removed
-//     lengths: an arc segment shorter than `minSize` is removed (its vertex goes, its neighbours meet) and its
+//     lengths: an arc segment shorter than `minSize` is removed (its vertex goes, its neighbours meet; at the
+//     start of an open polyline the next segment runs back to the first vertex, and an open polyline of one such
+//     arc becomes its chord, so that an open polyline's ends never move off the pieces they meet) and its
 //     length added to the sum, and further arcs are removed while the sum plus their length stays within
 //     `minSize`; the arc that would pass it stays and clears the sum. A short arc whose removal would make the
 //     polyline cross itself (the segment before it, run on to the next vertex with its own bulge, crossing
