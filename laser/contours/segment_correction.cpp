@@ -2,12 +2,15 @@
 // smoothing nearly straight runs.
 #include "laser/contours/segment_correction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cadlib/angles.h"
 #include "cadlib/line_intersections.h"
 #include "cadlib/messages.h"
 #include "cadlib/numbers.h"
+#include "cadlib/polyline_contour.h"
 #include "host/ge/curve.h"
 #include "host/ge/intersect.h"
 #include "laser/settings/laser_settings.h"
@@ -177,11 +180,45 @@ bool RemoveShortArc(LwPolyline& polyline, unsigned i) {
 
 }  // namespace
 
+namespace {
+
+// A closed polyline whose area the correction shrinks to this share of the drawn one or less has collapsed.
+constexpr double kCollapsedAreaShare = 1e-3;
+
+// The closed polylines collapsed since they were last taken.
+std::vector<CollapsedContour> collapsed;
+
+// Step 2 and 3 of CorrectPolylineSegments.
+void RemoveShortArcs(LwPolyline& polyline, double minSize, double minHeight, int printFlag);
+
+}  // namespace
+
 void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double minSize, double minHeight,
                              int printFlag) {
     CloseNearlyClosed(polyline);
     if (status == 0) return;
+    // A closed contour made only of short arcs (a hole finer than the smallest segment) loses them all: it is
+    // left without length, and is told.
+    const bool closed = polyline.isClosed();
+    const double drawnArea = closed ? polyline.area() : 0.0;
+    Point3d boxMin, boxMax;
+    if (closed) GetPolylineExtents(polyline, boxMin.x, boxMin.y, boxMax.x, boxMax.y);
+    const Point3d first = polyline.numVerts() > 0 ? VertexPoint(polyline, 0) : Point3d();
+    RemoveShortArcs(polyline, minSize, minHeight, printFlag);
+    if (drawnArea > 0.0 && !(polyline.area() > drawnArea * kCollapsedAreaShare)) {
+        collapsed.push_back({first, std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y)});
+    }
+}
 
+std::vector<CollapsedContour> TakeCollapsedContours() {
+    std::vector<CollapsedContour> taken;
+    taken.swap(collapsed);
+    return taken;
+}
+
+namespace {
+
+void RemoveShortArcs(LwPolyline& polyline, double minSize, double minHeight, int printFlag) {
     unsigned n = polyline.numVerts();
     double removed = 0.0;  // length of the run of short arcs removed so far
     unsigned i = 0;
@@ -228,6 +265,8 @@ void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double m
         }
     }
 }
+
+}  // namespace
 
 void SmoothPolyline(LwPolyline& polyline, std::uint8_t enable, double minSize, double maxDeviation) {
     if (enable == 0) return;

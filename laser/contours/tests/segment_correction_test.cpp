@@ -121,6 +121,32 @@ TEST_F(SegmentCorrection, RemovingShortArcsNeverMovesTheEndsOfAnOpenPolyline) {
     EXPECT_EQ(pl.vertices()[0].bulge, 0.5);
 }
 
+// A hole finer than the smallest segment, drawn as a ring of short arcs (an eye 0.05 across in a real drawing):
+// removing them all leaves a polyline without length, which contour creation erased as an object without length,
+// and nobody learnt that a hole of the drawing was not cut. The collapse is noted, with where and how large; a
+// polyline of short arcs that keeps its area, or an open one, is not.
+TEST_F(SegmentCorrection, AClosedPolylineOfShortArcsOnlyIsNotedWhenItCollapses) {
+    TakeCollapsedContours();
+    for (const unsigned arcs : {2u, 3u, 12u}) {
+        std::vector<V> ring;
+        const double step = 2.0 * std::numbers::pi / arcs;
+        for (unsigned k = 0; k < arcs; ++k) {
+            ring.push_back({0.025 * std::cos(k * step), 0.025 * std::sin(k * step), std::tan(step / 4.0)});
+        }
+        LwPolyline pl = Make(ring, true);
+        CorrectPolylineSegments(pl, 1, 0.1, 0.05, kCorrectionSilent);
+        const std::vector<CollapsedContour> noted = TakeCollapsedContours();
+        ASSERT_EQ(noted.size(), 1u) << arcs;
+        EXPECT_EQ(noted[0].at, host::ge::Point3d(0.025, 0.0, 0.0)) << arcs;
+        EXPECT_NEAR(noted[0].across, 0.05, 1e-9) << arcs;
+    }
+    LwPolyline square = Make({{0, 0, 0.1}, {0.05, 0}, {0.05, 0.05}, {0, 0.05}}, true);
+    CorrectPolylineSegments(square, 1, 0.1, 0.05, kCorrectionSilent);
+    LwPolyline open = Make({{0, 0, 1}, {0.02, 0, 1}, {0.04, 0}});
+    CorrectPolylineSegments(open, 1, 0.1, 0.05, kCorrectionSilent);
+    EXPECT_TRUE(TakeCollapsedContours().empty());
+}
+
 // Whether two segments of the polyline that are not neighbours meet, or two neighbours meet away from their
 // common vertex (farther than a ten-thousandth from every end).
 bool CrossesItself(const LwPolyline& pl) {
