@@ -185,9 +185,9 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     if (lead.blocked) {
         lead.freeLength = ownFree;
         lead.crossing = ownCrossing;
-    } else if (plan.leadClearance > 0.0 && lead.length > 0.0) {
-        GrazesOwnContour(contour, outlines, job, plan, lead);
     }
+    // A crossing farther out does not make the kerf's meeting with a nearer tongue of the outline any the less.
+    if (plan.leadClearance > 0.0 && lead.length > 0.0) GrazesOwnContour(contour, outlines, job, plan, lead);
 
     host::db::Database* db = host::db::workingDatabase();
     if (db == nullptr) return;
