@@ -874,8 +874,6 @@ def check_drawing(args, drawing):
 # every run and their faults printed as KNOWN; a drawing of this list that comes out clean fails the run, so the
 # list only ever shrinks.
 KNOWN_FAULTS = {
-    "turbocad_dragon.dxf": "details finer than the kerf: holes a tenth of a millimetre wide are cut uncompensated, "
-                           "twice or not at all",
     "r12_gnomes.dxf": "a cut of 0.7 mm beside the drawing's lines where a lead meets a contour",
 }
 
