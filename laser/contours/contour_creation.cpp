@@ -32,6 +32,7 @@
 #include "laser/contours/jumper_points.h"
 #include "laser/contours/line_intersection_check.h"
 #include "laser/contours/node_cleanup.h"
+#include "laser/contours/segment_correction.h"
 #include "laser/frame/status_line.h"
 #include "laser/job/drawing_slot.h"
 #include "laser/job/job_life_cycle.h"
@@ -97,6 +98,15 @@ const TwoLanguageText kTimeLine = {
     "\n\r%s  %s\n\r",
     "\n\r%s  %s\n\r",
 };
+// A closed contour made of arcs shorter than the smallest segment only, which segment correction removes: %.3f,
+// %.3f a point on it, %.4f its extent, %.4f the smallest segment (AutoDelSementMinSize).
+const TwoLanguageText kContourFinerThanSegmentLine = {
+    "\n\rA closed contour at %.3f,%.3f, %.4f across, is drawn with arcs shorter than the smallest segment (%.4f) "
+    "only: it is left out and not cut",
+    "\n\rЗамкнутый контур в точке %.3f,%.3f размером %.4f нарисован только дугами короче наименьшего сегмента "
+    "(%.4f): он пропущен и не вырезается",
+};
+
 const TwoLanguageText kNotCreatedLine = {
     "\n\rError - Contours are not created. Correct the errors in the contours and repeat the command.\n\r",
     "\n\rОшибка - Контуры не созданы. Исправьте ошибки в контурах и повторите команду.\n\r",
@@ -273,6 +283,15 @@ void StoreExtents(CuttingJob& job) {
 
 void SetContourStageTimes(std::vector<ContourStageTime>* sink) { stageTimes = sink; }
 
+// Names each closed contour that segment correction left without area, and keeps it in the job for NCCreate.
+static void NameCollapsedContours(CuttingJob& job) {
+    const double smallest = SettingLength(LaserSettings(), LaserSettings().AutoDelSementMinSize);
+    for (const CollapsedContour& c : TakeCollapsedContours()) {
+        PrintLocalized(kContourFinerThanSegmentLine, c.at.x, c.at.y, c.across, smallest);
+        job.contoursLeftOut.push_back({c.at, c.across});
+    }
+}
+
 int CollectContourGeometry(CuttingJob& job, ContourEntityStage& stage) {
     job.clampCount = 0;
     job.trimLineBits = 0;
@@ -281,6 +300,8 @@ int CollectContourGeometry(CuttingJob& job, ContourEntityStage& stage) {
     // segment correction leaves a polyline of one point; one note counts them all. Before, a one-point polyline
     // could not be exploded, was made a contour of its own, and the hole it sat on was left without a path.
     TakeDegenerateCount();
+    TakeCollapsedContours();
+    job.contoursLeftOut.clear();
     RemoveDegenerateEntities();
     bool valid = false;
     {
@@ -289,6 +310,10 @@ int CollectContourGeometry(CuttingJob& job, ContourEntityStage& stage) {
     }
     const int result = valid ? CollectEntityStages(job, stage) : -1;
     PrintDegenerateEntitiesNote(TakeDegenerateCount());
+    // A hole drawn with arcs shorter than the smallest segment only (an eye a twentieth of a millimetre across)
+    // loses them all to segment correction. Before, it was counted among the objects without length and nobody
+    // learnt that a hole of the drawing was not cut.
+    NameCollapsedContours(job);
     ReleaseStage(stage);
     return result;
 }
@@ -331,6 +356,7 @@ int CreateContours() {
     {
         StageClock clock("contour table");
         BuildContourTable(*job);
+        NameCollapsedContours(*job);
     }
     {
         StageClock clock("classification");

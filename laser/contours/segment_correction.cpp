@@ -2,12 +2,15 @@
 // smoothing nearly straight runs.
 #include "laser/contours/segment_correction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cadlib/angles.h"
 #include "cadlib/line_intersections.h"
 #include "cadlib/messages.h"
 #include "cadlib/numbers.h"
+#include "cadlib/polyline_contour.h"
 #include "host/ge/curve.h"
 #include "host/ge/intersect.h"
 #include "laser/settings/laser_settings.h"
@@ -77,8 +80,8 @@ bool RunVertexAcceptable(const LwPolyline& polyline, const Point3d& p, double di
     return deviation <= maxDeviation && a2 < kSmoothTurnLimit && a1 < kSmoothTurnLimit;
 }
 
-// Segment k of the polyline as it would run from vertex `from` to vertex `to` with the bulge of `from`: a line,
-// or an arc; nothing when its ends coincide.
+// A segment of the polyline as it would run from vertex `from` to vertex `to` with `bulge`: a line, or an arc;
+// nothing when its ends coincide.
 struct Piece {
     bool arc = false;
     host::ge::LineSeg2d line;
@@ -86,13 +89,12 @@ struct Piece {
     bool valid = false;
 };
 
-Piece PieceBetween(const LwPolyline& polyline, unsigned from, unsigned to) {
+Piece PieceBetween(const LwPolyline& polyline, unsigned from, unsigned to, double bulge) {
     Piece piece;
     Point2d a, b;
     polyline.getPointAt(from, a);
     polyline.getPointAt(to, b);
     if (a.distanceTo(b) <= host::ge::globalTolerance().equalPoint) return piece;
-    const double bulge = BulgeAt(polyline, from);
     if (bulge == 0.0) {
         piece.line = {a, b};
         piece.valid = true;
@@ -113,18 +115,24 @@ host::ge::Intersections2d Meet(const Piece& p, const Piece& q) {
     return host::ge::intersectArcs(p.circ, q.circ);
 }
 
-// Whether removing vertex i (the start of a short arc) makes the polyline cross itself: the segment before it
-// then runs on to vertex i + 1 with its own bulge, and where the outline doubles back on itself within a few
-// hundredths (a spike an exporter left) that longer arc crosses the way back. The contours would then be refused
-// for lines that cross although the drawing has none. Meeting points within a ten-thousandth of an end (where
-// the neighbours join it) do not count.
+// Whether the short arc of segment i starts an open polyline: its first vertex is an end that meets the next
+// piece of the contour, and must stay where it is.
+bool StartsOpenPolyline(const LwPolyline& polyline, unsigned i) { return i == 0 && !polyline.isClosed(); }
+
+// Whether removing the short arc of segment i makes the polyline cross itself: the segment before it then runs
+// on to vertex i + 1 with its own bulge (at the start of an open polyline, the segment after it runs back from
+// vertex 0 with its own), and where the outline doubles back on itself within a few hundredths (a spike an
+// exporter left) that longer arc crosses the way back. The contours would then be refused for lines that cross
+// although the drawing has none. Meeting points within a ten-thousandth of an end (where the neighbours join it)
+// do not count.
 bool RemovalMakesACrossing(const LwPolyline& polyline, unsigned i) {
     const unsigned n = polyline.numVerts();
     const bool closed = polyline.isClosed();
-    if (n < 4 || (i == 0 && !closed) || (i + 1 >= n && !closed)) return false;
-    const unsigned before = i == 0 ? n - 1 : i - 1;
-    const unsigned after = (i + 1) % n;
-    const Piece changed = PieceBetween(polyline, before, after);
+    if (n < 4 || (i + 1 >= n && !closed)) return false;
+    const bool atStart = StartsOpenPolyline(polyline, i);
+    const unsigned before = atStart ? 0 : i == 0 ? n - 1 : i - 1;
+    const unsigned after = atStart ? 2 : (i + 1) % n;
+    const Piece changed = PieceBetween(polyline, before, after, BulgeAt(polyline, atStart ? 1 : before));
     if (!changed.valid) return false;
     Point2d ends[2];
     polyline.getPointAt(before, ends[0]);
@@ -132,9 +140,9 @@ bool RemovalMakesACrossing(const LwPolyline& polyline, unsigned i) {
     constexpr double kAtAnEnd = 1e-4;
     const unsigned segments = closed ? n : n - 1;
     for (unsigned k = 0; k < segments; ++k) {
-        if (k == before || k == i) continue;
+        if (k == before || k == i || (atStart && k == 1)) continue;
         const unsigned next = (k + 1) % n;
-        const Piece other = PieceBetween(polyline, k, next);
+        const Piece other = PieceBetween(polyline, k, next, BulgeAt(polyline, k));
         if (!other.valid) continue;
         const host::ge::Intersections2d met = Meet(changed, other);
         if (met.kind == host::ge::IntersectKind::Overlap) return true;
@@ -153,13 +161,64 @@ bool RemovalMakesACrossing(const LwPolyline& polyline, unsigned i) {
     return false;
 }
 
+// Removes the short arc of segment i: the segment before it runs on to the arc's end. At the start of an open
+// polyline the segment after it runs back to the arc's start instead, so that the polyline still begins where the
+// next piece of its contour ends; an open polyline of that one arc becomes its chord. Answers whether a vertex went.
+bool RemoveShortArc(LwPolyline& polyline, unsigned i) {
+    if (!StartsOpenPolyline(polyline, i)) {
+        polyline.removeVertexAt(i);
+        return true;
+    }
+    if (polyline.numVerts() <= 2) {
+        polyline.setBulgeAt(0, 0.0);
+        return false;
+    }
+    polyline.setBulgeAt(0, BulgeAt(polyline, 1));
+    polyline.removeVertexAt(1);
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// A closed polyline whose area the correction shrinks to this share of the drawn one or less has collapsed.
+constexpr double kCollapsedAreaShare = 1e-3;
+
+// The closed polylines collapsed since they were last taken.
+std::vector<CollapsedContour> collapsed;
+
+// Step 2 and 3 of CorrectPolylineSegments.
+void RemoveShortArcs(LwPolyline& polyline, double minSize, double minHeight, int printFlag);
+
 }  // namespace
 
 void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double minSize, double minHeight,
                              int printFlag) {
     CloseNearlyClosed(polyline);
     if (status == 0) return;
+    // A closed contour made only of short arcs (a hole finer than the smallest segment) loses them all: it is
+    // left without length, and is told.
+    const bool closed = polyline.isClosed();
+    const double drawnArea = closed ? polyline.area() : 0.0;
+    Point3d boxMin, boxMax;
+    if (closed) GetPolylineExtents(polyline, boxMin.x, boxMin.y, boxMax.x, boxMax.y);
+    const Point3d first = polyline.numVerts() > 0 ? VertexPoint(polyline, 0) : Point3d();
+    RemoveShortArcs(polyline, minSize, minHeight, printFlag);
+    if (drawnArea > 0.0 && !(polyline.area() > drawnArea * kCollapsedAreaShare)) {
+        collapsed.push_back({first, std::max(boxMax.x - boxMin.x, boxMax.y - boxMin.y)});
+    }
+}
 
+std::vector<CollapsedContour> TakeCollapsedContours() {
+    std::vector<CollapsedContour> taken;
+    taken.swap(collapsed);
+    return taken;
+}
+
+namespace {
+
+void RemoveShortArcs(LwPolyline& polyline, double minSize, double minHeight, int printFlag) {
     unsigned n = polyline.numVerts();
     double removed = 0.0;  // length of the run of short arcs removed so far
     unsigned i = 0;
@@ -180,7 +239,10 @@ void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double m
             if (length < minSize && RemovalMakesACrossing(polyline, i)) {
                 ++i;  // the short arc stays: the polyline would cross itself without it
             } else if (length < minSize) {
-                polyline.removeVertexAt(i);
+                if (!RemoveShortArc(polyline, i)) {
+                    ++i;  // an open polyline of one short arc, now straight: its ends stay
+                    continue;
+                }
                 --n;
                 if (i >= n) break;
                 removed += length;
@@ -193,8 +255,8 @@ void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double m
                 }
                 ++i;
             }
-        } else if (length + removed <= minSize && !RemovalMakesACrossing(polyline, i)) {
-            polyline.removeVertexAt(i);
+        } else if (length + removed <= minSize && !RemovalMakesACrossing(polyline, i) &&
+                   RemoveShortArc(polyline, i)) {
             --n;
             removed += length;
         } else {
@@ -203,6 +265,8 @@ void CorrectPolylineSegments(LwPolyline& polyline, std::uint8_t status, double m
         }
     }
 }
+
+}  // namespace
 
 void SmoothPolyline(LwPolyline& polyline, std::uint8_t enable, double minSize, double maxDeviation) {
     if (enable == 0) return;

@@ -82,6 +82,13 @@ struct CuttingJob {
     double partFillRatio = 0.0;         // largest outer part contour / its bounding box; 1.0 before contours
     // The contour table: empty (none) or contourCount + 1 records, the last one the stock record.
     std::vector<ContourRecord> contours;
+    // Closed contours of the drawing that contour creation left out, finer than the smallest segment (a point on
+    // each, and its extent): no path cuts them, and NCCreate names them.
+    struct LeftOutContour {
+        host::ge::Point3d at;
+        double across = 0.0;
+    };
+    std::vector<LeftOutContour> contoursLeftOut;
     int pathGroupCount = 0;             // highest path group number
     host::ge::Point3d pathStartPoint;   // where the first rapid move starts
     host::ge::Point3d currentPoint;     // the path writer's current point

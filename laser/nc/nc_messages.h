@@ -126,6 +126,13 @@ inline constexpr TwoLanguageText kNcFaultGouge{
     "into the part",
     "перемещение %.4f во внутреннем углу, до которого инструмент на половине ширины реза от линии не дойдёт, не "
     "врезавшись в деталь"};
+// A closed contour of the drawing that contour creation left out, drawn with arcs shorter than the smallest
+// segment only: no path cuts it. %s: a point on it; %.4f: its extent.
+inline constexpr TwoLanguageText kNcContourLeftOut{
+    "\n\r  the closed contour at %s, %.4f across, is not in the program: it is finer than the smallest segment "
+    "and contour creation left it out",
+    "\n\r  замкнутого контура в точке %s размером %.4f в программе нет: он мельче наименьшего сегмента, и "
+    "создание контуров его пропустило"};
 // An open contour whose ends, or whose ends and those of other open contours, lie within a hundredth of a
 // millimetre: it is cut on its line, a kerf too large, where a hole or outline was meant. %i: the contour's
 // number; %s: a point on it; %.4f: the widest gap; %s: the joining distance that would close it.

@@ -281,6 +281,9 @@ std::string CheckWrittenProgram(const std::filesystem::path& path, const Postpro
     }
     const int more = static_cast<int>(reading.faults.size()) - listed;
     if (more > 0) text += FormatLocalized(kNcMoreFaults, more);
+    for (const CuttingJob::LeftOutContour& c : job.contoursLeftOut) {
+        text += FormatLocalized(kNcContourLeftOut, PointText(c.at).c_str(), c.across);
+    }
     for (const NearlyClosedContour& c : NearlyClosedContours(job, joiningDistance)) {
         const double d = JoiningDistanceFor(c.gap);
         text += FormatLocalized(kNcNearlyClosedContour, c.number, PointText(c.at).c_str(), c.gap,

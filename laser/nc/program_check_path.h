@@ -32,7 +32,8 @@ std::vector<NearlyClosedContour> NearlyClosedContours(const CuttingJob& job, dou
 double JoiningDistanceFor(double gap);
 
 // Reads the program written at `path` back and checks it against the job's path groups: the fault lines
-// NCCreate prints after its verdict (in the module's language), empty when the program holds. `kerf` is the tool
+// NCCreate prints after its verdict (in the module's language), empty when the program holds. The closed contours
+// that contour creation left out are named among them. `kerf` is the tool
 // diameter in the job's unit.
 std::string CheckWrittenProgram(const std::filesystem::path& path, const PostprocessorRuntime& runtime,
                                 const CuttingJob& job, int pathGroupCount, double kerf, double joiningDistance);

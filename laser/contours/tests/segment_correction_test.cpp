@@ -84,6 +84,69 @@ TEST_F(SegmentCorrection, RemovesARunOfShortArcsUntilTheRemovedLengthWouldPassTh
     EXPECT_EQ(pl.vertices()[0].bulge, 0.0);
 }
 
+// An open polyline is a piece of a contour whose other pieces meet it at its two ends (a real drawing drew a
+// sliver hole as two such polylines and two short lines). Removing a short arc at its start used to drop its first
+// vertex: the polyline then began a few hundredths away, the contour stayed open, and the hole was cut on its line
+// or not at all. Its ends stay wherever the short arcs lie.
+TEST_F(SegmentCorrection, RemovingShortArcsNeverMovesTheEndsOfAnOpenPolyline) {
+    const double c = HalfCircleChord(0.03);
+    const std::vector<std::pair<const char*, std::vector<V>>> table = {
+        {"one short arc first", {{0, 0, 1}, {c, 0}, {10, 0}, {10, 5}}},
+        {"a run of short arcs first", {{0, 0, 1}, {c, 0, -1}, {2 * c, 0}, {10, 0}, {10, 5}}},
+        {"short arcs first and last", {{0, 0, 1}, {c, 0}, {10, 0, 1}, {10 + c, 0}}},
+        {"a short arc first before an arc", {{0, 0, 1}, {c, 0, 0.5}, {10, 0}}},
+        {"only short arcs", {{0, 0, 1}, {c, 0, 1}, {2 * c, 0}}},
+        {"one short arc alone", {{0, 0, 1}, {c, 0}}},
+    };
+    for (const auto& [name, vs] : table) {
+        LwPolyline pl = Make(vs);
+        CorrectPolylineSegments(pl, 1, 0.1, 0.05, kCorrectionSilent);
+        ASSERT_GE(pl.numVerts(), 2u) << name;
+        EXPECT_FALSE(pl.isClosed()) << name;
+        EXPECT_EQ(pl.vertices().front().point, Point2d(vs.front().x, vs.front().y)) << name;
+        EXPECT_EQ(pl.vertices().back().point, Point2d(vs.back().x, vs.back().y)) << name;
+        for (std::size_t k = 0; k + 1 < pl.numVerts(); ++k) {
+            const host::db::LwPolyline::Vertex& v = pl.vertices()[k];
+            if (v.bulge == 0.0) continue;
+            const double chord = v.point.distanceTo(pl.vertices()[k + 1].point);
+            const double sweep = 4.0 * std::atan(std::fabs(v.bulge));
+            EXPECT_GE(chord / 2.0 / std::sin(sweep / 2.0) * sweep, 0.1) << name << ": a short arc stays at " << k;
+        }
+    }
+    // The arc after a removed first one now runs from the first vertex: a tenth of a millimetre longer, its bulge
+    // as it was.
+    LwPolyline pl = Make({{0, 0, 1}, {c, 0, 0.5}, {10, 0}});
+    CorrectPolylineSegments(pl, 1, 0.1, 0.05, kCorrectionSilent);
+    ASSERT_EQ(pl.numVerts(), 2u);
+    EXPECT_EQ(pl.vertices()[0].bulge, 0.5);
+}
+
+// A hole finer than the smallest segment, drawn as a ring of short arcs (an eye 0.05 across in a real drawing):
+// removing them all leaves a polyline without length, which contour creation erased as an object without length,
+// and nobody learnt that a hole of the drawing was not cut. The collapse is noted, with where and how large; a
+// polyline of short arcs that keeps its area, or an open one, is not.
+TEST_F(SegmentCorrection, AClosedPolylineOfShortArcsOnlyIsNotedWhenItCollapses) {
+    TakeCollapsedContours();
+    for (const unsigned arcs : {2u, 3u, 12u}) {
+        std::vector<V> ring;
+        const double step = 2.0 * std::numbers::pi / arcs;
+        for (unsigned k = 0; k < arcs; ++k) {
+            ring.push_back({0.025 * std::cos(k * step), 0.025 * std::sin(k * step), std::tan(step / 4.0)});
+        }
+        LwPolyline pl = Make(ring, true);
+        CorrectPolylineSegments(pl, 1, 0.1, 0.05, kCorrectionSilent);
+        const std::vector<CollapsedContour> noted = TakeCollapsedContours();
+        ASSERT_EQ(noted.size(), 1u) << arcs;
+        EXPECT_EQ(noted[0].at, host::ge::Point3d(0.025, 0.0, 0.0)) << arcs;
+        EXPECT_NEAR(noted[0].across, 0.05, 1e-9) << arcs;
+    }
+    LwPolyline square = Make({{0, 0, 0.1}, {0.05, 0}, {0.05, 0.05}, {0, 0.05}}, true);
+    CorrectPolylineSegments(square, 1, 0.1, 0.05, kCorrectionSilent);
+    LwPolyline open = Make({{0, 0, 1}, {0.02, 0, 1}, {0.04, 0}});
+    CorrectPolylineSegments(open, 1, 0.1, 0.05, kCorrectionSilent);
+    EXPECT_TRUE(TakeCollapsedContours().empty());
+}
+
 // Whether two segments of the polyline that are not neighbours meet, or two neighbours meet away from their
 // common vertex (farther than a ten-thousandth from every end).
 bool CrossesItself(const LwPolyline& pl) {

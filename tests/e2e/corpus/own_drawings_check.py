@@ -8,6 +8,12 @@ run through the shop's commands and checked against the drawing by shop_corpus_c
   - r12_objects.dxf: an R12 drawing whose tables and entities have no handles beside an OBJECTS section with
     handles (a point-cloud program writes so), with a closed 3D polyline: cut, not left without a path.
 
+  - sliver.dxf: a hole drawn as two open polylines that begin with an arc shorter than the smallest segment and
+    two lines between them (as a drawing program exports a thin cut-out): the hole stays closed and is cut once,
+    compensated;
+  - eye.dxf: a hole a twentieth of a millimetre across drawn as a ring of short arcs, beside a hole of a size to
+    cut: the fine one is named as left out, never dropped in silence.
+
 Usage: own_drawings_check.py --cadhost EXE --install DIR
 """
 import math
@@ -82,10 +88,38 @@ def r12_objects(path):
         f.write(text)
 
 
+def plate(msp, width=30.0, height=20.0):
+    add_loop(msp, [(0, 0), (width, 0), (width, height), (0, height)])
+
+
+def sliver(path):
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    plate(msp)
+    # Each polyline begins with an arc 0.03 long, its bulge a half circle: short enough for segment correction.
+    msp.add_lwpolyline([(10, 8, 0, 0, 1.0), (10.03, 8, 0, 0, 0), (20, 8), (20, 10)], format="xyseb")
+    msp.add_line((20, 10), (20, 12))
+    msp.add_lwpolyline([(20, 12, 0, 0, 1.0), (19.97, 12, 0, 0, 0), (10, 12), (10, 10)], format="xyseb")
+    msp.add_line((10, 10), (10, 8))
+    doc.saveas(path)
+
+
+def eye(path):
+    doc = ezdxf.new("R2000", units=4)
+    msp = doc.modelspace()
+    plate(msp)
+    add_loop(msp, [(5, 5), (10, 5), (10, 10), (5, 10)])
+    arcs = 12
+    bulge = math.tan(2 * math.pi / arcs / 4)
+    msp.add_lwpolyline([(20 + 0.025 * math.cos(2 * math.pi * k / arcs), 10 + 0.025 * math.sin(2 * math.pi * k / arcs),
+                         0, 0, bulge) for k in range(arcs)], format="xyseb", close=True)
+    doc.saveas(path)
+
+
 def main():
     args = sys.argv[1:]
     with tempfile.TemporaryDirectory(prefix="own-drawings-") as folder:
-        for make in (rings, lines_3d, r12_objects):
+        for make in (rings, lines_3d, r12_objects, sliver, eye):
             make(os.path.join(folder, make.__name__ + ".dxf"))
         run = subprocess.run([sys.executable, os.path.join(HERE, "shop_corpus_check.py"), *args, "--corpus", folder])
         return run.returncode

@@ -638,7 +638,10 @@ def rs274_refusal_unnamed(output, text, named):
     return "[rs274 refusal not named by NCCreate] at %s: %s" % (where, output[-400:])
 
 
-def check_program(cuts, ref):
+def check_program(cuts, ref, named=None):
+    """The faults of the program's cuts against the reference. `named` holds what NCCreate named of the drawing's
+    loops (named_loops): a loop named so, and confirmed by the reference, is no fault for not being cut as such."""
+    named = named or NamedLoops()
     faults = []
     # The module straightens arcs lower than 0.05 and drops arc pieces shorter than 0.1 (its segment correction),
     # and draws an ellipse as arcs of 18 degrees of its parameter (0.094 off a 365 x 160 ellipse); the reference
@@ -667,7 +670,10 @@ def check_program(cuts, ref):
         for p in samples:
             for c in cut_grid.near(p, loop_tol):
                 counts[c] = counts.get(c, 0) + 1
-        covering.append(sorted(c for c, n in counts.items() if n >= 0.9 * len(samples)))
+        # A loop finer than the tolerance (an eye a twentieth of a millimetre across) lies near a cut beside it
+        # as well: a cut covers a loop only when one of its points lies on the loop's pieces.
+        covering.append(sorted(c for c, n in counts.items() if n >= 0.9 * len(samples) and
+                               any(ref.grid.near(p[:2], 0.02) & ref.loop_pieces[k] for p in cuts[c].points)))
     # Loops closer together than the tolerance (a ring a tenth of a millimetre wide) are each passed by both cuts:
     # a cut belongs to the loop whose pieces its own points lie on exactly.
     claims = {}
@@ -710,6 +716,8 @@ def check_program(cuts, ref):
         where = "loop at (%.3f, %.3f) of %d points" % (loop[0][0], loop[0][1], len(loop))
         hole = depth(k) % 2 == 1
         kind = "hole" if hole else "outline"
+        if not covering[k] and named.left_out(ref, k):
+            continue  # left out and named, as finer than the module's smallest segment
         if len(covering[k]) != 1:
             faults.append("[%s cut %d times] %s" % (kind, len(covering[k]), where))
             continue
@@ -718,7 +726,8 @@ def check_program(cuts, ref):
         comps = [p[2] for p in on]
         comp = max(set(comps), key=comps.count) if comps else 40
         if comp == 40:
-            faults.append("[%s cut without kerf compensation] %s" % (kind, where))
+            if not named.nearly_closed(ref, k):
+                faults.append("[%s cut without kerf compensation] %s" % (kind, where))
             continue
         ccw = area([p[:2] for p in on]) > 0
         tool_inside = (comp == 41) == ccw
@@ -771,6 +780,42 @@ def check_program(cuts, ref):
     return faults
 
 
+class NamedLoops:
+    """What NCCreate named of the drawing's loops after its verdict: closed contours that contour creation left out
+    (finer than its smallest segment), and open contours cut on their line that a joining distance would close.
+    Each is taken only where the reference confirms it."""
+    LEFT_OUT = re.compile(r"the closed contour at ([-\d.]+),([-\d.]+), ([\d.]+) across, is not in the program")
+    NEARLY_CLOSED = re.compile(r"open contour \d+ at ([-\d.]+),([-\d.]+) is cut on its line: it would be closed "
+                               r"with a gap of ([\d.]+)")
+
+    def __init__(self, transcript=""):
+        text = transcript.split(WRITTEN_WITH_FAULTS, 1)[1] if WRITTEN_WITH_FAULTS in transcript else ""
+        self.left = [tuple(map(float, m)) for m in self.LEFT_OUT.findall(text)]
+        self.open = [tuple(map(float, m)) for m in self.NEARLY_CLOSED.findall(text)]
+
+    @staticmethod
+    def _on(ref, k, x, y):
+        return bool(ref.grid.near((x, y), 0.01) & ref.loop_pieces[k])
+
+    def left_out(self, ref, k):
+        """Loop k was named as left out, and it is as fine as named: its extent within a hundredth of what was
+        named, and narrower than the kerf, so that no cut could have made it anyway."""
+        loop = ref.loops[k]
+        extent = max(max(p[0] for p in loop) - min(p[0] for p in loop), max(p[1] for p in loop) - min(p[1] for p in loop))
+        return any(self._on(ref, k, x, y) and abs(extent - across) <= 0.01 and extent < KERF
+                   for x, y, across in self.left)
+
+    def nearly_closed(self, ref, k):
+        """Loop k was named as open with a gap, and the reference has such a gap: two ends of its pieces that it
+        joined (within its joining distance) lie that far apart, give or take the printed digits."""
+        ends = [p for i in ref.loop_pieces[k] for p in (ref.pieces[i][0], ref.pieces[i][-1])]
+        widest = 0.0
+        for a in range(len(ends)):
+            joint = min((dist(ends[a], ends[b]) for b in range(len(ends)) if b != a and b != a ^ 1), default=0.0)
+            widest = max(widest, joint)
+        return any(self._on(ref, k, x, y) and 0.0 < gap and abs(widest - gap) <= 0.00006 for x, y, gap in self.open)
+
+
 def polyline_length(pts):
     return sum(dist(pts[i], pts[i + 1]) for i in range(len(pts) - 1))
 
@@ -816,7 +861,7 @@ def check_drawing(args, drawing):
             if unnamed:
                 faults.append(unnamed)
         # Huge drawings are looked at in steps of a fraction of their grid's cells.
-        faults += check_program(read_program(text, max(SAMPLE, ref.cell / 8)), ref)
+        faults += check_program(read_program(text, max(SAMPLE, ref.cell / 8)), ref, NamedLoops(transcript))
         note = "%d loops cut" % len(ref.loops)
         if written_with_faults:
             more = re.search(r"^\s*\.\.\. and (\d+) more", transcript.split(WRITTEN_WITH_FAULTS, 1)[1], re.M)
@@ -829,8 +874,6 @@ def check_drawing(args, drawing):
 # every run and their faults printed as KNOWN; a drawing of this list that comes out clean fails the run, so the
 # list only ever shrinks.
 KNOWN_FAULTS = {
-    "turbocad_dragon.dxf": "details finer than the kerf: holes a tenth of a millimetre wide are cut uncompensated, "
-                           "twice or not at all",
 }
 
 
