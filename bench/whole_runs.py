@@ -161,8 +161,6 @@ def run_case(args, case):
             drawing = [converted]
         program = os.path.join(out, case + ".nc")
         lines = ["NCCreateContour", "NCSliceAuto", "NCCreate", "file " + program, "dlg press OK"]
-        if case == "dense":
-            lines.insert(1, "msgbox OK")  # the warning of its 20 open contours
     else:
         lines = nesting_job(out, case, args.parts, args.build)
         program = None
