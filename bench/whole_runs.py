@@ -11,7 +11,7 @@ benchmark shop_scale_bench of that build writes the random sheet's drawing). CAS
              NCCreateContour, NCSliceAuto, NCCreate
     circles  100,000 loose circles of radius 2, 8 apart (shop_scale_bench's), the same
     dense    the real drawing r2018_children.dxf of the corpus, its splines converted to polylines of lines first
-             and its units (inches) left out (not timed; 821 contours, some 222,000 segments), so that it is cut
+             and its units (inches) left out (not timed; 821 contours, some 196,000 segments), so that it is cut
              in millimetres: NCCreateContour, NCSliceAuto, NCCreate
     plates   1,000 plates 90 x 60 with a hole of 20 on 3000 x 1500 sheets: OpenFileNesting, StartNestingAdv with
              the default quality
@@ -169,8 +169,6 @@ def run_case(args, case, count=None):
             drawing = [converted]
         program = os.path.join(out, case + ".nc")
         lines = ["NCCreateContour", "NCSliceAuto", "NCCreate", "file " + program, "dlg press OK"]
-        if case == "dense":
-            lines.insert(1, "msgbox OK")  # the warning of its 20 open contours
     else:
         lines = nesting_job(out, case, args.parts, args.build)
         program = None

@@ -44,8 +44,12 @@ public:
     UserSelection& operator=(const UserSelection&) = delete;
 
     int run(std::vector<db::ObjectId>& out) {
+        // The prompts in the user's language, looked up once: a module's arguments may name a hundred thousand
+        // objects, one answer each, and the language is read from the registry.
+        const std::string_view selectPrompt = localized(kSelectObjectsText);
+        const std::string_view removePrompt = localized(kRemoveObjectsText);
         while (true) {
-            const Answer answer = nextAnswer(localized(removing_ ? kRemoveObjectsText : kSelectObjectsText), WhenArgumentsEnd::EndSelection);
+            const Answer answer = nextAnswer(removing_ ? removePrompt : selectPrompt, WhenArgumentsEnd::EndSelection);
             switch (answer.kind) {
             case Answer::Kind::Cancel:
             case Answer::Kind::EndOfInput: setErrno(0); return db::RTCAN;

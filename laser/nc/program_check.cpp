@@ -58,10 +58,24 @@ double DistanceToPiece(const Point3d& p, const NcPathPiece& piece) {
     return std::min(Distance(p, piece.start), Distance(p, piece.end));
 }
 
-double DistanceToPieces(const Point3d& p, const std::vector<NcPathPiece>& pieces) {
-    double best = std::numeric_limits<double>::infinity();
-    for (const NcPathPiece& piece : pieces) best = std::min(best, DistanceToPiece(p, piece));
-    return best;
+// Whether `p` lies within `tolerance` of one of `pieces`. The pieces are looked at outward from `hint`, both ways
+// in turn, and `hint` is left on the piece found: the moves of a program follow their path, so the piece a point
+// lies on is mostly beside the last one found, and a path of thousands of pieces is not looked at whole for each
+// point. Every piece is looked at before the answer is no, so the answer does not hang on the hint.
+bool NearAnyPiece(const Point3d& p, const std::vector<NcPathPiece>& pieces, double tolerance, std::size_t& hint) {
+    const std::size_t n = pieces.size();
+    if (n == 0) return false;
+    const std::size_t from = hint < n ? hint : 0;
+    for (std::size_t step = 0; step < n; ++step) {
+        // from, from + 1, from - 1, from + 2, ... round the list.
+        const std::size_t away = (step + 1) / 2;
+        const std::size_t i = step % 2 == 1 ? (from + away) % n : (from + n - away % n) % n;
+        if (DistanceToPiece(p, pieces[i]) <= tolerance) {
+            hint = i;
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -346,10 +360,16 @@ enum class Part { None, LeadIn, Contour, LeadOut };
 // Points of a move at which it is compared with the path: both ends and three between.
 constexpr double kSamples[] = {0.0, 0.25, 0.5, 0.75, 1.0};
 
-bool MoveLiesOn(const NcProgramMove& move, const std::vector<NcPathPiece>& pieces, double tolerance) {
+// Where the search for a move's pieces begins in each part of one group (see NearAnyPiece).
+struct GroupHints {
+    std::size_t leadIn = 0, contour = 0, leadOut = 0, all = 0;
+};
+
+bool MoveLiesOn(const NcProgramMove& move, const std::vector<NcPathPiece>& pieces, double tolerance,
+                std::size_t& hint) {
     if (pieces.empty()) return false;
     for (double t : kSamples) {
-        if (DistanceToPieces(move.pointAt(t), pieces) > tolerance) return false;
+        if (!NearAnyPiece(move.pointAt(t), pieces, tolerance, hint)) return false;
     }
     return true;
 }
@@ -358,10 +378,10 @@ bool MoveLiesOn(const NcProgramMove& move, const std::vector<NcPathPiece>& piece
 // until its length is cut, then the lead-out. A lead-in or lead-out may run along the contour's own line (back along
 // its last piece), and a lead-out back along the lead-in.
 Part PartOf(const NcProgramMove& move, const NcExpectedGroup& group, double tolerance, bool contourBegun,
-            bool contourDone) {
-    const bool onLeadIn = MoveLiesOn(move, group.leadIn, tolerance);
-    const bool onContour = MoveLiesOn(move, group.contour, tolerance);
-    const bool onLeadOut = MoveLiesOn(move, group.leadOut, tolerance);
+            bool contourDone, GroupHints& hints) {
+    const bool onLeadIn = MoveLiesOn(move, group.leadIn, tolerance, hints.leadIn);
+    const bool onContour = MoveLiesOn(move, group.contour, tolerance, hints.contour);
+    const bool onLeadOut = MoveLiesOn(move, group.leadOut, tolerance, hints.leadOut);
     if (!contourBegun && onLeadIn) return Part::LeadIn;
     if (onContour && !(contourDone && onLeadOut)) return Part::Contour;
     if (onLeadOut) return Part::LeadOut;
@@ -370,7 +390,7 @@ Part PartOf(const NcProgramMove& move, const NcExpectedGroup& group, double tole
     std::vector<NcPathPiece> all = group.leadIn;
     all.insert(all.end(), group.contour.begin(), group.contour.end());
     all.insert(all.end(), group.leadOut.begin(), group.leadOut.end());
-    if (MoveLiesOn(move, all, tolerance)) return Part::Contour;
+    if (MoveLiesOn(move, all, tolerance, hints.all)) return Part::Contour;
     return Part::None;
 }
 
@@ -609,6 +629,25 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
     }
 }
 
+// A move as a piece of path, an arc counter-clockwise from its start angle.
+NcPathPiece PieceOfMove(const NcProgramMove& m) {
+    NcPathPiece piece;
+    piece.start = m.start;
+    piece.end = m.end;
+    if (!m.arc()) return piece;
+    piece.arc = true;
+    piece.centre = m.centre;
+    piece.radius = m.radius();
+    const double a = std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
+    const double b = std::atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
+    piece.startAngle = m.motion == kNcCounterClockwise ? a : b;
+    piece.endAngle = m.motion == kNcCounterClockwise ? b : a;
+    if (m.sweep() >= kTwoPi) piece.endAngle = piece.startAngle;
+    piece.start = m.motion == kNcCounterClockwise ? m.start : m.end;
+    piece.end = m.motion == kNcCounterClockwise ? m.end : m.start;
+    return piece;
+}
+
 Point3d FirstPoint(const NcExpectedGroup& group) {
     if (!group.contour.empty()) return group.contour.front().start;
     if (!group.leadIn.empty()) return group.leadIn.front().start;
@@ -642,6 +681,7 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
     std::vector<std::vector<Cut>> cuts(groups.size());
     std::vector<bool> contourCut(groups.size(), false);
     std::vector<double> contourLength(groups.size(), 0.0);
+    std::vector<GroupHints> hints(groups.size());
     // The group being cut changes only where a cut begins after a rapid (or the first cut): within one run of cuts a
     // move that lies on another group (contours that share an edge) is that group's, but the run stays with its own.
     std::size_t current = 0;
@@ -662,7 +702,7 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         Part part = Part::None;
         const auto tryGroup = [&](std::size_t g) {
             const bool done = contourLength[g] >= Length(groups[g].contour) - tolerance;
-            part = PartOf(move, groups[g], tolerance, contourCut[g], done);
+            part = PartOf(move, groups[g], tolerance, contourCut[g], done, hints[g]);
             if (part != Part::None) owner = g;
             return owner.has_value();
         };
@@ -711,31 +751,22 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
             continue;
         }
         // Every piece of the contour reached: points along each piece lie on a move of the group (a lead that runs
-        // along the contour's first or last piece cuts it as well).
+        // along the contour's first or last piece cuts it as well). The first point missed is told.
+        std::vector<NcPathPiece> movePieces;
+        movePieces.reserve(groupMoves.size());
+        for (const NcProgramMove& m : groupMoves) movePieces.push_back(PieceOfMove(m));
+        std::size_t hint = 0;
         bool whole = true;
         for (const NcPathPiece& piece : group.contour) {
             for (double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
                 const Point3d p = piece.pointAt(t);
-                const bool reached = std::any_of(groupMoves.begin(), groupMoves.end(), [&](const NcProgramMove& m) {
-                    if (!m.arc()) return DistanceToSegment(p, m.start, m.end) <= tolerance;
-                    NcPathPiece asPiece;
-                    asPiece.arc = true;
-                    asPiece.centre = m.centre;
-                    asPiece.radius = m.radius();
-                    const double a = std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
-                    const double b = std::atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
-                    asPiece.startAngle = m.motion == kNcCounterClockwise ? a : b;
-                    asPiece.endAngle = m.motion == kNcCounterClockwise ? b : a;
-                    if (m.sweep() >= kTwoPi) asPiece.endAngle = asPiece.startAngle;
-                    asPiece.start = m.motion == kNcCounterClockwise ? m.start : m.end;
-                    asPiece.end = m.motion == kNcCounterClockwise ? m.end : m.start;
-                    return DistanceToPiece(p, asPiece) <= tolerance;
-                });
-                if (!reached && whole) {
+                if (!NearAnyPiece(p, movePieces, tolerance, hint)) {
                     fault(NcFaultKind::NotCutWhole, contourMoves.front().line, group.number, p);
                     whole = false;
+                    break;
                 }
             }
+            if (!whole) break;
         }
         // A contour cut twice over is cut twice as long; a printed path differs from the drawn one only by steps.
         const double allowed = expected * 1.01 + 10.0 * tolerance;

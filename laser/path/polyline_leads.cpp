@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "cadlib/angles.h"
 #include "cadlib/entity_access.h"
@@ -386,8 +387,14 @@ int WritePolylineContourPath(CuttingJob& job, CLaserSettings& settings, LeadInPl
             int score = EvaluateLeadCollisions(job, *polyline, plan, turn, &outlines);
             const int n = static_cast<int>(polyline->numVerts());
             if (score > kLeadsFree && polyline->isClosed() && where.startVertex >= 0) {
+                // Each vertex is tried once, nearest first, both ways round in turn. A vertex tried again would
+                // be planned and tested as before and could not beat the plan kept since: a plan is only ever
+                // replaced by a strictly better one.
+                std::vector<bool> tried(static_cast<std::size_t>(n), false);
                 for (int k = 1; k <= n && score >= kLeadsFreedByTurn; ++k) {
                     for (const int v : {(where.startVertex + k) % n, ((where.startVertex - k) % n + n) % n}) {
+                        if (tried[static_cast<std::size_t>(v)]) continue;
+                        tried[static_cast<std::size_t>(v)] = true;
                         LeadInPlan candidate = planned;
                         polyline->getPointAt(static_cast<unsigned>(v), candidate.startPoint);
                         candidate.startPoint.z = 0.0;

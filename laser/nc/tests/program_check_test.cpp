@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -227,6 +228,65 @@ TEST(NcProgramCheck, AnArcEnteredInAConcaveCornerTheToolCannotReachIsTold) {
             if (f.kind == NcFaultKind::Gouge && f.line == 7 && f.group == 1) told = true;
         }
         EXPECT_EQ(told, gouges) << Describe(Check(program, kerf));
+    }
+}
+
+// A contour of 600 short pieces, cut along them one way or the other: the check finds each move's piece and each
+// piece's move wherever it stands in the lists, and a piece passed by a rapid is told at the first point missed.
+TEST(NcProgramCheck, AContourOfManyPiecesIsFollowedEitherWayRoundAndAGapIsTold) {
+    constexpr int kSides = 600;
+    std::vector<Point3d> corners;
+    for (int i = 0; i < kSides; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / kSides;
+        // As the program prints them, so that the moves lie on the pieces.
+        corners.emplace_back(std::round(50000.0 + 30000.0 * std::cos(a)) / 1000.0,
+                             std::round(50000.0 + 30000.0 * std::sin(a)) / 1000.0, 0.0);
+    }
+    NcExpectedGroup ring;
+    ring.number = 1;
+    for (int i = 0; i < kSides; ++i) {
+        const Point3d& a = corners[static_cast<std::size_t>(i)];
+        const Point3d& b = corners[static_cast<std::size_t>((i + 1) % kSides)];
+        ring.contour.push_back(Line(a.x, a.y, b.x, b.y));
+    }
+    const auto coordinates = [](const Point3d& p) {
+        char text[64];
+        std::snprintf(text, sizeof text, "X%.3f Y%.3f", p.x, p.y);
+        return std::string(text);
+    };
+    // The program that cuts the ring from corner 0, forward or backward, passing piece `gap` (if any) by a rapid.
+    const auto program = [&](bool forward, int gap) {
+        std::string text = "%\r\nN10G17 G21 G90 G40\r\nN20G00 " + coordinates(corners[0]) + "\r\nN30M03\r\n";
+        int n = 40;
+        for (int k = 1; k <= kSides; ++k) {
+            const int to = forward ? k % kSides : (kSides - k) % kSides;
+            const int piece = forward ? k - 1 : to;
+            const bool rapid = piece == gap;
+            text += "N" + std::to_string(n) + (rapid ? "M05\r\nN" + std::to_string(n + 1) + "G00 " : "G01 ") +
+                    coordinates(corners[static_cast<std::size_t>(to)]) + " F300\r\n";
+            if (rapid) text += "N" + std::to_string(n + 2) + "M03\r\n";
+            n += 10;
+        }
+        return text + "N" + std::to_string(n) + "M05\r\nN" + std::to_string(n + 10) + "M30\r\n%\r\n";
+    };
+    for (const bool forward : {true, false}) {
+        SCOPED_TRACE(forward ? "forward" : "backward");
+        NcProgramReading whole = ReadNcProgram(program(forward, -1));
+        CheckNcProgramAgainstPath(whole, {ring}, 0.2, 0.005);
+        EXPECT_TRUE(whole.faults.empty()) << Describe(whole.faults);
+
+        NcProgramReading gapped = ReadNcProgram(program(forward, 300));
+        CheckNcProgramAgainstPath(gapped, {ring}, 0.2, 0.005);
+        int told = 0;
+        for (const NcProgramFault& f : gapped.faults) {
+            if (f.kind != NcFaultKind::NotCutWhole) continue;
+            ++told;
+            const Point3d missed = ring.contour[300].pointAt(0.1);
+            EXPECT_EQ(f.group, 1);
+            EXPECT_NEAR(f.at.x, missed.x, 1e-9);
+            EXPECT_NEAR(f.at.y, missed.y, 1e-9);
+        }
+        EXPECT_EQ(told, 1) << Describe(gapped.faults);
     }
 }
 
