@@ -27,6 +27,11 @@ bool arcPasses(double a1, double a2, double x) {
 // Widens the box by the points at 0, pi/2, pi and 3*pi/2 that the arc from the angle of Start to the angle of
 // End passes.
 void includeArcExtremes(BoundingBox& box, const ContourElement& e) {
+    // A circle that the box already holds can widen nothing: its arc's angles are not needed.
+    if (e.Centre.x + e.Radius <= box.maxX && e.Centre.y + e.Radius <= box.maxY && e.Centre.x - e.Radius >= box.minX &&
+        e.Centre.y - e.Radius >= box.minY) {
+        return;
+    }
     const double a1 = GetDirectionAngle(e.Centre, e.Start);
     const double a2 = GetDirectionAngle(e.Centre, e.End);
     if (arcPasses(a1, a2, 0.0)) box.maxX = std::max(box.maxX, e.Centre.x + e.Radius);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "cadlib/angles.h"
 #include "nesting/geometry/contour_box.h"
@@ -56,6 +57,31 @@ RayOutcome castRay(const Point2d& p, double phi, const Contour& contour, int& cr
         crossings += n;
     }
     return RayOutcome::Counted;
+}
+
+// Distance beyond every element's reach at which a point is taken as clear of a contour: far more than the
+// grid on which the rays' hits are compared with element ends.
+constexpr double kClearOfChainMargin = 1e-3;
+
+// Whether p lies clear of the box that holds the reach of every element of a chain of lines and arcs that closes
+// to the bit (each element leaves where the next enters, the last where the first enters). A ray from such a
+// point crosses the chain an even number of times, and it can meet no element end at p, so the ray test could
+// only answer Outside; that answer is given without casting rays. Anything else (an open or broken chain, other
+// element codes) is left to the rays.
+bool clearOfClosedChain(const Point2d& p, const Contour& contour) {
+    const std::vector<ContourElement>& elements = contour.Elements;
+    if (elements.empty()) return false;
+    BoundingBox reach = BoundingBox::Empty();
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const ContourElement& e = elements[k];
+        if (e.Type != kElementLine && e.Type != kElementArc) return false;
+        const BoundingBox own = ElementReachBox(e, kClearOfChainMargin);
+        if (!(own.minX <= own.maxX && own.minY <= own.maxY)) return false;
+        reach.Include(own);
+        const ContourElement& next = elements[k + 1 < elements.size() ? k + 1 : 0];
+        if (!(LogicalEnd(e) == LogicalStart(next))) return false;
+    }
+    return BoxesApart(BoundingBox{p.x, p.y, p.x, p.y}, reach);
 }
 
 // The scan's rule for one pair: 0, kFlagCrossing or kFlagTangent.
@@ -108,8 +134,20 @@ bool mayMeet(const BoundingBox& reachA, const ContourElement& eb) {
 }
 
 int scanSerial(const Contour& a, const Contour& b) {
+    // An element of A clear of the reach of all of B meets none of B's elements: it is passed over whole.
+    BoundingBox reachB = BoundingBox::Empty();
+    for (const ContourElement& eb : b.Elements) {
+        const BoundingBox reach = ElementReachBox(eb, kPairReachMargin);
+        if (!(reach.minX <= reach.maxX && reach.minY <= reach.maxY)) {
+            constexpr double kAll = std::numeric_limits<double>::infinity();
+            reachB = {-kAll, -kAll, kAll, kAll};  // not a box (NaN): every element of A is tested
+            break;
+        }
+        reachB.Include(reach);
+    }
     for (const ContourElement& ea : a.Elements) {
         const BoundingBox reachA = ElementReachBox(ea, kPairReachMargin);
+        if (BoxesApart(reachA, reachB)) continue;
         for (const ContourElement& eb : b.Elements) {
             if (!mayMeet(reachA, eb)) continue;
             const int flag = pairFlag(ea, eb);
@@ -200,6 +238,7 @@ PointLocation LocatePointInContour(const Point2d& p, const Contour& contour) {
         const ContourElement& circle = contour.Elements.front();
         return GetDistance(p, circle.Centre) >= circle.Radius ? PointLocation::Outside : PointLocation::Inside;
     }
+    if (clearOfClosedChain(p, contour)) return PointLocation::Outside;
     double phi = 0.0;
     double turned = 0.0;
     int k = 1;

@@ -133,7 +133,24 @@ int keepPoints(int n, Point2d& out1, Point2d& out2, Keep keep) {
     return kNoPoint;
 }
 
+// Share of the coordinates' size by which a line must clear a circle before LineClearsCircle says so: the foot
+// of the perpendicular is found through a direction angle and a crossing of two lines, each off by a few units
+// of rounding of those coordinates, and this is millions of them.
+constexpr double kClearanceShare = 1e-9;
+
 }  // namespace
+
+bool LineClearsCircle(const Point2d& p0, const Point2d& p1, const Point2d& c, double r) {
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double run = dx * dx + dy * dy;
+    if (!(run > 0.0) || !(r > 0.0) || !std::isfinite(run)) return false;
+    const double size = std::max({std::fabs(p0.x), std::fabs(p0.y), std::fabs(p1.x), std::fabs(p1.y), std::fabs(c.x),
+                                  std::fabs(c.y), r, 1.0});
+    const double clearance = r + kClearanceShare * size;
+    // The distance of c from the line is |cross| / sqrt(run); compared squared.
+    const double cross = dx * (c.y - p0.y) - dy * (c.x - p0.x);
+    return std::isfinite(cross) && cross * cross > clearance * clearance * run;
+}
 
 int SegmentIntersection(const Point2d& p0, const Point2d& p1, const Point2d& p2, const Point2d& p3, Point2d& out) {
     return segmentIntersection(p0, p1, p2, p3, out, true);
@@ -179,6 +196,7 @@ int ArcArcIntersection(const Point2d& c1, double r1, double s1, double e1, const
 int SegmentCircleIntersection(const Point2d& p0, const Point2d& p1, const Point2d& c, double r, Point2d& out1,
                               Point2d& out2) {
     out1 = out2 = Point2d{0.0, 0.0};
+    if (LineClearsCircle(p0, p1, c, r)) return kNoPoint;
     const double theta = GetDirectionAngle(p0, p1);
     Point2d a, b;
     PolarPoint(c, theta + cadlib::kHalfPi, r, a);

@@ -49,6 +49,11 @@ int ArcCircleIntersection(const host::ge::Point2d& c, double r, double startAngl
 int ArcArcIntersection(const host::ge::Point2d& c1, double r1, double s1, double e1, const host::ge::Point2d& c2,
                        double r2, double s2, double e2, host::ge::Point2d& out1, host::ge::Point2d& out2);
 
+// Whether the line through p0 and p1 passes clear of the circle (c, r) by a margin far beyond the rounding of
+// SegmentCircleIntersection, which then answers 0: a quick test made before the exact one. False for a point
+// (p0 = p1), a radius that is not positive and values that are not finite.
+bool LineClearsCircle(const host::ge::Point2d& p0, const host::ge::Point2d& p1, const host::ge::Point2d& c, double r);
+
 // Segment p0p1 against the circle (c, r). F is the foot of the perpendicular from c on the segment's line and d
 // its distance from c: d > r gives 0; d = r gives kTouchPoint with F in out1 when F lies in the segment's box on
 // the 1e7 grid, else 0; d < r gives the two points F +- h along the segment, counted as in

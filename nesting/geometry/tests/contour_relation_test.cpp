@@ -88,6 +88,40 @@ TEST(LocatePointInContour, StopsAfterOneTurnWhenEveryRayHitsAnEnd) {
     EXPECT_EQ(LocatePointInContour({1e-5, 0}, tiny), PointLocation::OnBoundary);
 }
 
+TEST(LocatePointInContour, PointsClearOfAClosedChainAreOutsideAndOpenChainsAreLeftToTheRays) {
+    // Points around closed chains of lines and arcs, from 1e-3 to far beyond their reach: the answer is the one a
+    // plain crossing count of the outline gives.
+    const Contour slot = MakeArcSlot(10, 4, {3, -1});
+    const Contour turned = ReverseContour(MakePolygon({{0, 0}, {8, -2}, {12, 5}, {4, 9}, {-1, 6}}));
+    for (const Contour* contour : {&slot, &turned}) {
+        const BoundingBox& box = contour->Box;
+        for (const double gap : {2e-3, 0.05, 1.0, 500.0}) {
+            for (int k = 0; k < 16; ++k) {
+                const double t = k / 16.0;
+                const Point2d around[] = {{box.minX - gap, box.minY + t * box.Height()},
+                                          {box.maxX + gap, box.minY + t * box.Height()},
+                                          {box.minX + t * box.Width(), box.minY - gap},
+                                          {box.minX + t * box.Width(), box.maxY + gap},
+                                          {box.maxX + gap, box.maxY + gap * t}};
+                for (const Point2d& p : around) {
+                    EXPECT_EQ(LocatePointInContour(p, *contour), PointLocation::Outside) << p.x << " " << p.y;
+                }
+            }
+        }
+    }
+    // One line of an open chain, right of the point: the first ray crosses it once, so the parity says Inside
+    // however far the point lies from the line; such a chain is not taken as closed.
+    Contour open = MakePolygon({{10, -5}, {10, 5}, {10.5, 5}});
+    open.Elements.resize(1);
+    open.Open = 1;
+    EXPECT_EQ(LocatePointInContour({-100, 0}, open), PointLocation::Inside);
+    // A chain whose last element stops short of the first is left to the rays as well.
+    Contour broken = MakeRectangle(10, 10);
+    broken.Elements.back().End.y += 1e-9;
+    EXPECT_EQ(LocatePointInContour({-100, 5}, broken), PointLocation::Outside);
+    EXPECT_EQ(LocatePointInContour({5, 5}, broken), PointLocation::Inside);
+}
+
 TEST(RelateContours, TwoCircles) {
     struct Case {
         const char* label;

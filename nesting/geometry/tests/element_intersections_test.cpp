@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -245,6 +246,46 @@ TEST(SegmentCircleIntersection, TableOfCases) {
         if (c.count != 0) expectPoint(out1, c.first, 1e-12, c.label);
         if (c.count == 2) expectPoint(out2, c.second, 1e-12, c.label);
     }
+}
+
+TEST(SegmentCircleIntersection, TheQuickClearanceTestLeavesEveryLineNearTheCircleToTheFullTest) {
+    // Lines at distances from r (1 - 1e-6) to r (1 + 1e-6) from circles at coordinates up to 1e4, in every
+    // direction: wherever the quick test says the line is clear, the foot of the perpendicular found as the full
+    // test finds it (through the direction angle and the crossing with the diameter) lies farther than r, so the
+    // full test would answer 0 too; and lines clear by a thousandth are taken by the quick test.
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    int quick = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const double scale = std::pow(10.0, 4.0 * next());
+        const Point2d c{scale * (2 * next() - 1), scale * (2 * next() - 1)};
+        const double r = 0.5 + 5 * next();
+        const double direction = 2 * kPi * next();
+        const double distance = r * (1.0 + 2e-6 * (next() - 0.5));
+        const Point2d foot = onCircle(c, distance, direction + kPi / 2);
+        const double half = 0.1 + 10 * next();
+        const Point2d p0 = onCircle(foot, half, direction), p1 = onCircle(foot, half, direction + kPi);
+        if (LineClearsCircle(p0, p1, c, r)) {
+            ++quick;
+            const double theta = GetDirectionAngle(p0, p1);
+            Point2d a, b, computedFoot = p0;
+            PolarPoint(c, theta + kPi / 2, r, a);
+            PolarPoint(c, theta - kPi / 2, r, b);
+            SegmentIntersection(p0, p1, a, b, computedFoot);
+            ASSERT_GT(GetDistance(computedFoot, c), r) << k;
+        }
+        EXPECT_TRUE(LineClearsCircle(onCircle(p0, 1e-3 + scale * 1e-8, direction + kPi / 2),
+                                     onCircle(p1, 1e-3 + scale * 1e-8, direction + kPi / 2), c, distance))
+            << k;
+    }
+    EXPECT_LT(quick, 20000);
+    // A point, a radius that is not positive and NaN are left to the full test.
+    EXPECT_FALSE(LineClearsCircle({5, 5}, {5, 5}, {0, 0}, 1));
+    EXPECT_FALSE(LineClearsCircle({5, 5}, {6, 5}, {0, 0}, 0));
+    EXPECT_FALSE(LineClearsCircle({5, std::nan("")}, {6, 5}, {0, 0}, 1));
 }
 
 TEST(SegmentArcIntersection, EndAnglesAreComparedOnTheNanoradianGrid) {
