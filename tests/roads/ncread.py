@@ -291,7 +291,9 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
                 at, p + 1, 100 * cover[k][p] / s.length)))
         c = comps[k][p]
         total = sum(c.values())
-        if c.get(40, 0.0) > 0.05 * total:
+        if meaning["loops"][k].get("on_line"):
+            pass  # asked for without leads: cut on its line, with or without compensation
+        elif c.get(40, 0.0) > 0.05 * total:
             faults.append(("closed contour cut without compensation", "%s: pass %d cuts it with G40" % (at, p + 1)))
         elif len(along[k][p]) > 2:
             ccw = signed_area(along[k][p]) > 0
