@@ -121,6 +121,16 @@ inline constexpr TwoLanguageText kNcFaultCompensationInLeadOut{"kerf compensatio
 inline constexpr TwoLanguageText kNcFaultArcBelowKerf{
     "an arc of radius %.4f cut on its inside with kerf compensation, not larger than the kerf radius %.4f",
     "дуга радиуса %.4f вырезается с внутренней стороны с коррекцией, не больше радиуса реза %.4f"};
+inline constexpr TwoLanguageText kNcFaultHoleCutOutside{
+    "a hole cut with the tool outside it (a kerf too large)",
+    "отверстие вырезано с инструментом снаружи (больше на ширину реза)"};
+inline constexpr TwoLanguageText kNcFaultOutlineCutInside{
+    "an outline cut with the tool inside it (a part a kerf too small)",
+    "внешний контур вырезан с инструментом внутри (деталь меньше на ширину реза)"};
+// %i: the path group of the contour around it.
+inline constexpr TwoLanguageText kNcFaultCutAfterEnclosing{
+    "cut after the contour around it (path group %i), which has cut the part free",
+    "вырезан после охватывающего контура (группа пути %i), который уже освободил деталь"};
 inline constexpr TwoLanguageText kNcFaultGouge{
     "a move of %.4f in a concave corner that the tool, half a kerf off the line, cannot reach without cutting "
     "into the part",

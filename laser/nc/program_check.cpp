@@ -6,6 +6,8 @@
 //   comparison   CheckNcProgramAgainstPath
 #include "laser/nc/program_check.h"
 
+#include "laser/nc/program_check_loops.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -731,6 +733,13 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         }
     }
 
+    std::vector<std::vector<std::size_t>> contourMoveIndices(groups.size());
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        for (const Cut& c : cuts[g]) {
+            if (c.part == Part::Contour) contourMoveIndices[g].push_back(c.move);
+        }
+    }
+    CheckCutLoops(reading, groups, contourMoveIndices, tolerance, faults);
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const NcExpectedGroup& group = groups[g];
         const double expected = Length(group.contour);

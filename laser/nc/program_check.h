@@ -13,7 +13,9 @@
 //                    turned on in an arc block, in a move not longer than the kerf radius, or in a lead-out, and
 //                    an arc cut on its inside with compensation whose radius is not larger than the kerf radius,
 //                    a move in a concave corner that the tool, a kerf radius off the path, cannot reach without
-//                    cutting back into the part (its offset runs backwards, or misses the next move's offset).
+//                    cutting back into the part (its offset runs backwards, or misses the next move's offset);
+//   the part         a hole cut with the tool outside it or an outline with the tool inside (which contour lies
+//                    in which is taken from the cut geometry), a contour cut after one around it.
 // A controller refuses the program, or cuts a part a kerf too large or twice, for each of them.
 #pragma once
 
@@ -45,6 +47,9 @@ enum class NcFaultKind {
     CompensationInLeadOut,  // compensation turned on in a lead-out
     ArcBelowKerf,           // an arc of radius `value` cut on its inside, not above the kerf radius `limit`
     Gouge,                  // a move of length `value` in a concave corner the tool cannot reach
+    HoleCutOutside,         // a contour inside a part's outline cut with the tool outside it
+    OutlineCutInside,       // a part's outline cut with the tool inside it
+    CutAfterEnclosing,      // a contour cut after the contour around it, whose path group is `value`
 };
 
 // One fault: the program line (1-based; 0 when none), the path group and contour it belongs to (0 when none).
@@ -114,6 +119,9 @@ struct NcExpectedGroup {
     int number = 0;
     std::vector<NcPathPiece> leadIn, contour, leadOut;
     bool compensated = false;
+    // A closed contour of a part's material (an outline or a hole, not an engraving or a mark): cut before every
+    // such contour around it, with the tool off the material when compensated.
+    bool bounds = false;
 };
 
 // Compares the moves of `reading` with `groups` (in cut order) and adds the faults to reading.faults, which comes

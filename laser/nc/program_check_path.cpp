@@ -104,6 +104,10 @@ std::string FaultText(const NcProgramFault& f) {
         case NcFaultKind::CompensationInLeadOut: return Localized(kNcFaultCompensationInLeadOut);
         case NcFaultKind::ArcBelowKerf: return FormatLocalized(kNcFaultArcBelowKerf, f.value, f.limit);
         case NcFaultKind::Gouge: return FormatLocalized(kNcFaultGouge, f.value);
+        case NcFaultKind::HoleCutOutside: return Localized(kNcFaultHoleCutOutside);
+        case NcFaultKind::OutlineCutInside: return Localized(kNcFaultOutlineCutInside);
+        case NcFaultKind::CutAfterEnclosing:
+            return FormatLocalized(kNcFaultCutAfterEnclosing, static_cast<int>(f.value));
     }
     return {};
 }
@@ -174,6 +178,10 @@ std::vector<NcExpectedGroup> ExpectedPathGroups(const PostprocessorRuntime& runt
         if (!written) continue;
         group.compensated = !home && runtime.CutCompensation == 1 && record.offsetSide != 0 &&
                             record.closure == kClosureClosed && leadInMoves;
+        const auto kind = static_cast<ContourKind>(record.kind);
+        group.bounds = !home && record.closure != kClosureOpen && record.shape != kShapePoint &&
+                       !IsDrawnLineKind(kind) && kind != ContourKind::MarkPoint &&
+                       kind != ContourKind::KindJumperPoint;
         groups.push_back(std::move(group));
     }
     return groups;

@@ -142,6 +142,7 @@ class Part:
         (dx, dy), dr = self.d(cx, cy), self.s(r)
         ref = circle_points(cx, cy, r)
         prims = [("arc", cx, cy, r, 0.0, 2 * math.pi)]
+        on_line = False
         if kind == "circle":
             self.msp.add_circle((dx, dy), dr)
         elif kind == "mirrored circle":
@@ -181,6 +182,8 @@ class Part:
             elif how == "layer":
                 layer = rng.choice(["NoLeadIn", "CutT2Line", "0"])
                 self.msp.add_circle((dx, dy), dr, dxfattribs={"layer": layer})
+                # a copy on NoLeadIn asks for the hole without leads: cut on its line, without compensation
+                on_line = layer == "NoLeadIn"
             elif how == "polyline":
                 self.msp.add_lwpolyline([self.d(x, y) for x, y in circle_points(cx, cy, r, 64)], close=True)
             else:
@@ -220,6 +223,8 @@ class Part:
             self.msp.add_ellipse((dx, dy, 0), major_axis=(dr, 0, 0), ratio=1.0)
         self.habit(kind)
         self.loop("hole", ref, depth, prims)
+        if on_line:
+            self.loops[-1]["on_line"] = True
         if kind.startswith("spline"):
             # a cubic through eight points of a circle leaves the circle by a little between them
             self.loops[-1]["tol"] = max(0.05, 0.01 * r)

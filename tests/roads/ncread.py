@@ -207,9 +207,10 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
     loops = [Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims")) for lp in meaning["loops"]]
     opens = [Shape([tuple(p) for p in o], False) for o in meaning["opens"]]
     size = max([max(s.box[2] - s.box[0], s.box[3] - s.box[1]) for s in loops] + [1.0])
-    # Programs print a thousandth of a millimetre (or a ten-thousandth of an inch); a converted spline may leave
-    # its curve by what its precision allows.
-    tol = max(0.02, 1.5 * printed_step(program))
+    # Programs print a thousandth of a millimetre (or of an inch, 0.0254 mm); a converted spline may leave its
+    # curve by what its precision allows. An arc's centre and ends are each rounded to the printed step, so the arc
+    # a controller cuts may leave the drawn one by up to about two steps along its middle.
+    tol = max(0.02, 2.5 * printed_step(program))
     for s, lp in zip(loops, meaning["loops"]):
         s.tol = lp.get("tol", tol)
     if not cuts:
@@ -293,7 +294,9 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
                 at, p + 1, 100 * cover[k][p] / s.length)))
         c = comps[k][p]
         total = sum(c.values())
-        if c.get(40, 0.0) > 0.05 * total:
+        if meaning["loops"][k].get("on_line"):
+            pass  # asked for without leads: cut on its line, with or without compensation
+        elif c.get(40, 0.0) > 0.05 * total:
             faults.append(("closed contour cut without compensation", "%s: pass %d cuts it with G40" % (at, p + 1)))
         elif len(along[k][p]) > 2:
             ccw = signed_area(along[k][p]) > 0

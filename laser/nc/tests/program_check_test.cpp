@@ -4,10 +4,12 @@
 // told with its fault's kind, the line it is on and, for faults of the path, the path group.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "laser/nc/program_check.h"
@@ -287,6 +289,75 @@ TEST(NcProgramCheck, AContourOfManyPiecesIsFollowedEitherWayRoundAndAGapIsTold) 
             EXPECT_NEAR(f.at.y, missed.y, 1e-9);
         }
         EXPECT_EQ(told, 1) << Describe(gapped.faults);
+    }
+}
+
+// A plate 100 x 60 with a hole r5 about 50,30, each cut from its lead-in on, in the order and with the compensation
+// and direction of a row; which contour lies in which is taken from the moves, so a path whose contours were
+// classified wrongly is told as well.
+struct PlateCut {
+    bool holeFirst = true;
+    const char* holeArc = "G03";   // the hole's direction
+    const char* holeComp = "G41";
+    const char* plateComp = "G42";  // the plate runs counter-clockwise
+};
+
+std::string PlateProgram(const PlateCut& c) {
+    const std::string hole = std::string("G00 X52 Y30\nM03\nG01 ") + c.holeComp + " D01 X55 Y30 F300\n" + c.holeArc +
+                             " X55 Y30 I-5 J0\nM05\nG00 G40\n";
+    const std::string plate = std::string("G00 X-3 Y-3\nM03\nG01 ") + c.plateComp +
+                              " D01 X0 Y0 F300\nX100\nY60\nX0\nY0\nM05\nG00 G40\n";
+    return "G21 G90 G40\n" + (c.holeFirst ? hole + plate : plate + hole) + "M30\n";
+}
+
+std::vector<NcExpectedGroup> PlateGroups(bool holeFirst) {
+    constexpr double pi = std::numbers::pi;
+    NcExpectedGroup hole;
+    hole.leadIn = {Line(52, 30, 55, 30)};
+    hole.contour = {Arc(50, 30, 5, 0, pi), Arc(50, 30, 5, pi, 0)};
+    NcExpectedGroup plate;
+    plate.leadIn = {Line(-3, -3, 0, 0)};
+    plate.contour = {Line(0, 0, 100, 0), Line(100, 0, 100, 60), Line(100, 60, 0, 60), Line(0, 60, 0, 0)};
+    for (NcExpectedGroup* g : {&hole, &plate}) g->compensated = g->bounds = true;
+    hole.number = holeFirst ? 1 : 2;
+    plate.number = holeFirst ? 2 : 1;
+    return holeFirst ? std::vector<NcExpectedGroup>{hole, plate} : std::vector<NcExpectedGroup>{plate, hole};
+}
+
+TEST(NcProgramCheck, HolesAreCutFirstWithTheToolInsideAndOutlinesWithItOutside) {
+    const struct {
+        const char* what;
+        PlateCut cut;
+        std::vector<std::pair<NcFaultKind, int>> told;   // kind and path group
+    } cases[] = {
+        {"the sound cut", {}, {}},
+        {"the hole cut clockwise, the tool on its right: inside", {true, "G02", "G42", "G42"}, {}},
+        {"the hole with the tool outside", {true, "G03", "G42", "G42"}, {{NcFaultKind::HoleCutOutside, 1}}},
+        {"the hole clockwise with the tool outside", {true, "G02", "G41", "G42"}, {{NcFaultKind::HoleCutOutside, 1}}},
+        {"the plate with the tool inside", {true, "G03", "G41", "G41"}, {{NcFaultKind::OutlineCutInside, 2}}},
+        {"the hole after the plate", {false, "G03", "G41", "G42"}, {{NcFaultKind::CutAfterEnclosing, 2}}},
+    };
+    const NcFaultKind checked[] = {NcFaultKind::HoleCutOutside, NcFaultKind::OutlineCutInside,
+                                   NcFaultKind::CutAfterEnclosing};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NcProgramReading reading = ReadNcProgram(PlateProgram(c.cut));
+        CheckNcProgramAgainstPath(reading, PlateGroups(c.cut.holeFirst), 0.2, 0.005);
+        std::vector<std::pair<NcFaultKind, int>> told;
+        for (const NcProgramFault& f : reading.faults) {
+            if (std::find(std::begin(checked), std::end(checked), f.kind) != std::end(checked)) {
+                told.emplace_back(f.kind, f.group);
+            }
+        }
+        EXPECT_EQ(told, c.told) << Describe(reading.faults);
+    }
+    // The group a contour was cut after is named.
+    NcProgramReading reading = ReadNcProgram(PlateProgram({false, "G03", "G41", "G42"}));
+    CheckNcProgramAgainstPath(reading, PlateGroups(false), 0.2, 0.005);
+    for (const NcProgramFault& f : reading.faults) {
+        if (f.kind == NcFaultKind::CutAfterEnclosing) {
+            EXPECT_EQ(f.value, 1.0);
+        }
     }
 }
 
