@@ -16,6 +16,7 @@
 #include "laser/path/contour_path.h"
 #include "laser/path/cutting_order_messages.h"
 #include "laser/path/cutting_order_support.h"
+#include "laser/path/holes_before_outline.h"
 #include "laser/path/home_rapid.h"
 #include "laser/path/lead_plan.h"
 #include "laser/path/next_contour.h"
@@ -300,12 +301,16 @@ int SliceAuto() {
     bool erased = false;
     CuttingJob* job = BeginCuttingOrder(settings, &kProfilesErasedText, erased);
     if (job == nullptr) return erased ? -1 : 0;
+    const unsigned kept = static_cast<unsigned>(std::max(job->pathGroupCount, 0));
     // The order does not change the contour table, so the lead tests and the jumper lookups of the whole run use
     // one index of it.
-    const LeadObstacleIndexScope index(*job);
-    CuttingOrderRun run(settings, *job);
-    run.Run();
-    run.ReportLeftContours();
+    {
+        const LeadObstacleIndexScope index(*job);
+        CuttingOrderRun run(settings, *job);
+        run.Run();
+        run.ReportLeftContours();
+    }
+    CutNewInnerGroupsBeforeTheirOutlines(*job, kept);
     EndCuttingOrder(settings);
     return 0;
 }

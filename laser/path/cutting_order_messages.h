@@ -20,5 +20,9 @@ inline constexpr TwoLanguageText kContourLeftLine{
     "\n\r  contour %i on layer \"%s\", box (%.4f, %.4f) - (%.4f, %.4f)",
     "\n\r  контур %i на слое \"%s\", габарит (%.4f, %.4f) - (%.4f, %.4f)"};
 
+// A host command failure while the new groups of holes are put before their outline; %i is the host's answer code.
+inline constexpr TwoLanguageText kSliceAutoRenameError{"Error: CommandNCSliceAuto - Rename group = %i\n",
+                                                       "Ошибка: CommandNCSliceAuto - Rename group = %i\n"};
+
 // NCSliceAuto's last line: the elapsed time.
 inline constexpr TwoLanguageText kSliceAutoTimeLine{"\n\rTime  %s\n\r", "\n\rВремя  %s\n\r"};

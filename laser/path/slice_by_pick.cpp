@@ -2,6 +2,7 @@
 // the path.
 #include "laser/path/slice_by_pick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "laser/job/drawing_slot.h"
 #include "laser/job/job_life_cycle.h"
 #include "laser/path/contour_path.h"
+#include "laser/path/holes_before_outline.h"
 #include "laser/path/path_deletion.h"
 #include "laser/path/path_editing_messages.h"
 #include "laser/path/path_groups.h"
@@ -197,6 +199,18 @@ void RemoveHomeGroup() {
     }
 }
 
+// The number of groups before `cut` adds its own; then those of its groups that lie inside a contour cut before are
+// moved before it, and the job is stored again when they were.
+void CutKeepingHolesFirst(int (*cut)()) {
+    const CuttingJob* job = CurrentJob(LaserSettings());
+    const unsigned kept = job == nullptr ? 0u : static_cast<unsigned>(std::max(job->pathGroupCount, 0));
+    cut();
+    job = CurrentJob(LaserSettings());
+    if (job == nullptr || kept == 0 || job->pathGroupCount <= static_cast<int>(kept)) return;
+    CutNewInnerGroupsBeforeTheirOutlines(*job, kept);
+    EndPick();
+}
+
 }  // namespace
 
 void CommandNCSlice() {
@@ -206,5 +220,5 @@ void CommandNCSlice() {
 
 void CommandNCSliceFence() {
     RemoveHomeGroup();
-    SliceFence();
+    CutKeepingHolesFirst(SliceFence);
 }

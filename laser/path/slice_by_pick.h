@@ -19,6 +19,7 @@ int SliceFence();
 // cut, or the stock). Answers true when a path group was written.
 bool SliceCrossedContour(host::db::ObjectId entity, const host::ge::Point3d& crossing);
 
-// The commands NCSlice and NCSliceFence: the home group removed first, then the cut by pick or by fence.
+// The commands NCSlice and NCSliceFence: the home group removed first, then the cut by pick or by fence. The fence's
+// new groups of contours inside a contour cut before are moved before it.
 void CommandNCSlice();
 void CommandNCSliceFence();

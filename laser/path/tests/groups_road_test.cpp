@@ -152,10 +152,14 @@ TEST_F(PathRoad, APickedPathGoesAndTheNextOneStartsWhereTheToolStood) {
     EXPECT_NE(StatusLine().find("Contours=3/2"), std::string::npos) << StatusLine();
     ExpectStoredJobAgrees();
 
-    // The automatic order cuts the hole again, after the home group has gone, and goes home again.
+    // The automatic order cuts the hole again, after the home group has gone, and goes home again. The hole's new
+    // group goes before the plate's, which would otherwise fall out with the hole uncut; the path stays linked.
     CommandNCSliceAuto();
     ASSERT_EQ(Job().pathGroupCount, 4);
-    EXPECT_EQ(Group(3).contourHandle, Handle(far));
+    EXPECT_EQ(Group(1).contourHandle, Handle(near));
+    EXPECT_EQ(Group(2).contourHandle, Handle(far));
+    EXPECT_EQ(Group(3).contourHandle, Handle(plate));
+    EXPECT_EQ(Group(2).rapidStart, Group(1).leadOutEnd);
     EXPECT_EQ(Group(3).rapidStart, Group(2).leadOutEnd);
     EXPECT_EQ(Group(4).shape, kShapeHomeGroup);
     EXPECT_EQ(Processed(far), 1);
