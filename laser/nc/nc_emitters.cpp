@@ -155,7 +155,7 @@ void LinearMove(NcRun& run, const host::ge::Point3d& p) {
 namespace {
 
 // An arc cut: as written the arc starts where the blocks took the machine (see RunTemplate); an arc too short to
-// be told from a whole circle by its printed ends is cut as the straight move it nearly is, and an arc of nearly a
+// be told from a whole circle by its printed ends is cut as straight moves through points of it, and an arc of nearly a
 // whole turn is cut in two halves (one block would be read as a sliver: a hole drawn as an arc of 359.99 degrees
 // was cut as a 0.002 mm stub).
 void ArcMove(NcRun& run, const host::ge::Point3d& c, const host::ge::Point3d& p, int blockMode, int motion) {
@@ -163,7 +163,10 @@ void ArcMove(NcRun& run, const host::ge::Point3d& c, const host::ge::Point3d& p,
     run.state.Centre = ToNcPoint(c);
     run.state.Target = ToNcPoint(p);
     if (run.Output() && IsShortArcMove(run.state, run.runtime)) {
-        RunMove(run, run.runtime.MoveLinearStr, kMotionLinear, kBlockIfMoved);
+        for (const NcPoint& q : ShortArcPoints(run.state, run.runtime, motion == kMotionClockwise)) {
+            run.state.Target = q;
+            RunMove(run, run.runtime.MoveLinearStr, kMotionLinear, kBlockIfMoved);
+        }
         return;
     }
     if (run.Output() && IsNearlyClosedArcMove(run.state, run.runtime)) {

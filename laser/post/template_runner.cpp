@@ -559,6 +559,43 @@ bool IsNearlyClosedArcMove(const NcOutputState& state, const PostprocessorRuntim
     return EndPrintsNearStart(state, runtime);
 }
 
+std::vector<NcPoint> ShortArcPoints(const NcOutputState& state, const PostprocessorRuntime& runtime, bool clockwise) {
+    const double x0 = state.Current.x - state.Centre.x, y0 = state.Current.y - state.Centre.y;
+    const double x1 = state.Target.x - state.Centre.x, y1 = state.Target.y - state.Centre.y;
+    const double r0 = std::hypot(x0, y0), r1 = std::hypot(x1, y1);
+    const double a0 = std::atan2(y0, x0);
+    // The sweep from the start to the end in the arc's direction, in [0, 2 pi).
+    double sweep = std::atan2(y1, x1) - a0;
+    if (clockwise) sweep = -sweep;
+    sweep = std::fmod(sweep, 2.0 * std::numbers::pi);
+    if (sweep < 0.0) sweep += 2.0 * std::numbers::pi;
+    // A piece over the angle a lies r (1 - cos(a / 2)) from the arc; in printed steps of the output unit.
+    const double stepsPerJobUnit = InOutputUnit(runtime, runtime.ScaleXYZ) * static_cast<double>(runtime.Precision);
+    const double r = std::max(r0, r1);
+    constexpr int kMaxPieces = 64;
+    int pieces = 1;
+    while (pieces < kMaxPieces && std::isfinite(sweep) &&
+           r * (1.0 - std::cos(sweep / (2.0 * pieces))) * stepsPerJobUnit > kShortArcSagSteps) {
+        ++pieces;
+    }
+    std::vector<NcPoint> points;
+    double lastX = NcPrintedSteps(runtime, state.Current.x), lastY = NcPrintedSteps(runtime, state.Current.y);
+    const double sign = clockwise ? -1.0 : 1.0;
+    for (int i = 1; i < pieces; ++i) {
+        const double t = static_cast<double>(i) / pieces;
+        const double a = a0 + sign * sweep * t;
+        const double radius = r0 + (r1 - r0) * t;
+        const NcPoint q{state.Centre.x + radius * std::cos(a), state.Centre.y + radius * std::sin(a), state.Target.z};
+        const double qx = NcPrintedSteps(runtime, q.x), qy = NcPrintedSteps(runtime, q.y);
+        if (qx == lastX && qy == lastY) continue;
+        lastX = qx;
+        lastY = qy;
+        points.push_back(q);
+    }
+    points.push_back(state.Target);
+    return points;
+}
+
 NcPoint ArcMiddle(const NcOutputState& state) {
     const double half = (state.Radius < 0 ? -0.5 : 0.5) * state.Sweep;
     const double dx = state.Current.x - state.Centre.x, dy = state.Current.y - state.Centre.y;

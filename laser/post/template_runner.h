@@ -137,8 +137,8 @@ double NcPrintedSteps(const PostprocessorRuntime& runtime, double value);
 // written back to the point it starts from as written.
 bool IsWholeCircleMove(const NcOutputState& state, const PostprocessorRuntime& runtime);
 // True when the arc of `state` sweeps at most half a turn and its end prints within kShortArcChordSteps steps of
-// where the machine stands: such an arc is cut as a straight move. Written as an arc, its rounded ends could swap
-// and make a controller cut nearly a whole circle; the straight cut lies within half a chord of the arc.
+// where the machine stands: such an arc is cut as straight moves (ShortArcPoints). Written as an arc, its rounded
+// ends could swap and make a controller cut nearly a whole circle.
 bool IsShortArcMove(const NcOutputState& state, const PostprocessorRuntime& runtime);
 // True when the arc of `state` is no whole circle, sweeps more than half a turn and its end prints within
 // kShortArcChordSteps steps of where the machine stands (a hole drawn as an arc of 359.99 degrees): one block
@@ -146,6 +146,13 @@ bool IsShortArcMove(const NcOutputState& state, const PostprocessorRuntime& runt
 // (ArcMiddle), each of them plainly the arc it is.
 bool IsNearlyClosedArcMove(const NcOutputState& state, const PostprocessorRuntime& runtime);
 inline constexpr double kShortArcChordSteps = 10.0;
+// How far, in printed steps, a straight piece of a short arc may lie from the arc.
+inline constexpr double kShortArcSagSteps = 1.0;
+// The ends of the straight pieces a short arc (IsShortArcMove) is cut as, in order, the last of them Target: the
+// arc from Current about Centre to Target, clockwise or not, cut into as few equal pieces as keep each within
+// kShortArcSagSteps printed steps of it. Only Target when the straight move is already that close; a point that
+// prints as the one before it is left out.
+std::vector<NcPoint> ShortArcPoints(const NcOutputState& state, const PostprocessorRuntime& runtime, bool clockwise);
 // The point halfway along the arc of `state` from Current about Centre over Sweep, clockwise for a negative
 // Radius.
 NcPoint ArcMiddle(const NcOutputState& state);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <regex>
 
 #include "host/ui/desktop.h"
 #include "host/ui/window.h"
@@ -372,6 +374,81 @@ public:
     std::vector<std::string> events;
     std::vector<bool> captured;  // per line move: the focused window held the mouse
 };
+
+// An arc whose ends print fewer than ten steps apart is cut as straight moves through points of it, as many as keep
+// each within a printed step of the arc: a fillet of 0.16 mm in inches with three decimals (a step of 0.0254 mm)
+// was one straight move 0.047 mm off the curve. An arc whose chord lies that close already is one move, and a
+// longer arc stays an arc block.
+TEST_F(PathWalkers, AShortArcIsCutAsStraightMovesWithinAPrintedStepOfIt) {
+    struct Case {
+        bool inch, clockwise;
+        double radius, sweepDeg;
+        std::size_t moves;  // straight moves for the arc; 0: one arc block
+    };
+    const Case cases[] = {
+        {true, false, 0.16, 90, 2},  {true, true, 0.16, 90, 2},  {true, false, 0.12, 180, 3},
+        {true, true, 0.12, 180, 3},  {true, false, 0.17, 90, 2}, {true, true, 0.16, 30, 1},
+        {true, false, 0.5, 28, 1},   {true, true, 0.25, 90, 0},  {false, false, 0.006, 90, 2},
+        {false, true, 0.004, 180, 3}, {false, true, 0.1, 5, 1},  {false, false, 1.0, 90, 0},
+    };
+    const std::regex xy(R"(X(-?[0-9.]+) Y(-?[0-9.]+))");
+    unsigned n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.inch ? "inch" : "mm") << (c.clockwise ? " cw r=" : " ccw r=")
+                                        << c.radius << " sweep " << c.sweepDeg);
+        PostprocessorSettings p = ReadablePostprocessor();
+        if (c.inch) p.Unit = "inc";
+        Prepare(p);
+        const Point3d centre{10, 10, 0};
+        const double end = c.sweepDeg * std::numbers::pi / 180.0;
+        const Point3d arcStart{10 + c.radius, 10, 0};
+        const Point3d arcEnd{10 + c.radius * std::cos(end), 10 + c.radius * std::sin(end), 0};
+        // Clockwise: the tool stands at the arc's end and cuts back to its start.
+        const Point3d from = c.clockwise ? arcEnd : arcStart;
+        TestGroup g;
+        g.leadOut = false;
+        g.members = {RapidLine({0, 0}, {from.x, from.y - 2}), CutLine({from.x, from.y - 2}, from),
+                     ArcMember(centre, c.radius, 0, c.sweepDeg)};
+        AddGroup(++n, g);
+        state = NcOutputState{};
+        Written().clear();
+        NcRun run = Run();
+        int first = 0;
+        EmitContourPath(run, n, first);
+        const Blocks blocks = Written();
+        ASSERT_GE(blocks.size(), 5u);
+        ASSERT_EQ(blocks.back(), "CUT OFF");
+        const Blocks arc(blocks.begin() + 3, blocks.end() - 1);
+        if (c.moves == 0) {
+            ASSERT_EQ(arc.size(), 1u);
+            EXPECT_EQ(arc[0].substr(0, 3), c.clockwise ? "G02" : "G03");
+            continue;
+        }
+        ASSERT_EQ(arc.size(), c.moves) << ::testing::PrintToString(arc);
+        const double unit = c.inch ? 25.4 : 1.0, step = 0.001 * unit;
+        std::vector<Point3d> points;
+        for (std::size_t i = 2; i < blocks.size() - 1; ++i) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(blocks[i], m, xy)) << blocks[i];
+            if (i > 2) {
+                EXPECT_EQ(blocks[i].substr(0, 3), "G01") << blocks[i];
+            }
+            points.push_back({std::stod(m[1]) * unit, std::stod(m[2]) * unit, 0});
+        }
+        const Point3d to = c.clockwise ? arcStart : arcEnd;
+        EXPECT_NEAR(points.back().x, to.x, step);
+        EXPECT_NEAR(points.back().y, to.y, step);
+        // Each piece, its ends and its middle, lies within a step of the arc and the rounding of its ends.
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const Point3d& a = points[i - 1];
+            const Point3d& b = points[i];
+            for (const Point3d& q : {a, b, Point3d{(a.x + b.x) / 2, (a.y + b.y) / 2, 0}}) {
+                EXPECT_LE(std::abs(std::hypot(q.x - centre.x, q.y - centre.y) - c.radius), 1.75 * step)
+                    << blocks[i + 2];
+            }
+        }
+    }
+}
 
 TEST_F(PathWalkers, InTheSimulationTheMovesGoToTheMarkerAndNothingIsWritten) {
     PrepareUnloadWindowJob();

@@ -18,8 +18,9 @@ protected:
         NcTest::SetUp();
         UseProfile("5", "1");
     }
-    void UseProfile(const char* dist1, const char* dist2, const char* minHole = "5") {
+    void UseProfile(const char* dist1, const char* dist2, const char* minHole = "5", const char* unit = "mm") {
         PostprocessorSettings p = ReadablePostprocessor();
+        p.Unit = unit;
         p.UseProfilesCut = 1;
         p.ProfLead = "LEAD<X-COORD-ALL><Y-COORD-ALL><EOB>";
         p.ProfCutStr = "CUT<X-COORD-ALL><Y-COORD-ALL><EOB>";
@@ -70,6 +71,26 @@ TEST_F(ProfileCut, HoleIsCutInQuarterArcsWithTheSlowDownPointBeforeTheEnd) {
                            "CUT X20.000 Y10.000",
                            "SM2 X20.000 Y9.000",
                            "SM3 X20.000 Y6.000",
+                       }));
+}
+
+// A fillet too short to be written as an arc in inches (its ends 0.226 mm apart, under ten steps of 0.0254 mm) is
+// cut as two straight moves through its middle, each with the template, not as one chord 0.047 mm off the curve.
+TEST_F(ProfileCut, AShortFilletIsCutAsStraightMovesThroughPointsOfIt) {
+    UseProfile("0", "0", "5", "inc");
+    TestGroup g;
+    g.leadOut = false;
+    g.members = {RapidLine({0, 0}, {8, 10}), CutLine({8, 10}, {10, 10}), CutLine({10, 10}, {20, 10}),
+                 ArcMember({20, 10.16}, 0.16, -90, 0), CutLine({20.16, 10.16}, {20.16, 20})};
+    AddGroup(1, g);
+    // The middle of the fillet: (20 + 0.16 sin 45, 10.16 - 0.16 cos 45) = (20.1131, 10.0469) mm.
+    EXPECT_EQ(Walk(1), (Blocks{
+                           "LEAD X0.315 Y0.394",
+                           "CUT X0.394 Y0.394",
+                           "CUT X0.787 Y0.394",
+                           "CUT X0.792 Y0.396",
+                           "CUT X0.794 Y0.400",
+                           "CUT X0.794 Y0.787",
                        }));
 }
 
