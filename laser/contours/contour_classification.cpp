@@ -129,11 +129,10 @@ public:
                              other.maxY) == 0) {
                 continue;
             }
-            // A loop encloses only one no larger than itself. The ray test alone cannot tell two loops that touch at
-            // the test point (a hole drawn as a circle and again as a polygon through points of it): the circle was
-            // taken for a part inside the polygon and cut with the tool outside. A copy of equal area still counts
-            // as enclosed, as the removal of copies drawn twice expects.
-            if (other.area < me.area * (1.0 - 1e-7)) continue;
+            // A loop encloses only a smaller one. The ray test alone cannot tell two loops that touch at the test
+            // point (a hole drawn as a circle and again as a polygon through points of it): the circle was taken
+            // for a part inside the polygon and cut with the tool outside.
+            if (!(other.area > me.area)) continue;
             ObjectPtr<host::db::Entity> container(IdOfHandle(other.handle), OpenMode::Read);
             if (!container) continue;
             const std::vector<Point3d> crossings = container->intersectWith(ray);
