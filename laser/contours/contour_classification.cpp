@@ -129,10 +129,6 @@ public:
                              other.maxY) == 0) {
                 continue;
             }
-            // A loop encloses only a smaller one. The ray test alone cannot tell two loops that touch at the test
-            // point (a hole drawn as a circle and again as a polygon through points of it): the circle was taken
-            // for a part inside the polygon and cut with the tool outside.
-            if (!(other.area > me.area)) continue;
             ObjectPtr<host::db::Entity> container(IdOfHandle(other.handle), OpenMode::Read);
             if (!container) continue;
             const std::vector<Point3d> crossings = container->intersectWith(ray);

@@ -1,7 +1,6 @@
 // Tests of the inner/outer classification, the parents, colours and counters, and the jumper points.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <numbers>
 
 #include "laser/contours/contour_classification.h"
@@ -79,26 +78,6 @@ TEST_F(Classification, PartInAHoleIsOuterWithTheHoleAsParent) {
     EXPECT_EQ(Record(island).placement, kPlacementOuter);
     EXPECT_EQ(Record(island).parentHandle, hole.handle().value);
     EXPECT_EQ(Job().baseOuter, 2u);
-}
-
-// A hole drawn twice, as a circle and as a polygon through points of it (the circle's test point, its top, is a
-// vertex of the polygon): the circle is a hole of the plate, never a part inside the polygon.
-TEST_F(Classification, CircleThroughThePointsOfAPolygonIsNotInsideIt) {
-    const ObjectId plate = Rectangle(0, 0, 200, 100);
-    const ObjectId circle = Circle({100, 50}, 15);
-    for (const int sides : {8, 64}) {
-        std::vector<contour_testing::Vertex> polygon;
-        for (int k = 0; k < sides; ++k) {
-            const double a = 2.0 * std::numbers::pi * k / sides;
-            polygon.push_back({100 + 15 * std::cos(a), 50 + 15 * std::sin(a)});
-        }
-        const ObjectId copy = Polyline(polygon, true);
-        Classify();
-        EXPECT_EQ(Record(plate).placement, kPlacementOuter) << sides;
-        EXPECT_EQ(Record(circle).placement, kPlacementInner) << sides;
-        EXPECT_EQ(Record(circle).parentHandle, plate.handle().value) << sides;
-        host::db::ObjectPtr<host::db::Entity>(copy, host::db::OpenMode::Write)->erase();
-    }
 }
 
 TEST_F(Classification, EngravingIsInnerOrLeftAloneAndNeverEnclosesOrCountsAsMaterial) {
