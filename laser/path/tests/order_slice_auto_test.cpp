@@ -272,15 +272,17 @@ TEST_F(SliceAutoTest, CommandEndsWithTheHomeGroupAndDropsAnOldOneFirst) {
     EXPECT_EQ(Group(4).typeWord, "Rapid_Home");
     EXPECT_NE(Transcript().find("\n\rTime  0 min "), std::string::npos) << Transcript();
 
-    // One hole loses its path; the next run cuts it after the plate and ends with one home group again.
+    // One hole loses its path; the next run cuts it before the plate around it, which keeps its path, and ends
+    // with one home group again.
     const int far = At(150, 50);
     ASSERT_EQ(RemovePathGroup(2, PathGroupCommandTexts{}), PathRemoval::GroupsLeft);
     ASSERT_EQ(Rec(far).processed, 0);
     CommandNCSliceAuto();
     ASSERT_EQ(Job().pathGroupCount, 4);
     EXPECT_EQ(Job().homeGroupPresent, 1u);
-    EXPECT_EQ(CutOrder().at(2), far);
-    EXPECT_EQ(Group(3).rapidStart, Group(2).leadOutEnd) << "the new path follows the last cut, not the old home";
+    EXPECT_EQ(CutOrder().at(1), far);
+    EXPECT_EQ(Group(2).rapidStart, Group(1).leadOutEnd) << "the new path follows the cut before it";
+    EXPECT_EQ(Group(3).rapidStart, Group(2).leadOutEnd) << "the plate follows the new path, not the old home";
     EXPECT_EQ(Group(4).typeWord, "Rapid_Home");
     EXPECT_FALSE(PathGroupExists(FormatPathGroupName(5)));
 }
