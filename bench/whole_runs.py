@@ -161,8 +161,8 @@ def run_case(args, case, count=None):
             # set to 0 and $MEASUREMENT to metric, in the text the writer wrote).
             with open(converted, "rb") as f:
                 text = f.read()
-            for name, value in ((b"$INSUNITS", b"0"), (b"$MEASUREMENT", b"1")):
-                text = re.sub(re.escape(name) + rb"(\r?\n *70\r?\n) *-?\d+", lambda m: name + m.group(1) + value, text,
+            for key, value in ((b"$INSUNITS", b"0"), (b"$MEASUREMENT", b"1")):
+                text = re.sub(re.escape(key) + rb"(\r?\n *70\r?\n) *-?\d+", lambda m: key + m.group(1) + value, text,
                               count=1)
             with open(converted, "wb") as f:
                 f.write(text)
