@@ -211,12 +211,16 @@ void RunProfileTemplate(NcRun& run, const CompiledTemplate& compiled, int motion
     run.state.Target = ToNcPoint(target);
     const bool arc = motion == kMotionClockwise || motion == kMotionCounterClockwise;
     if (run.Output() && arc && IsShortArcMove(run.state, run.runtime)) {
+        // Straight moves, written as the profile's lines are: without a radius.
+        const double radius = run.state.Radius;
+        run.state.Radius = 0.0;
         for (const NcPoint& q : ShortArcPoints(run.state, run.runtime, motion == kMotionClockwise)) {
             run.state.Target = q;
             RunTemplate(run.state, run.runtime, compiled, kMotionLinear, kBlockAlways);
             run.state.Current.x = q.x;
             run.state.Current.y = q.y;
         }
+        run.state.Radius = radius;
         return;
     }
     if (run.Output() && arc && IsNearlyClosedArcMove(run.state, run.runtime)) {
@@ -329,20 +333,32 @@ void EmitProfileArc(NcRun& run, const Member& arc, int& first, bool split, doubl
     const double r = arc.radius;
     const Point3d p = first == 0 ? record.contourStart : ToDrawingPoint(run.state.Current);
     run.state.Centre = ToNcPoint(arc.centre);
-    run.state.Sweep = arc.Sweep();
+    // Each piece of a split arc is written with its own sweep: the sign of a radius word, the short-arc and the
+    // nearly-closed tests all read it, and with the whole arc's a short last piece went the long way round.
+    const double whole = arc.Sweep();
+    const double last = split && r > 0.0 ? std::clamp(zl / r, 0.0, whole) : whole;
     if (SamePrintedPoint(run, arc.start, p)) {
         TakeFirstPoint(run, first, arc.start);
         run.state.Radius = r;
-        if (split) RunProfileTemplate(run, rt.ProfCutSm1, kMotionCounterClockwise,
-                                      PointOnCircle(arc.centre, r, arc.endAngle - zl / r));
+        if (split) {
+            run.state.Sweep = whole - last;
+            RunProfileTemplate(run, rt.ProfCutSm1, kMotionCounterClockwise,
+                               PointOnCircle(arc.centre, r, arc.endAngle - zl / r));
+        }
+        run.state.Sweep = last;
         RunProfileTemplate(run, rt.ProfCutStr, kMotionCounterClockwise, arc.end);
     } else {
         TakeFirstPoint(run, first, arc.end);
         run.state.Radius = -r;
-        if (split) RunProfileTemplate(run, rt.ProfCutSm1, kMotionClockwise,
-                                      PointOnCircle(arc.centre, r, arc.startAngle + zl / r));
+        if (split) {
+            run.state.Sweep = whole - last;
+            RunProfileTemplate(run, rt.ProfCutSm1, kMotionClockwise,
+                               PointOnCircle(arc.centre, r, arc.startAngle + zl / r));
+        }
+        run.state.Sweep = last;
         RunProfileTemplate(run, rt.ProfCutStr, kMotionClockwise, arc.start);
     }
+    run.state.Sweep = whole;
 }
 
 // The lead-out of a profile cut: ProfCutSm2 to the point ProfCutDist2 along it (never past its end), ProfCutSm3

@@ -120,6 +120,49 @@ TEST_F(ProfileCut, ProfileDistanceDecidesWhereTheLastQuarterIsCut) {
     }
 }
 
+// A contour ending in an arc of three quarters of a turn, split ProfCutDist1 before its end: each piece is written
+// with its own sweep. With the whole arc's sweep the short last piece was written with a negative radius (the long
+// way round), and a last piece too short to be told by its printed ends was halved through a point half the whole
+// arc away.
+TEST_F(ProfileCut, EachPieceOfASplitArcIsWrittenWithItsOwnSweep) {
+    const struct {
+        const char* dist1;
+        Blocks tail;  // the blocks from the arc on, the lead-out's left out
+    } cases[] = {
+        // 0.5 rad before the end: the slow piece is 4.21 rad (more than half a turn), the last one 0.5 rad.
+        {"5", {"SM1 X5.206 Y1.224 R-10", "CUT X10.000 Y0.000 R10"}},
+        // 0.005 rad before the end: a last arc of 0.05 mm, the short way round.
+        {"0.05", {"SM1 X9.950 Y0.000 R-10", "CUT X10.000 Y0.000 R10"}},
+        // 0.0005 rad: a last piece whose ends print 5 steps apart is a straight move, not two halves of a turn.
+        {"0.005", {"SM1 X9.995 Y0.000 R-10", "CUT X10.000 Y0.000 R0"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        UseProfile(c.dist1, "0");
+        PostprocessorSettings p = ReadablePostprocessor();
+        p.Unit = "mm";
+        p.UseProfilesCut = 1;
+        p.ProfLead = "LEAD<X-COORD-ALL><Y-COORD-ALL><EOB>";
+        p.ProfCutStr = "CUT<X-COORD-ALL><Y-COORD-ALL><ARC-R2><EOB>";
+        p.ProfCutSm1 = "SM1<X-COORD-ALL><Y-COORD-ALL><ARC-R2><EOB>";
+        p.ProfCutSm2 = "SM2<X-COORD-ALL><Y-COORD-ALL><EOB>";
+        p.ProfCutSm3 = "SM3<X-COORD-ALL><Y-COORD-ALL><EOB>";
+        p.ProfCutDist1 = c.dist1;
+        p.ProfCutDist2 = "0";
+        p.ProfMinHoleDiam = "5";
+        Prepare(p);
+        TestGroup g;
+        g.members = {RapidLine({0, 0}, {10, -4}), CutLine({10, -4}, {10, 0}), CutLine({10, 0}, {20, 0}),
+                     CutLine({20, 0}, {20, 10}), ArcMember({10, 10}, 10, 0, 270), CutLine({10, 0}, {6, 0})};
+        AddGroup(1, g);
+        const Blocks blocks = Walk(1);
+        ASSERT_GE(blocks.size(), 4u + c.tail.size()) << c.dist1;
+        EXPECT_EQ(Blocks(blocks.begin() + 4, blocks.begin() + 4 + static_cast<long>(c.tail.size())), c.tail)
+            << c.dist1 << "\n" << ::testing::PrintToString(blocks);
+        TearDown();
+    }
+}
+
 TEST_F(ProfileCut, HoleSmallerThanTheMinimumWritesNothingAtAll) {
     AddGroup(1, Hole(2));  // diameter 4, minimum 5
     EXPECT_TRUE(Walk(1).empty());
