@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <unordered_map>
 
@@ -28,11 +29,10 @@ struct CutLoop {
     std::size_t firstMove = 0;
 };
 
-void AddMovePoints(const NcProgramMove& m, double tolerance, std::vector<Point3d>& points, double& margin) {
-    if (!m.arc()) {
-        points.push_back(m.end);
-        return;
-    }
+// How many points stand for a move: one for a line; for an arc enough that a chord leaves it by at most the
+// tolerance, and no more than kMaxArcPoints. `margin` grows to how far those chords lie from the arc.
+int MovePointCount(const NcProgramMove& m, double tolerance, double& margin) {
+    if (!m.arc()) return 1;
     const double r = m.radius();
     const double sweep = m.sweep();
     const double ratio = std::clamp(1.0 - tolerance / std::max(r, tolerance), -1.0, 1.0);
@@ -40,43 +40,124 @@ void AddMovePoints(const NcProgramMove& m, double tolerance, std::vector<Point3d
     const int n = step > 0.0 ? std::clamp(static_cast<int>(std::ceil(sweep / step)), 2, kMaxArcPoints)
                              : kMaxArcPoints;
     margin = std::max(margin, r * (1.0 - std::cos(sweep / (2.0 * n))));
-    for (int k = 1; k <= n; ++k) points.push_back(m.pointAt(static_cast<double>(k) / n));
+    return n;
 }
 
-double SegmentDistance(const Point3d& p, const Point3d& a, const Point3d& b) {
+// Whether `p` lies within `near` of the segment from `a` to `b`. The squared distance decides when it is clearly
+// apart from near's square; only a tie within rounding takes the exact distance.
+bool WithinDistance(const Point3d& p, const Point3d& a, const Point3d& b, double near) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double squared = dx * dx + dy * dy;
     const double t = squared > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / squared, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - (a.x + dx * t), p.y - (a.y + dy * t));
+    const double ex = p.x - (a.x + dx * t), ey = p.y - (a.y + dy * t);
+    const double distance2 = ex * ex + ey * ey;
+    const double near2 = near * near;
+    if (distance2 > near2 * (1.0 + 1e-9) && std::isfinite(distance2)) return false;
+    if (distance2 < near2 * (1.0 - 1e-9)) return true;
+    return std::hypot(ex, ey) <= near;
 }
 
-// -1 when `p` lies within `near` of the loop's line, else 1 inside and 0 outside.
-int Side(const CutLoop& loop, const Point3d& p, double near) {
-    bool inside = false;
-    const std::size_t n = loop.points.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const Point3d& a = loop.points[k];
-        const Point3d& b = loop.points[(k + 1) % n];
-        if (SegmentDistance(p, a, b) <= near) return -1;
-        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+// Whether the ray from `p` toward +x crosses the segment from `a` to `b` (a crossing of the even-odd rule).
+bool Crosses(const Point3d& p, const Point3d& a, const Point3d& b) {
+    return (a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+}
+
+// A loop's segments by horizontal bands of its box, each segment in every band its height spans, so that a point
+// is tried against the segments at its height and not against the whole loop.
+class SegmentBands {
+public:
+    explicit SegmentBands(const CutLoop& loop) : minY_(loop.minY) {
+        const std::size_t n = loop.points.size();
+        bands_ = std::clamp<long>(static_cast<long>(n / kSegmentsPerBand), 1, kMaxBands);
+        height_ = (loop.maxY - loop.minY) / static_cast<double>(bands_);
+        if (!(height_ > 0.0) || !std::isfinite(height_)) bands_ = 1, height_ = 1.0;
+        first_.assign(static_cast<std::size_t>(bands_) + 1, 0);
+        const auto span = [&](std::size_t k, auto use) {
+            const Point3d& a = loop.points[k];
+            const Point3d& b = loop.points[(k + 1) % n];
+            const long to = Band(std::max(a.y, b.y));
+            for (long band = Band(std::min(a.y, b.y)); band <= to; ++band) use(static_cast<std::size_t>(band));
+        };
+        for (std::size_t k = 0; k < n; ++k) span(k, [&](std::size_t band) { ++first_[band + 1]; });
+        for (std::size_t band = 0; band < static_cast<std::size_t>(bands_); ++band) first_[band + 1] += first_[band];
+        segments_.resize(first_.back());
+        std::vector<std::size_t> fill(first_.begin(), first_.end() - 1);
+        for (std::size_t k = 0; k < n; ++k) span(k, [&](std::size_t band) { segments_[fill[band]++] = k; });
     }
+
+    // The band of height y, those beyond the box taken as the end bands. Rising with y, so that a segment whose
+    // height spans y is in y's band.
+    long Band(double y) const {
+        const double band = std::floor((y - minY_) / height_);
+        if (!(band > 0.0)) return 0;
+        return band >= static_cast<double>(bands_ - 1) ? bands_ - 1 : static_cast<long>(band);
+    }
+    template <class Visit>
+    void ForEach(long from, long to, Visit visit) const {
+        for (long band = from; band <= to; ++band) {
+            for (std::size_t i = first_[band]; i < first_[band + 1]; ++i) visit(segments_[i]);
+        }
+    }
+
+private:
+    static constexpr std::size_t kSegmentsPerBand = 4;
+    static constexpr long kMaxBands = 1 << 16;
+    double minY_ = 0.0, height_ = 1.0;
+    long bands_ = 1;
+    std::vector<std::size_t> first_;
+    std::vector<std::size_t> segments_;
+};
+
+// Loops of fewer points are tried whole; their bands would cost more than they spare.
+constexpr std::size_t kBandsFrom = 24;
+
+// -1 when `p` lies within `near` of the loop's line, else 1 inside and 0 outside. `bands`, when given, are the
+// loop's: only the segments at p's height, and within near of it, are tried; the answer is the same.
+int Side(const CutLoop& loop, const SegmentBands* bands, const Point3d& p, double near) {
+    const std::size_t n = loop.points.size();
+    const auto onLineOf = [&](std::size_t k) {
+        return WithinDistance(p, loop.points[k], loop.points[(k + 1) % n], near);
+    };
+    const auto crosses = [&](std::size_t k) { return Crosses(p, loop.points[k], loop.points[(k + 1) % n]); };
+    bool inside = false;
+    if (bands == nullptr) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (onLineOf(k)) return -1;
+            if (crosses(k)) inside = !inside;
+        }
+        return inside ? 1 : 0;
+    }
+    // The bands are widened beyond near by what rounding may move a segment's nearest point.
+    const double reach = 2.0 * near + 1e-6 * (1.0 + std::fabs(p.y));
+    bool onLine = false;
+    bands->ForEach(bands->Band(p.y - reach), bands->Band(p.y + reach), [&](std::size_t k) {
+        onLine = onLine || onLineOf(k);
+    });
+    if (onLine) return -1;
+    const long band = bands->Band(p.y);
+    bands->ForEach(band, band, [&](std::size_t k) {
+        if (crosses(k)) inside = !inside;
+    });
     return inside ? 1 : 0;
 }
 
 // Whether `outer` encloses `inner`: a larger loop whose box holds inner's, with more of inner's points (those not
-// on its line) inside it than outside.
-bool Encloses(const CutLoop& outer, const CutLoop& inner, double tolerance) {
+// on its line) inside it than outside. `bandsOf` gives outer's bands (or nothing), asked for only when the boxes
+// leave the question open.
+template <class BandsOf>
+bool Encloses(const CutLoop& outer, BandsOf bandsOf, const CutLoop& inner, double tolerance) {
     if (!(std::fabs(outer.signedArea) > std::fabs(inner.signedArea))) return false;
     const double slack = tolerance + outer.margin + inner.margin;
     if (inner.minX < outer.minX - slack || inner.maxX > outer.maxX + slack || inner.minY < outer.minY - slack ||
         inner.maxY > outer.maxY + slack) {
         return false;
     }
+    const SegmentBands* bands = bandsOf();
     const std::size_t n = inner.points.size();
     const std::size_t step = std::max<std::size_t>(1, n / kProbePoints);
     int in = 0, out = 0;
     for (std::size_t k = 0; k < n; k += step) {
-        const int side = Side(outer, inner.points[k], slack);
+        const int side = Side(outer, bands, inner.points[k], slack);
         if (side == 1) ++in;
         if (side == 0) ++out;
     }
@@ -134,6 +215,7 @@ void CheckCutLoops(const NcProgramReading& reading, const std::vector<NcExpected
                    const std::vector<std::vector<std::size_t>>& contourMoves, double tolerance,
                    std::vector<NcProgramFault>& faults) {
     std::vector<CutLoop> loops;
+    std::vector<int> counts;  // points of each move of one loop
     for (std::size_t g = 0; g < groups.size() && g < contourMoves.size(); ++g) {
         if (!groups[g].bounds || contourMoves[g].empty()) continue;
         CutLoop loop;
@@ -141,11 +223,22 @@ void CheckCutLoops(const NcProgramReading& reading, const std::vector<NcExpected
         const NcProgramMove& first = reading.moves[contourMoves[g].front()];
         loop.firstLine = first.line;
         loop.firstMove = contourMoves[g].front();
+        counts.clear();
+        std::size_t total = 1;
+        for (std::size_t k : contourMoves[g]) {
+            counts.push_back(MovePointCount(reading.moves[k], tolerance, loop.margin));
+            total += static_cast<std::size_t>(counts.back());
+        }
+        loop.points.reserve(total);
         loop.points.push_back(first.start);
         double left = 0.0, right = 0.0;
-        for (std::size_t k : contourMoves[g]) {
-            const NcProgramMove& m = reading.moves[k];
-            AddMovePoints(m, tolerance, loop.points, loop.margin);
+        for (std::size_t i = 0; i < contourMoves[g].size(); ++i) {
+            const NcProgramMove& m = reading.moves[contourMoves[g][i]];
+            if (m.arc()) {
+                m.appendPoints(counts[i], loop.points);
+            } else {
+                loop.points.push_back(m.end);
+            }
             if (m.compensation == kNcCompLeft) left += m.length();
             if (m.compensation == kNcCompRight) right += m.length();
         }
@@ -169,13 +262,20 @@ void CheckCutLoops(const NcProgramReading& reading, const std::vector<NcExpected
         loops.push_back(std::move(loop));
     }
     const LoopGrid grid(loops);
+    // The bands of the loops tried as one around another, made when first needed.
+    std::vector<std::unique_ptr<SegmentBands>> bands(loops.size());
     for (const CutLoop& loop : loops) {
         const NcExpectedGroup& group = groups[loop.group];
         int depth = 0;
         const CutLoop* cutBefore = nullptr;
         grid.Around(loop.points.front(), [&](std::size_t o) {
             const CutLoop& other = loops[o];
-            if (&other == &loop || !Encloses(other, loop, tolerance)) return;
+            const auto bandsOf = [&]() -> const SegmentBands* {
+                if (other.points.size() < kBandsFrom) return nullptr;
+                if (!bands[o]) bands[o] = std::make_unique<SegmentBands>(other);
+                return bands[o].get();
+            };
+            if (&other == &loop || !Encloses(other, bandsOf, loop, tolerance)) return;
             ++depth;
             if (other.firstMove < loop.firstMove && (cutBefore == nullptr || other.firstMove < cutBefore->firstMove))
                 cutBefore = &other;
