@@ -350,6 +350,8 @@ NcProgramReading ReadNcProgram(std::string_view program, double programUnitsPerD
     NcProgramReading reading;
     const double scale = programUnitsPerDrawingUnit > 0.0 ? programUnitsPerDrawingUnit : 1.0;
     BlockReader reader(reading, scale);
+    // A block holds one move at most: room for them all at once, not grown move by move.
+    reading.moves.reserve(static_cast<std::size_t>(std::count(program.begin(), program.end(), '\n')) + 1);
     int number = 0;
     std::size_t begin = 0;
     while (begin < program.size()) {
