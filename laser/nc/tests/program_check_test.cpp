@@ -422,29 +422,35 @@ CombContour CombSquare(const char* comp) {
 }
 
 TEST(NcProgramCheck, ContoursInAndBesideAnOutlineOfManyPointsAreToldApart) {
+    // Small holes across the body at heights between the steps of the outline's sides, cut after the first hole.
+    constexpr int kRow = 12;
     const struct {
         const char* what;
         CombCut cut;
         std::vector<std::pair<NcFaultKind, int>> told;  // kind and path group
     } cases[] = {
         {"the sound cut", {}, {}},
-        {"the hole in the tooth after the plate", {false, "G41", "G42", "G42"}, {{NcFaultKind::CutAfterEnclosing, 3}}},
+        {"the hole in the tooth after the plate", {false, "G41", "G42", "G42"},
+         {{NcFaultKind::CutAfterEnclosing, kRow + 3}}},
         {"the hole in the tooth with the tool outside", {true, "G42", "G42", "G42"},
-         {{NcFaultKind::HoleCutOutside, 2}}},
+         {{NcFaultKind::HoleCutOutside, kRow + 2}}},
         {"the square in a notch with the tool inside", {true, "G41", "G41", "G42"},
-         {{NcFaultKind::OutlineCutInside, 4}}},
+         {{NcFaultKind::OutlineCutInside, kRow + 4}}},
         {"the disc in a notch with the tool inside", {true, "G41", "G42", "G41"},
-         {{NcFaultKind::OutlineCutInside, 5}}},
+         {{NcFaultKind::OutlineCutInside, kRow + 5}}},
     };
     const NcFaultKind checked[] = {NcFaultKind::HoleCutOutside, NcFaultKind::OutlineCutInside,
                                    NcFaultKind::CutAfterEnclosing};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        // In cut order: the hole in the body, the hole in the tooth (or the plate first), the square, the disc.
-        std::vector<CombContour> contours = {CombCircle(10, 15, 5, "G41"), CombCircle(90, 48, 4, c.cut.toothHoleComp),
-                                             CombPlate(), CombSquare(c.cut.squareComp),
-                                             CombCircle(30, 45, 3, c.cut.discComp)};
-        if (!c.cut.toothHoleFirst) std::swap(contours[1], contours[2]);
+        // In cut order: the holes in the body, the hole in the tooth (or the plate first), the square, the disc.
+        std::vector<CombContour> contours = {CombCircle(10, 15, 5, "G41")};
+        for (int i = 0; i < kRow; ++i) contours.push_back(CombCircle(25 + 5.5 * i, 3.3 + 1.93 * i, 1.2, "G41"));
+        for (CombContour contour : {CombCircle(90, 48, 4, c.cut.toothHoleComp), CombPlate(),
+                                    CombSquare(c.cut.squareComp), CombCircle(30, 45, 3, c.cut.discComp)}) {
+            contours.push_back(std::move(contour));
+        }
+        if (!c.cut.toothHoleFirst) std::swap(contours[kRow + 1], contours[kRow + 2]);
         std::string program = "G21 G90 G40\n";
         std::vector<NcExpectedGroup> groups;
         for (CombContour& contour : contours) {
@@ -462,7 +468,9 @@ TEST(NcProgramCheck, ContoursInAndBesideAnOutlineOfManyPointsAreToldApart) {
             }
         }
         EXPECT_EQ(told, c.told) << Describe(reading.faults);
-        if (c.told.empty()) EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
+        if (c.told.empty()) {
+            EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
+        }
     }
 }
 
