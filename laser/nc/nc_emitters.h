@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "host/ge/point.h"
 #include "laser/post/postprocessor_runtime.h"
@@ -11,6 +12,7 @@
 
 class CLaserSettings;
 struct CuttingJob;
+struct PathRecord;
 
 // Tool kinds of NcOutputState::ToolKind: which On and Off templates and which feed a cut uses.
 inline constexpr int kToolCut = 1;             // CutOnStr / CutOffStr, FeedCut
@@ -48,6 +50,9 @@ struct NcRun {
     // The path group in which NC output met a number it could not print (state.NonFinite); set by
     // WriteNcProgramBody, 0 before the first group.
     int nonFiniteGroup = 0;
+    // The records of path groups 1, 2, ... (group n at n - 1) when they were read once for the whole program;
+    // when null, or for a group beyond them, each group's record is read from the drawing.
+    const std::vector<PathRecord>* records = nullptr;
 
     bool Output() const { return state.OutputMode == 1; }
 };

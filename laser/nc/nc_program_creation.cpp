@@ -41,11 +41,10 @@ namespace {
 // jumper points aside, and marking points only when they are used (as the automatic cutting order counts them).
 // A program written without them must say so: before, a hole drawn twice was left out and the program was reported
 // created as if whole.
-int ContoursWithoutPath(const CuttingJob& job, const CLaserSettings& settings) {
+int ContoursWithoutPath(const CuttingJob& job, const CLaserSettings& settings,
+                        const std::vector<PathRecord>& records) {
     std::unordered_set<std::uint64_t> cut;
-    for (int n = 1; n <= job.pathGroupCount; ++n) {
-        PathRecord record;
-        ReadPathRecord(static_cast<unsigned>(n), record);
+    for (const PathRecord& record : records) {
         if (record.contourHandle != 0) cut.insert(record.contourHandle);
     }
     host::db::Database* db = host::db::workingDatabase();
@@ -324,7 +323,12 @@ int CreateNcProgram() {
     }
 
     runtime.JobUnitCode = job->unit;
+    // The path groups' records, read once for the program, its check and the count of contours left without a path:
+    // writing the program changes no group.
+    std::vector<PathRecord> records(static_cast<std::size_t>(std::max(job->pathGroupCount, 0)));
+    for (std::size_t n = 1; n <= records.size(); ++n) ReadPathRecord(static_cast<unsigned>(n), records[n - 1]);
     NcRun run{state, runtime, settings, job, nullptr};
+    run.records = &records;
     state.Job = job;
     state.ClampUse = settings.Nesing_ClampUse;
     std::string error;
@@ -336,10 +340,10 @@ int CreateNcProgram() {
     // The program is read back and compared with the path before it is called created; what fails is named, and
     // the program stays written for the user to see.
     const std::string faults =
-        CheckWrittenProgram(outputPath, runtime, *job, job->pathGroupCount,
+        CheckWrittenProgram(outputPath, runtime, *job, records,
                             ConvertUnits(settings.Unit, job->unit, settings.DiameterTool),
                             ConvertUnits(settings.Unit, job->unit, settings.AutoConnectDist));
-    const int left = ContoursWithoutPath(*job, settings);
+    const int left = ContoursWithoutPath(*job, settings, records);
     if (!faults.empty()) {
         PrintLocalized(kNcFileCreatedWithFaults, outputPath.c_str());
         PrintText(faults);

@@ -73,6 +73,13 @@ struct Member {
     double Length() const { return type == MemberType::Arc ? Sweep() * radius : start.distanceTo(end); }
 };
 
+// Group n's record: the run's when it holds it, else read from the drawing into `read`.
+const PathRecord& RecordOf(const NcRun& run, unsigned n, PathRecord& read) {
+    if (run.records != nullptr && n >= 1 && n <= run.records->size()) return (*run.records)[n - 1];
+    ReadPathRecord(n, read);
+    return read;
+}
+
 std::vector<Member> ReadMembers(unsigned n) {
     std::vector<host::db::ObjectId> ids;
     GetGroupEntityIds(FormatPathGroupName(n), ids);
@@ -389,8 +396,8 @@ void EmitProfileLeadOut(NcRun& run, const Member& line, int& first, int contourT
 
 int EmitContourPath(NcRun& run, unsigned n, int& first) {
     const WalkCapture capture;
-    PathRecord record;
-    ReadPathRecord(n, record);
+    PathRecord read;
+    const PathRecord& record = RecordOf(run, n, read);
     NcOutputState& s = run.state;
     const int contourTool = ToolKindOfContour(record.kind);
     s.ToolKind = contourTool;
@@ -477,8 +484,8 @@ int EmitContourPath(NcRun& run, unsigned n, int& first) {
 
 int EmitProfilePath(NcRun& run, unsigned n, int& first) {
     const WalkCapture capture;
-    PathRecord record;
-    ReadPathRecord(n, record);
+    PathRecord read;
+    const PathRecord& record = RecordOf(run, n, read);
     if (record.typeWord == kPolylineGroupWord || record.typeWord == kCircleGroupWord) {
         EmitProfileCut(run, n, first, record);
     }

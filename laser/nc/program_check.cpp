@@ -9,6 +9,7 @@
 #include "laser/nc/program_check_loops.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -99,6 +100,18 @@ Point3d NcProgramMove::pointAt(double t) const {
     const double a = std::atan2(start.y - centre.y, start.x - centre.x);
     const double s = motion == kNcCounterClockwise ? sweep() : -sweep();
     return OnCircle(centre, radius(), a + s * t);
+}
+
+void NcProgramMove::appendPoints(int n, std::vector<Point3d>& points) const {
+    if (!arc()) {
+        for (int k = 1; k <= n; ++k) points.push_back(pointAt(static_cast<double>(k) / n));
+        return;
+    }
+    // pointAt's own arithmetic, with what does not change along the arc taken out of the loop.
+    const double a = std::atan2(start.y - centre.y, start.x - centre.x);
+    const double s = motion == kNcCounterClockwise ? sweep() : -sweep();
+    const double r = radius();
+    for (int k = 1; k <= n; ++k) points.push_back(OnCircle(centre, r, a + s * (static_cast<double>(k) / n)));
 }
 
 double NcPathPiece::length() const { return arc ? radius * PieceSweep(*this) : Distance(start, end); }
@@ -337,6 +350,8 @@ NcProgramReading ReadNcProgram(std::string_view program, double programUnitsPerD
     NcProgramReading reading;
     const double scale = programUnitsPerDrawingUnit > 0.0 ? programUnitsPerDrawingUnit : 1.0;
     BlockReader reader(reading, scale);
+    // A block holds one move at most: room for them all at once, not grown move by move.
+    reading.moves.reserve(static_cast<std::size_t>(std::count(program.begin(), program.end(), '\n')) + 1);
     int number = 0;
     std::size_t begin = 0;
     while (begin < program.size()) {
@@ -364,14 +379,23 @@ constexpr double kSamples[] = {0.0, 0.25, 0.5, 0.75, 1.0};
 
 // Where the search for a move's pieces begins in each part of one group (see NearAnyPiece).
 struct GroupHints {
-    std::size_t leadIn = 0, contour = 0, leadOut = 0, all = 0;
+    std::size_t leadIn = 0, contour = 0, leadOut = 0;
 };
 
-bool MoveLiesOn(const NcProgramMove& move, const std::vector<NcPathPiece>& pieces, double tolerance,
+// The points of a move at kSamples.
+using MoveSamples = std::array<Point3d, std::size(kSamples)>;
+
+MoveSamples SamplesOf(const NcProgramMove& move) {
+    MoveSamples samples;
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = move.pointAt(kSamples[i]);
+    return samples;
+}
+
+bool MoveLiesOn(const MoveSamples& samples, const std::vector<NcPathPiece>& pieces, double tolerance,
                 std::size_t& hint) {
     if (pieces.empty()) return false;
-    for (double t : kSamples) {
-        if (!NearAnyPiece(move.pointAt(t), pieces, tolerance, hint)) return false;
+    for (const Point3d& p : samples) {
+        if (!NearAnyPiece(p, pieces, tolerance, hint)) return false;
     }
     return true;
 }
@@ -379,21 +403,27 @@ bool MoveLiesOn(const NcProgramMove& move, const std::vector<NcPathPiece>& piece
 // Where a move lies in a group, taken in the order a group is cut: a lead-in until the contour begins, the contour
 // until its length is cut, then the lead-out. A lead-in or lead-out may run along the contour's own line (back along
 // its last piece), and a lead-out back along the lead-in.
-Part PartOf(const NcProgramMove& move, const NcExpectedGroup& group, double tolerance, bool contourBegun,
+Part PartOf(const MoveSamples& move, const NcExpectedGroup& group, double tolerance, bool contourBegun,
             bool contourDone, GroupHints& hints) {
+    // Each part is looked at only when the answer still hangs on it.
     const bool onLeadIn = MoveLiesOn(move, group.leadIn, tolerance, hints.leadIn);
-    const bool onContour = MoveLiesOn(move, group.contour, tolerance, hints.contour);
-    const bool onLeadOut = MoveLiesOn(move, group.leadOut, tolerance, hints.leadOut);
     if (!contourBegun && onLeadIn) return Part::LeadIn;
-    if (onContour && !(contourDone && onLeadOut)) return Part::Contour;
+    const bool onContour = MoveLiesOn(move, group.contour, tolerance, hints.contour);
+    if (onContour && !contourDone) return Part::Contour;
+    const bool onLeadOut = MoveLiesOn(move, group.leadOut, tolerance, hints.leadOut);
+    if (onContour && !onLeadOut) return Part::Contour;
     if (onLeadOut) return Part::LeadOut;
     if (onLeadIn) return Part::LeadIn;
-    // A move along a lead and on into the contour (a lead-in in line with the contour's first piece).
-    std::vector<NcPathPiece> all = group.leadIn;
-    all.insert(all.end(), group.contour.begin(), group.contour.end());
-    all.insert(all.end(), group.leadOut.begin(), group.leadOut.end());
-    if (MoveLiesOn(move, all, tolerance, hints.all)) return Part::Contour;
-    return Part::None;
+    // A move along a lead and on into the contour (a lead-in in line with the contour's first piece): each of its
+    // points on one of the three parts.
+    for (const Point3d& p : move) {
+        if (!NearAnyPiece(p, group.leadIn, tolerance, hints.leadIn) &&
+            !NearAnyPiece(p, group.contour, tolerance, hints.contour) &&
+            !NearAnyPiece(p, group.leadOut, tolerance, hints.leadOut)) {
+            return Part::None;
+        }
+    }
+    return Part::Contour;
 }
 
 double Length(const std::vector<NcPathPiece>& pieces) {
@@ -683,6 +713,8 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
     std::vector<std::vector<Cut>> cuts(groups.size());
     std::vector<bool> contourCut(groups.size(), false);
     std::vector<double> contourLength(groups.size(), 0.0);
+    std::vector<double> pathLength(groups.size(), 0.0);
+    for (std::size_t g = 0; g < groups.size(); ++g) pathLength[g] = Length(groups[g].contour);
     std::vector<GroupHints> hints(groups.size());
     // The group being cut changes only where a cut begins after a rapid (or the first cut): within one run of cuts a
     // move that lies on another group (contours that share an edge) is that group's, but the run stays with its own.
@@ -702,9 +734,10 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         const std::size_t runGroup = current;
         std::optional<std::size_t> owner;
         Part part = Part::None;
+        const MoveSamples samples = SamplesOf(move);
         const auto tryGroup = [&](std::size_t g) {
-            const bool done = contourLength[g] >= Length(groups[g].contour) - tolerance;
-            part = PartOf(move, groups[g], tolerance, contourCut[g], done, hints[g]);
+            const bool done = contourLength[g] >= pathLength[g] - tolerance;
+            part = PartOf(samples, groups[g], tolerance, contourCut[g], done, hints[g]);
             if (part != Part::None) owner = g;
             return owner.has_value();
         };

@@ -89,6 +89,9 @@ struct NcProgramMove {
     double length() const;
     // The point at fraction t (0 start, 1 end) of the move.
     host::ge::Point3d pointAt(double t) const;
+    // The points at fractions 1/n, 2/n, ... 1 of the move, each as pointAt gives it, added to `points`; the arc's
+    // angles and radius are found once, not once a point.
+    void appendPoints(int n, std::vector<host::ge::Point3d>& points) const;
 };
 
 struct NcProgramReading {

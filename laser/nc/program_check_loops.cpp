@@ -16,10 +16,11 @@ constexpr int kMaxArcPoints = 256;
 // Points of a contour tried against a contour around it.
 constexpr std::size_t kProbePoints = 16;
 
-// One closed contour as cut: its points in cut order, box, area, and the compensation along most of it.
+// One closed contour as cut: where it starts, its box, area, and the compensation along most of it. Its points are
+// made again from its moves where they are needed, so that the loops of a whole sheet are never held at once.
 struct CutLoop {
     std::size_t group = 0;
-    std::vector<Point3d> points;
+    Point3d first;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     double signedArea = 0.0;
     double margin = 0.0;   // how far the points' chords may lie from the cut
@@ -28,11 +29,10 @@ struct CutLoop {
     std::size_t firstMove = 0;
 };
 
-void AddMovePoints(const NcProgramMove& m, double tolerance, std::vector<Point3d>& points, double& margin) {
-    if (!m.arc()) {
-        points.push_back(m.end);
-        return;
-    }
+// How many points stand for a move: one for a line; for an arc enough that a chord leaves it by at most the
+// tolerance, and no more than kMaxArcPoints. `margin` grows to how far those chords lie from the arc.
+int MovePointCount(const NcProgramMove& m, double tolerance, double& margin) {
+    if (!m.arc()) return 1;
     const double r = m.radius();
     const double sweep = m.sweep();
     const double ratio = std::clamp(1.0 - tolerance / std::max(r, tolerance), -1.0, 1.0);
@@ -40,53 +40,164 @@ void AddMovePoints(const NcProgramMove& m, double tolerance, std::vector<Point3d
     const int n = step > 0.0 ? std::clamp(static_cast<int>(std::ceil(sweep / step)), 2, kMaxArcPoints)
                              : kMaxArcPoints;
     margin = std::max(margin, r * (1.0 - std::cos(sweep / (2.0 * n))));
-    for (int k = 1; k <= n; ++k) points.push_back(m.pointAt(static_cast<double>(k) / n));
+    return n;
 }
 
-double SegmentDistance(const Point3d& p, const Point3d& a, const Point3d& b) {
+// Whether `p` lies within `near` of the segment from `a` to `b`. The squared distance decides when it is clearly
+// apart from near's square; only a tie within rounding takes the exact distance.
+bool WithinDistance(const Point3d& p, const Point3d& a, const Point3d& b, double near) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double squared = dx * dx + dy * dy;
     const double t = squared > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / squared, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - (a.x + dx * t), p.y - (a.y + dy * t));
+    const double ex = p.x - (a.x + dx * t), ey = p.y - (a.y + dy * t);
+    const double distance2 = ex * ex + ey * ey;
+    const double near2 = near * near;
+    if (distance2 > near2 * (1.0 + 1e-9) && std::isfinite(distance2)) return false;
+    if (distance2 < near2 * (1.0 - 1e-9)) return true;
+    return std::hypot(ex, ey) <= near;
 }
 
-// -1 when `p` lies within `near` of the loop's line, else 1 inside and 0 outside.
-int Side(const CutLoop& loop, const Point3d& p, double near) {
-    bool inside = false;
-    const std::size_t n = loop.points.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const Point3d& a = loop.points[k];
-        const Point3d& b = loop.points[(k + 1) % n];
-        if (SegmentDistance(p, a, b) <= near) return -1;
-        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+// Whether the ray from `p` toward +x crosses the segment from `a` to `b` (a crossing of the even-odd rule).
+bool Crosses(const Point3d& p, const Point3d& a, const Point3d& b) {
+    return (a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+}
+
+// The points of the contour cut by `moves` (indices into reading.moves), in cut order, into `points` (what it held
+// is replaced): the first move's start, then each move's points, the last left out when it closes on the first.
+// `margin` grows to how far the chords lie from the arcs; `counts` is room for the points of each move.
+void LoopPoints(const NcProgramReading& reading, const std::vector<std::size_t>& moves, double tolerance,
+                std::vector<int>& counts, std::vector<Point3d>& points, double& margin) {
+    points.clear();
+    counts.clear();
+    std::size_t total = 1;
+    for (std::size_t k : moves) {
+        counts.push_back(MovePointCount(reading.moves[k], tolerance, margin));
+        total += static_cast<std::size_t>(counts.back());
     }
+    points.reserve(total);
+    points.push_back(reading.moves[moves.front()].start);
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const NcProgramMove& m = reading.moves[moves[i]];
+        if (m.arc()) {
+            m.appendPoints(counts[i], points);
+        } else {
+            points.push_back(m.end);
+        }
+    }
+    if (points.size() > 1 && points.back().distanceTo(points.front()) <= tolerance) points.pop_back();
+}
+
+// A loop's segments by horizontal bands of its box, each segment in every band its height spans, so that a point
+// is tried against the segments at its height and not against the whole loop. Made again for each loop in the
+// same storage.
+class SegmentBands {
+public:
+    void Build(const std::vector<Point3d>& points, double minY, double maxY) {
+        const std::size_t n = points.size();
+        minY_ = minY;
+        bands_ = std::clamp<long>(static_cast<long>(n / kSegmentsPerBand), 1, kMaxBands);
+        height_ = (maxY - minY) / static_cast<double>(bands_);
+        if (!(height_ > 0.0) || !std::isfinite(height_)) bands_ = 1, height_ = 1.0;
+        first_.assign(static_cast<std::size_t>(bands_) + 1, 0);
+        const auto span = [&](std::size_t k, auto use) {
+            const Point3d& a = points[k];
+            const Point3d& b = points[(k + 1) % n];
+            const long to = Band(std::max(a.y, b.y));
+            for (long band = Band(std::min(a.y, b.y)); band <= to; ++band) use(static_cast<std::size_t>(band));
+        };
+        for (std::size_t k = 0; k < n; ++k) span(k, [&](std::size_t band) { ++first_[band + 1]; });
+        for (std::size_t band = 0; band < static_cast<std::size_t>(bands_); ++band) first_[band + 1] += first_[band];
+        segments_.resize(first_.back());
+        fill_.assign(first_.begin(), first_.end() - 1);
+        for (std::size_t k = 0; k < n; ++k) span(k, [&](std::size_t band) { segments_[fill_[band]++] = k; });
+    }
+
+    // The band of height y, those beyond the box taken as the end bands. Rising with y, so that a segment whose
+    // height spans y is in y's band.
+    long Band(double y) const {
+        const double band = std::floor((y - minY_) / height_);
+        if (!(band > 0.0)) return 0;
+        return band >= static_cast<double>(bands_ - 1) ? bands_ - 1 : static_cast<long>(band);
+    }
+    template <class Visit>
+    void ForEach(long from, long to, Visit visit) const {
+        for (long band = from; band <= to; ++band) {
+            for (std::size_t i = first_[band]; i < first_[band + 1]; ++i) visit(segments_[i]);
+        }
+    }
+
+private:
+    static constexpr std::size_t kSegmentsPerBand = 4;
+    static constexpr long kMaxBands = 1 << 16;
+    double minY_ = 0.0, height_ = 1.0;
+    long bands_ = 1;
+    std::vector<std::size_t> first_, fill_, segments_;
+};
+
+// Loops of fewer points are tried whole; their bands would cost more than they spare.
+constexpr std::size_t kBandsFrom = 24;
+
+// -1 when `p` lies within `near` of the loop through `points`, else 1 inside and 0 outside. `bands`, when given,
+// are the loop's: only the segments at p's height, and within near of it, are tried; the answer is the same.
+int Side(const std::vector<Point3d>& points, const SegmentBands* bands, const Point3d& p, double near) {
+    const std::size_t n = points.size();
+    const auto onLineOf = [&](std::size_t k) { return WithinDistance(p, points[k], points[(k + 1) % n], near); };
+    const auto crosses = [&](std::size_t k) { return Crosses(p, points[k], points[(k + 1) % n]); };
+    bool inside = false;
+    if (bands == nullptr) {
+        for (std::size_t k = 0; k < n; ++k) {
+            if (onLineOf(k)) return -1;
+            if (crosses(k)) inside = !inside;
+        }
+        return inside ? 1 : 0;
+    }
+    // The bands are widened beyond near by what rounding may move a segment's nearest point.
+    const double reach = 2.0 * near + 1e-6 * (1.0 + std::fabs(p.y));
+    bool onLine = false;
+    bands->ForEach(bands->Band(p.y - reach), bands->Band(p.y + reach), [&](std::size_t k) {
+        onLine = onLine || onLineOf(k);
+    });
+    if (onLine) return -1;
+    const long band = bands->Band(p.y);
+    bands->ForEach(band, band, [&](std::size_t k) {
+        if (crosses(k)) inside = !inside;
+    });
     return inside ? 1 : 0;
 }
 
-// Whether `outer` encloses `inner`: a larger loop whose box holds inner's, with more of inner's points (those not
-// on its line) inside it than outside.
-bool Encloses(const CutLoop& outer, const CutLoop& inner, double tolerance) {
+// How far a point of `inner` may stand off `outer`'s line and still be on it.
+double Slack(const CutLoop& outer, const CutLoop& inner, double tolerance) {
+    return tolerance + outer.margin + inner.margin;
+}
+
+// Whether `outer` may enclose `inner` by their sizes alone: a larger loop whose box holds inner's.
+bool MayEnclose(const CutLoop& outer, const CutLoop& inner, double tolerance) {
     if (!(std::fabs(outer.signedArea) > std::fabs(inner.signedArea))) return false;
-    const double slack = tolerance + outer.margin + inner.margin;
-    if (inner.minX < outer.minX - slack || inner.maxX > outer.maxX + slack || inner.minY < outer.minY - slack ||
-        inner.maxY > outer.maxY + slack) {
-        return false;
-    }
-    const std::size_t n = inner.points.size();
+    const double slack = Slack(outer, inner, tolerance);
+    return !(inner.minX < outer.minX - slack || inner.maxX > outer.maxX + slack || inner.minY < outer.minY - slack ||
+             inner.maxY > outer.maxY + slack);
+}
+
+// Whether more of `inner`'s points (up to kProbePoints of them, those not on outer's line) lie inside the loop
+// through `outer` than outside it.
+bool MostlyInside(const std::vector<Point3d>& outer, const SegmentBands* bands, const std::vector<Point3d>& inner,
+                  double slack) {
+    const std::size_t n = inner.size();
     const std::size_t step = std::max<std::size_t>(1, n / kProbePoints);
     int in = 0, out = 0;
     for (std::size_t k = 0; k < n; k += step) {
-        const int side = Side(outer, inner.points[k], slack);
+        const int side = Side(outer, bands, inner[k], slack);
         if (side == 1) ++in;
         if (side == 0) ++out;
     }
     return in > out;
 }
 
-// Loops by the cells of a grid their boxes cover, so that the loops around one are found without trying all.
-class LoopGrid {
+// The cells of a grid over the loops' boxes: a loop may enclose those whose first point lies in a cell its box
+// covers, or any loop when its box covers too many cells.
+class LoopCells {
 public:
-    explicit LoopGrid(const std::vector<CutLoop>& loops) {
+    explicit LoopCells(const std::vector<CutLoop>& loops) {
         if (loops.empty()) return;
         double minX = loops[0].minX, minY = loops[0].minY, maxX = loops[0].maxX, maxY = loops[0].maxY;
         for (const CutLoop& l : loops) {
@@ -98,25 +209,26 @@ public:
         const double perSide = std::ceil(std::sqrt(static_cast<double>(loops.size())));
         cell_ = side / perSide;
         for (std::size_t i = 0; i < loops.size(); ++i) {
-            const CutLoop& l = loops[i];
-            const long x0 = Cell(l.minX - originX_), x1 = Cell(l.maxX - originX_);
-            const long y0 = Cell(l.minY - originY_), y1 = Cell(l.maxY - originY_);
-            if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsOfOne) {
-                wide_.push_back(i);
-                continue;
-            }
-            for (long x = x0; x <= x1; ++x) {
-                for (long y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(i);
-            }
+            firsts_[Key(Cell(loops[i].first.x - originX_), Cell(loops[i].first.y - originY_))].push_back(i);
         }
     }
-    // The loops whose boxes may hold the point.
+    // The loops whose first point lies in a cell that `outer`'s box covers, or every loop (`count` of them) when
+    // it covers more than kMaxCellsOfOne.
     template <class Visit>
-    void Around(const Point3d& p, Visit visit) const {
-        for (std::size_t i : wide_) visit(i);
-        const auto it = cells_.find(Key(Cell(p.x - originX_), Cell(p.y - originY_)));
-        if (it == cells_.end()) return;
-        for (std::size_t i : it->second) visit(i);
+    void Within(const CutLoop& outer, std::size_t count, Visit visit) const {
+        const long x0 = Cell(outer.minX - originX_), x1 = Cell(outer.maxX - originX_);
+        const long y0 = Cell(outer.minY - originY_), y1 = Cell(outer.maxY - originY_);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsOfOne) {
+            for (std::size_t i = 0; i < count; ++i) visit(i);
+            return;
+        }
+        for (long x = x0; x <= x1; ++x) {
+            for (long y = y0; y <= y1; ++y) {
+                const auto it = firsts_.find(Key(x, y));
+                if (it == firsts_.end()) continue;
+                for (std::size_t i : it->second) visit(i);
+            }
+        }
     }
 
 private:
@@ -124,8 +236,7 @@ private:
     long Cell(double d) const { return static_cast<long>(std::floor(d / cell_)); }
     static long long Key(long x, long y) { return (static_cast<long long>(x) << 32) ^ (y & 0xffffffffLL); }
     double originX_ = 0.0, originY_ = 0.0, cell_ = 1.0;
-    std::unordered_map<long long, std::vector<std::size_t>> cells_;
-    std::vector<std::size_t> wide_;
+    std::unordered_map<long long, std::vector<std::size_t>> firsts_;
 };
 
 }  // namespace
@@ -134,6 +245,9 @@ void CheckCutLoops(const NcProgramReading& reading, const std::vector<NcExpected
                    const std::vector<std::vector<std::size_t>>& contourMoves, double tolerance,
                    std::vector<NcProgramFault>& faults) {
     std::vector<CutLoop> loops;
+    loops.reserve(groups.size());
+    std::vector<int> counts;
+    std::vector<Point3d> points, innerPoints;
     for (std::size_t g = 0; g < groups.size() && g < contourMoves.size(); ++g) {
         if (!groups[g].bounds || contourMoves[g].empty()) continue;
         CutLoop loop;
@@ -141,63 +255,84 @@ void CheckCutLoops(const NcProgramReading& reading, const std::vector<NcExpected
         const NcProgramMove& first = reading.moves[contourMoves[g].front()];
         loop.firstLine = first.line;
         loop.firstMove = contourMoves[g].front();
-        loop.points.push_back(first.start);
+        LoopPoints(reading, contourMoves[g], tolerance, counts, points, loop.margin);
+        if (points.size() < 3) continue;
         double left = 0.0, right = 0.0;
         for (std::size_t k : contourMoves[g]) {
             const NcProgramMove& m = reading.moves[k];
-            AddMovePoints(m, tolerance, loop.points, loop.margin);
             if (m.compensation == kNcCompLeft) left += m.length();
             if (m.compensation == kNcCompRight) right += m.length();
         }
-        if (loop.points.size() > 1 && loop.points.back().distanceTo(loop.points.front()) <= tolerance) {
-            loop.points.pop_back();
-        }
-        if (loop.points.size() < 3) continue;
         double twice = 0.0;
-        loop.minX = loop.maxX = loop.points[0].x;
-        loop.minY = loop.maxY = loop.points[0].y;
-        for (std::size_t k = 0; k < loop.points.size(); ++k) {
-            const Point3d& a = loop.points[k];
-            const Point3d& b = loop.points[(k + 1) % loop.points.size()];
+        loop.minX = loop.maxX = points[0].x;
+        loop.minY = loop.maxY = points[0].y;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const Point3d& a = points[k];
+            const Point3d& b = points[(k + 1) % points.size()];
             twice += a.x * b.y - b.x * a.y;
             loop.minX = std::min(loop.minX, a.x), loop.maxX = std::max(loop.maxX, a.x);
             loop.minY = std::min(loop.minY, a.y), loop.maxY = std::max(loop.maxY, a.y);
         }
+        loop.first = points[0];
         loop.signedArea = twice / 2.0;
         if (left > right) loop.compensation = kNcCompLeft;
         if (right > left) loop.compensation = kNcCompRight;
-        loops.push_back(std::move(loop));
+        loops.push_back(loop);
     }
-    const LoopGrid grid(loops);
-    for (const CutLoop& loop : loops) {
-        const NcExpectedGroup& group = groups[loop.group];
-        int depth = 0;
-        const CutLoop* cutBefore = nullptr;
-        grid.Around(loop.points.front(), [&](std::size_t o) {
-            const CutLoop& other = loops[o];
-            if (&other == &loop || !Encloses(other, loop, tolerance)) return;
-            ++depth;
-            if (other.firstMove < loop.firstMove && (cutBefore == nullptr || other.firstMove < cutBefore->firstMove))
-                cutBefore = &other;
+
+    // Each loop is taken as the outer one in turn, with the loops its box may hold: its points and bands are made
+    // once for all of them, and only when one of them is small enough to fit.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<int> depth(loops.size(), 0);
+    std::vector<std::size_t> cutBefore(loops.size(), kNone);  // the first-cut loop around each cut before it
+    const LoopCells cells(loops);
+    SegmentBands bands;
+    std::vector<std::size_t> fitting;
+    double unused = 0.0;
+    for (std::size_t o = 0; o < loops.size(); ++o) {
+        const CutLoop& outer = loops[o];
+        fitting.clear();
+        cells.Within(outer, loops.size(), [&](std::size_t i) {
+            if (i != o && MayEnclose(outer, loops[i], tolerance)) fitting.push_back(i);
         });
-        if (cutBefore != nullptr) {
+        if (fitting.empty()) continue;
+        LoopPoints(reading, contourMoves[outer.group], tolerance, counts, points, unused);
+        const bool banded = points.size() >= kBandsFrom;
+        if (banded) bands.Build(points, outer.minY, outer.maxY);
+        for (std::size_t i : fitting) {
+            const CutLoop& inner = loops[i];
+            LoopPoints(reading, contourMoves[inner.group], tolerance, counts, innerPoints, unused);
+            if (!MostlyInside(points, banded ? &bands : nullptr, innerPoints, Slack(outer, inner, tolerance)))
+                continue;
+            ++depth[i];
+            if (outer.firstMove < inner.firstMove &&
+                (cutBefore[i] == kNone || outer.firstMove < loops[cutBefore[i]].firstMove)) {
+                cutBefore[i] = o;
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        const CutLoop& loop = loops[i];
+        const NcExpectedGroup& group = groups[loop.group];
+        if (cutBefore[i] != kNone) {
             NcProgramFault f;
             f.kind = NcFaultKind::CutAfterEnclosing;
             f.line = loop.firstLine;
             f.group = group.number;
-            f.at = loop.points.front();
-            f.value = groups[cutBefore->group].number;
+            f.at = loop.first;
+            f.value = groups[loops[cutBefore[i]].group].number;
             faults.push_back(std::move(f));
         }
         if (loop.compensation == kNcCompOff) continue;
-        const bool hole = depth % 2 == 1;
+        const bool hole = depth[i] % 2 == 1;
         const bool toolInside = (loop.compensation == kNcCompLeft) == (loop.signedArea > 0.0);
         if (toolInside != hole) {
             NcProgramFault f;
             f.kind = hole ? NcFaultKind::HoleCutOutside : NcFaultKind::OutlineCutInside;
             f.line = loop.firstLine;
             f.group = group.number;
-            f.at = loop.points.front();
+            f.at = loop.first;
             faults.push_back(std::move(f));
         }
     }

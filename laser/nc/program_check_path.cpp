@@ -118,11 +118,13 @@ struct GroupContour {
     Point3d at;
 };
 
-GroupContour ContourOfGroup(const CuttingJob& job, int group) {
+GroupContour ContourOfGroup(const CuttingJob& job, const std::vector<PathRecord>& records, int group) {
     GroupContour c;
     if (group <= 0) return c;
-    PathRecord record;
-    ReadPathRecord(static_cast<unsigned>(group), record);
+    PathRecord read;
+    const bool held = static_cast<std::size_t>(group) <= records.size();
+    if (!held) ReadPathRecord(static_cast<unsigned>(group), read);
+    const PathRecord& record = held ? records[static_cast<std::size_t>(group) - 1] : read;
     c.at = record.contourStart;
     const int count = std::clamp(job.contourCount, 0, static_cast<int>(job.contours.size()));
     for (int i = 0; i < count; ++i) {
@@ -141,12 +143,12 @@ double ProgramUnitsPerJobUnit(const PostprocessorRuntime& runtime) {
 
 }  // namespace
 
-std::vector<NcExpectedGroup> ExpectedPathGroups(const PostprocessorRuntime& runtime, int pathGroupCount) {
+std::vector<NcExpectedGroup> ExpectedPathGroups(const PostprocessorRuntime& runtime,
+                                                const std::vector<PathRecord>& records) {
     std::vector<NcExpectedGroup> groups;
     const double step = 1.0 / (static_cast<double>(runtime.Precision) * ProgramUnitsPerJobUnit(runtime));
-    for (int n = 1; n <= pathGroupCount; ++n) {
-        PathRecord record;
-        ReadPathRecord(static_cast<unsigned>(n), record);
+    for (int n = 1; n <= static_cast<int>(records.size()); ++n) {
+        const PathRecord& record = records[static_cast<std::size_t>(n) - 1];
         NcExpectedGroup group;
         group.number = n;
         const bool home = record.typeWord == kHomeGroupWord;
@@ -263,7 +265,8 @@ std::vector<NearlyClosedContour> NearlyClosedContours(const CuttingJob& job, dou
 }
 
 std::string CheckWrittenProgram(const std::filesystem::path& path, const PostprocessorRuntime& runtime,
-                                const CuttingJob& job, int pathGroupCount, double kerf, double joiningDistance) {
+                                const CuttingJob& job, const std::vector<PathRecord>& records, double kerf,
+                                double joiningDistance) {
     const host::sys::FileBytes file = host::sys::readFileBytes(path, kMaxCheckedProgramBytes);
     if (file.status != host::sys::FileReadStatus::Read) return "\n\r  " + file.error;
     const double scale = ProgramUnitsPerJobUnit(runtime);
@@ -272,7 +275,7 @@ std::string CheckWrittenProgram(const std::filesystem::path& path, const Postpro
     // radii agree, and an arc shorter than ten steps is cut as its chord.
     const double step = 1.0 / (static_cast<double>(runtime.Precision) * scale);
     const double tolerance = std::max(5.0 * step, 1e-6);
-    CheckNcProgramAgainstPath(reading, ExpectedPathGroups(runtime, pathGroupCount), kerf, tolerance);
+    CheckNcProgramAgainstPath(reading, ExpectedPathGroups(runtime, records), kerf, tolerance);
 
     std::string text;
     int listed = 0;
@@ -280,7 +283,7 @@ std::string CheckWrittenProgram(const std::filesystem::path& path, const Postpro
         if (listed == kListedFaults) break;
         ++listed;
         if (f.group > 0) {
-            const GroupContour c = ContourOfGroup(job, f.group);
+            const GroupContour c = ContourOfGroup(job, records, f.group);
             text += FormatLocalized(kNcFaultOfContour, c.number, f.group, PointText(c.at).c_str(),
                                     FaultText(f).c_str(), f.line);
         } else {

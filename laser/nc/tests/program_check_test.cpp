@@ -361,4 +361,117 @@ TEST(NcProgramCheck, HolesAreCutFirstWithTheToolInsideAndOutlinesWithItOutside) 
     }
 }
 
+// A comb: a plate 100 x 60 whose top has two notches 20 wide and 30 deep, its outline cut in steps of a millimetre,
+// so that the test of which contour lies in which meets an outline of hundreds of points. Holes in its body and in
+// a tooth lie inside it; a small square and a small disc in the notches lie within its box but outside it, and are
+// parts of their own.
+struct CombCut {
+    bool toothHoleFirst = true;
+    const char* toothHoleComp = "G41";  // every contour runs counter-clockwise: G41 inside, G42 outside
+    const char* squareComp = "G42";
+    const char* discComp = "G42";
+};
+
+std::vector<Point3d> CombCorners() {
+    return {{0, 0, 0},   {100, 0, 0}, {100, 60, 0}, {80, 60, 0}, {80, 30, 0}, {60, 30, 0},
+            {60, 60, 0}, {40, 60, 0}, {40, 30, 0},  {20, 30, 0}, {20, 60, 0}, {0, 60, 0}};
+}
+
+struct CombContour {
+    std::string program;
+    NcExpectedGroup group;
+};
+
+CombContour CombCircle(double cx, double cy, double r, const char* comp) {
+    const auto number = [](double v) { return std::to_string(v); };
+    CombContour c;
+    c.program = "G00 X" + number(cx + r - 2) + " Y" + number(cy) + "\nM03\nG01 " + comp + " D01 X" + number(cx + r) +
+                " F300\nG03 X" + number(cx + r) + " Y" + number(cy) + " I" + number(-r) + " J0\nM05\nG00 G40\n";
+    c.group.leadIn = {Line(cx + r - 2, cy, cx + r, cy)};
+    c.group.contour = {Arc(cx, cy, r, 0, std::numbers::pi), Arc(cx, cy, r, std::numbers::pi, 0)};
+    return c;
+}
+
+CombContour CombPlate() {
+    CombContour c;
+    c.program = "G00 X-3 Y-3\nM03\nG01 G42 D01 X0 Y0 F300\n";
+    c.group.leadIn = {Line(-3, -3, 0, 0)};
+    const std::vector<Point3d> corners = CombCorners();
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const Point3d& a = corners[k];
+        const Point3d& b = corners[(k + 1) % corners.size()];
+        c.group.contour.push_back(Line(a.x, a.y, b.x, b.y));
+        const int steps = static_cast<int>(std::lround(a.distanceTo(b)));
+        for (int i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            c.program += "X" + std::to_string(a.x + (b.x - a.x) * t) + " Y" + std::to_string(a.y + (b.y - a.y) * t) +
+                         "\n";
+        }
+    }
+    c.program += "M05\nG00 G40\n";
+    return c;
+}
+
+CombContour CombSquare(const char* comp) {
+    CombContour c;
+    c.program = std::string("G00 X64 Y39\nM03\nG01 ") + comp +
+                " D01 X67 Y42 F300\nX73\nY48\nX67\nY42\nM05\nG00 G40\n";
+    c.group.leadIn = {Line(64, 39, 67, 42)};
+    c.group.contour = {Line(67, 42, 73, 42), Line(73, 42, 73, 48), Line(73, 48, 67, 48), Line(67, 48, 67, 42)};
+    return c;
+}
+
+TEST(NcProgramCheck, ContoursInAndBesideAnOutlineOfManyPointsAreToldApart) {
+    // Small holes across the body at heights between the steps of the outline's sides, cut after the first hole.
+    constexpr int kRow = 12;
+    const struct {
+        const char* what;
+        CombCut cut;
+        std::vector<std::pair<NcFaultKind, int>> told;  // kind and path group
+    } cases[] = {
+        {"the sound cut", {}, {}},
+        {"the hole in the tooth after the plate", {false, "G41", "G42", "G42"},
+         {{NcFaultKind::CutAfterEnclosing, kRow + 3}}},
+        {"the hole in the tooth with the tool outside", {true, "G42", "G42", "G42"},
+         {{NcFaultKind::HoleCutOutside, kRow + 2}}},
+        {"the square in a notch with the tool inside", {true, "G41", "G41", "G42"},
+         {{NcFaultKind::OutlineCutInside, kRow + 4}}},
+        {"the disc in a notch with the tool inside", {true, "G41", "G42", "G41"},
+         {{NcFaultKind::OutlineCutInside, kRow + 5}}},
+    };
+    const NcFaultKind checked[] = {NcFaultKind::HoleCutOutside, NcFaultKind::OutlineCutInside,
+                                   NcFaultKind::CutAfterEnclosing};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // In cut order: the holes in the body, the hole in the tooth (or the plate first), the square, the disc.
+        std::vector<CombContour> contours = {CombCircle(10, 15, 5, "G41")};
+        for (int i = 0; i < kRow; ++i) contours.push_back(CombCircle(25 + 5.5 * i, 3.3 + 1.93 * i, 1.2, "G41"));
+        for (CombContour contour : {CombCircle(90, 48, 4, c.cut.toothHoleComp), CombPlate(),
+                                    CombSquare(c.cut.squareComp), CombCircle(30, 45, 3, c.cut.discComp)}) {
+            contours.push_back(std::move(contour));
+        }
+        if (!c.cut.toothHoleFirst) std::swap(contours[kRow + 1], contours[kRow + 2]);
+        std::string program = "G21 G90 G40\n";
+        std::vector<NcExpectedGroup> groups;
+        for (CombContour& contour : contours) {
+            program += contour.program;
+            contour.group.number = static_cast<int>(groups.size()) + 1;
+            contour.group.compensated = contour.group.bounds = true;
+            groups.push_back(contour.group);
+        }
+        NcProgramReading reading = ReadNcProgram(program + "M30\n");
+        CheckNcProgramAgainstPath(reading, groups, 0.2, 0.005);
+        std::vector<std::pair<NcFaultKind, int>> told;
+        for (const NcProgramFault& f : reading.faults) {
+            if (std::find(std::begin(checked), std::end(checked), f.kind) != std::end(checked)) {
+                told.emplace_back(f.kind, f.group);
+            }
+        }
+        EXPECT_EQ(told, c.told) << Describe(reading.faults);
+        if (c.told.empty()) {
+            EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
+        }
+    }
+}
+
 }  // namespace
