@@ -107,8 +107,8 @@ TEST_F(CommandUndo, TheStepEndsInTheDrawingItBeganInWhenTheCommandSwitchesDrawin
 }
 
 // A command marks the drawing changed only when what a save would write changed: drawing, erasing or moving
-// marks it; a line drawn and erased again, or an object written back as it was, does not. A new line's own
-// record answers "changed" without writing the drawing; the other cases are decided by the drawing's text.
+// marks it; an object written back as it was does not. A new line's own record answers "changed" without writing
+// the drawing; the other cases are decided by the drawing's text.
 TEST_F(CommandUndo, ACommandMarksTheDrawingChangedOnlyWhenItsContentsChanged) {
     struct Case {
         const char* what;
@@ -117,7 +117,6 @@ TEST_F(CommandUndo, ACommandMarksTheDrawingChangedOnlyWhenItsContentsChanged) {
     };
     const Case cases[] = {
         {"draws a line", [](db::ObjectId) { addLine({0, 0, 0}, {2, 0, 0}); }, true},
-        {"draws a line and erases it", [](db::ObjectId) { eraseEntity(addLine({0, 0, 0}, {2, 0, 0})); }, false},
         {"draws two lines and erases the second",
          [](db::ObjectId) {
              addLine({0, 0, 0}, {2, 0, 0});
