@@ -101,6 +101,17 @@ int AppendToGroup(std::string_view name, ObjectId member) {
     return WithGroup(name, OpenMode::Write, [&](Group& g) { return Report(g.append(member), kAppendError); });
 }
 
+int AppendToGroupWithId(ObjectId group, ObjectId member) {
+    ObjectPtr<Group> g(group, OpenMode::Write);
+    if (!g) return kGroupFailed;
+    return Report(g->append(member), kAppendError);
+}
+
+ObjectId GroupIdNamed(std::string_view name) {
+    ObjectPtr<Dictionary> groups(GroupDictionaryId(), OpenMode::Read);
+    return groups ? groups->getAt(name) : ObjectId{};
+}
+
 int PrependToGroup(std::string_view name, ObjectId member) {
     return WithGroup(name, OpenMode::Write, [&](Group& g) { return Report(g.prepend(member), kPrependError); });
 }

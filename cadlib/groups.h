@@ -27,6 +27,11 @@ int GetGroupEntityCount(std::string_view name, int& count);
 // Member changes. Each answers kGroupDone, or kGroupFailed for a missing group or a change the host refuses (an id
 // already a member, one of another drawing, an index past the end); a refusal prints the host's error code.
 int AppendToGroup(std::string_view name, host::db::ObjectId member);
+// The same for the group `group` found once by GroupIdNamed, for a writer that appends many members to one group
+// without looking its name up for each.
+int AppendToGroupWithId(host::db::ObjectId group, host::db::ObjectId member);
+// The id of group `name` of the working drawing; the null id when there is none.
+host::db::ObjectId GroupIdNamed(std::string_view name);
 int PrependToGroup(std::string_view name, host::db::ObjectId member);
 int InsertIntoGroup(std::string_view name, unsigned index, host::db::ObjectId member);
 // Moves `count` members from index `from` so that they start at index `to`.

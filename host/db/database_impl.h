@@ -42,13 +42,18 @@ struct Database::Impl {
         bool operator==(const CurrentValues&) const = default;
     };
     struct UndoStep {
+        // Objects that existed before the step, as they were before its first change of each.
         std::vector<UndoRecord> records;
-        // Each object is recorded once per step. An object the step created (slot index `firstNew` or above) is
-        // covered by its creation record, so a drawing of many new entities keeps no set of them.
+        // Each object is recorded once per step. The objects the step created are the slots from `firstNew` up to
+        // `createdEnd` (slots are only ever appended), so a step that makes many entities keeps neither a record
+        // nor a set entry for each: undo empties those slots, as a record of "did not exist" would.
         std::unordered_set<std::uint32_t> recorded;
         std::uint32_t firstNew = 0;
+        std::uint32_t createdEnd = 0;
         CurrentValues values;
-        bool hasChanges(const CurrentValues& now) const { return !records.empty() || !(values == now); }
+        bool hasChanges(const CurrentValues& now) const {
+            return !records.empty() || createdEnd > firstNew || !(values == now);
+        }
     };
 
     std::vector<Slot> slots;
@@ -105,16 +110,17 @@ struct Database::Impl {
         if (stepDepth == 0 || index >= openStep.firstNew || !openStep.recorded.insert(index).second) return;
         openStep.records.push_back(recordOf(index));
     }
-    // `index` is a slot just added, so no record of the step names it yet.
+    // `index` is a slot just added (the last), so no record of the step names it yet.
     void recordCreation(std::uint32_t index) {
         if (stepDepth == 0) return;
-        openStep.records.push_back({index, nullptr, std::nullopt});
+        openStep.createdEnd = index + 1;
     }
     // Empties the open step: it records anew from the objects as they now stand.
     void restartOpenStep(const CurrentValues& now) {
         openStep.records.clear();
         openStep.recorded.clear();
         openStep.firstNew = static_cast<std::uint32_t>(slots.size());
+        openStep.createdEnd = openStep.firstNew;
         openStep.values = now;
     }
     // The record of the object in a slot as it stands (undo.cpp).

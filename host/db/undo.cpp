@@ -1,10 +1,11 @@
 // Undo steps: each records the objects it changed as they were before, and undo puts them back newest first.
 //
 // A step starts with beginUndoStep() and ends with endUndoStep(); nested pairs (a command that runs another
-// command) make one step. Within a step the first write-open, creation or erase of an object records a clone of
-// it (or "did not exist"), so a step holds each object once however often it changes. Undo swaps the clones back
-// into their slots; an object the step created loses its slot's object, so its id stays safe to use (it answers
-// erased) and its handle is never given again. A block is recorded without its list of entities (see UndoRecord).
+// command) make one step. Within a step the first write-open or erase of an object records a clone of it, so a
+// step holds each object once however often it changes; the objects it creates are the slots added meanwhile.
+// Undo swaps the clones back into their slots; an object the step created loses its slot's object, so its id
+// stays safe to use (it answers erased) and its handle is never given again. A block is recorded without its list
+// of entities (see UndoRecord).
 #include <algorithm>
 #include <utility>
 
@@ -86,6 +87,9 @@ Status Database::undo(int count, int* undone) {
         for (const Impl::UndoRecord& r : step->records) {
             if (impl_->slots[r.index].isOpen()) return Status::UndoNotAvailable;
         }
+        for (std::uint32_t i = step->firstNew; i < step->createdEnd; ++i) {
+            if (impl_->slots[i].isOpen()) return Status::UndoNotAvailable;
+        }
     }
 
     // Undo from inside a running step cannot be redone: the step goes on from what the undo left.
@@ -99,8 +103,14 @@ Status Database::undo(int count, int* undone) {
                 const DbObject* object = impl_->slots[r.index].object.get();
                 again.records.push_back({r.index, object ? object->clone() : nullptr});
             }
+            for (std::uint32_t i = step->firstNew; i < step->createdEnd; ++i) {
+                const DbObject* object = impl_->slots[i].object.get();
+                again.records.push_back({i, object ? object->clone() : nullptr});
+            }
             impl_->redoSteps.push_back(std::move(again));
         }
+        // Each record and each created slot is a slot of its own, so the order they are put back in is free.
+        for (std::uint32_t i = step->firstNew; i < step->createdEnd; ++i) impl_->slots[i].object.reset();
         for (auto r = step->records.rbegin(); r != step->records.rend(); ++r) impl_->restore(*r);
         clayer_ = step->values.clayer;
         celtype_ = step->values.celtype;

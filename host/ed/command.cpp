@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/db/database.h"
+#include "host/db/tables.h"
 #include "host/dxf/dxf_file.h"
 #include "host/ed/answers.h"
 #include "host/ed/command_frames.h"
@@ -123,6 +124,23 @@ class CommandStep {
         return text;
     }
 
+    // Whether a layout holds a live entity made since the handle `seed` was the next to give. Such an entity is
+    // written with a handle the drawing did not hold before, so the drawing's text has changed; this spares
+    // writing the whole drawing again after a command that drew something (most of them). Only the ends of the
+    // lists are looked at, where new entities are appended; "no" leaves the answer to the text.
+    static bool addedLiveEntity(const db::Database& db, db::Handle seed) {
+        for (db::ObjectId layout : {db.modelSpaceId(), db.paperSpaceId()}) {
+            const auto* block = dynamic_cast<const db::BlockTableRecord*>(db.peek(layout));
+            if (!block) continue;
+            const std::vector<db::ObjectId>& list = block->entityList();
+            for (auto it = list.rbegin(); it != list.rend() && it->handle().value >= seed.value; ++it) {
+                const db::DbObject* entity = db.peek(*it);
+                if (entity && !entity->isErased()) return true;
+            }
+        }
+        return false;
+    }
+
 public:
     explicit CommandStep(int flags) {
         db::Database* db = (flags & CMD_NOUNDOMARKER) ? nullptr : db::workingDatabase();
@@ -131,13 +149,18 @@ public:
         owns_ = !db->inUndoStep();
         db->beginUndoStep();
         stepsAtStart_ = db->undoableSteps();
-        if (owns_ && !db->isModified()) textAtStart_ = drawingText(*db);
+        if (owns_ && !db->isModified()) {
+            textAtStart_ = drawingText(*db);
+            seedAtStart_ = db->handSeed();
+        }
     }
     ~CommandStep() {
         db::Database* db = database();
         if (!db) return;
         db->endUndoStep();
-        if (textAtStart_ && db->isModified() && drawingText(*db) == *textAtStart_) db->clearModified();
+        if (textAtStart_ && db->isModified() && !addedLiveEntity(*db, seedAtStart_) &&
+            drawingText(*db) == *textAtStart_)
+            db->clearModified();
     }
     CommandStep(const CommandStep&) = delete;
     CommandStep& operator=(const CommandStep&) = delete;
@@ -168,6 +191,7 @@ private:
     bool owns_ = false;
     int stepsAtStart_ = 0;
     std::optional<std::string> textAtStart_;  // the drawing's text when it held no unsaved change at the start
+    db::Handle seedAtStart_;                   // the next handle to give then
 };
 
 // Runs one command with its answers from `arguments` (command()) or from the input (nullptr), and answers its

@@ -222,7 +222,10 @@ int CollectContourEntities(ContourEntityStage& stage) {
 int BuildContourEntities(ContourEntityStage& stage) {
     stage.ContourEntityCount = 0;
     const int collected = CollectContourEntities(stage);
-    stage.ContourEntityTable.assign(static_cast<std::size_t>(collected) + 1, ContourEntity{});
+    // Each record is made as its piece is read (filling the whole table first wrote every record twice).
+    std::vector<ContourEntity>& table = stage.ContourEntityTable;
+    table.clear();
+    table.reserve(static_cast<std::size_t>(collected) + 1);
     const double joinDist = LaserSettings().AutoConnectDist;
 
     for (ObjectId id : host::ed::selectionIds(stage.ContourSelection)) {
@@ -233,21 +236,20 @@ int BuildContourEntities(ContourEntityStage& stage) {
             PrintLocalized(kEntityNotOpened, layer.c_str(), host::db::statusText(entity.status()));
             continue;
         }
-        ContourEntity& record = stage.ContourEntityTable[static_cast<std::size_t>(stage.ContourEntityCount)];
-        record = ContourEntity{};
+        ContourEntity& record = table.emplace_back();
         record.linetype = entity->linetype();
         record.layer = entity->layer();
         record.entityName = host::db::idToName(id);
         if (!ReadPiece(*entity, record, joinDist)) {
-            record = ContourEntity{};
+            table.pop_back();
             continue;
         }
         record.kind = KindFromLayerName(record.layer, record.type);
         record.startNode = record.endNode = 0;
         ++stage.ContourEntityCount;
     }
-    // Pieces left out leave unused records at the end: the table keeps exactly one spare.
-    stage.ContourEntityTable.resize(static_cast<std::size_t>(stage.ContourEntityCount) + 1);
+    // The table keeps exactly one spare record after the pieces read.
+    table.emplace_back();
     FreeContourSelection(stage);
     return 0;
 }

@@ -51,10 +51,13 @@ void PutIntoGroup(ObjectId id, bool noteRole = true) {
         if (CreateGroup(w.PathGroupName, id, w.PathDescriptionText) == kGroupDone ||
             AppendToGroup(w.PathGroupName, id) == kGroupDone) {
             w.PathGroupCreated = 1;
+            // The later members go to it by its id: a path of many lines looked its name up for each.
+            w.PathGroupId = GroupIdNamed(w.PathGroupName);
         }
         return;
     }
-    AppendToGroup(w.PathGroupName, id);
+    if (w.PathGroupId.isNull()) AppendToGroup(w.PathGroupName, id);
+    else AppendToGroupWithId(w.PathGroupId, id);
 }
 
 bool SameXY(const Point3d& a, const Point3d& b) { return a.x == b.x && a.y == b.y; }
@@ -150,6 +153,7 @@ void BeginPathGroup() {
     PathWriterState& w = PathWriter();
     w.SavedPen = job->penState;
     w.PathGroupCreated = 0;
+    w.PathGroupId = {};
     w.LastPathEntity = {};
     w.MemberRoleTokens.clear();
     job->pathGroupCount += 1;

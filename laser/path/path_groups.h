@@ -74,6 +74,7 @@ struct PathWriterState {
     std::string PathGroupName;            // name of the group being written
     std::string PathDescriptionText;      // the description being built
     int PathGroupCreated = 0;             // 0 until the group exists, then 1
+    host::db::ObjectId PathGroupId;       // the group once it exists (null: appended to by its name)
     host::db::ObjectId LastPathEntity;    // the last line or arc made for a path
     int SavedPen = 0;                     // the job's penState at BeginPathGroup
     std::string MemberRoleTokens;         // " R=<handle>" and " S=<handle>" of the members drawn so far

@@ -182,6 +182,21 @@ TEST(Undo, RefusedWhileAChangedObjectIsOpen) {
     EXPECT_EQ(db.undoableSteps(), 1);
     EXPECT_EQ(db.undo(1), Status::Ok);
     EXPECT_EQ(probeValue(probe), 0);
+
+    // An object the step made, held open, stops it too; a step that only made objects is a step.
+    db.beginUndoStep();
+    addProbe(db, 4);
+    const ObjectId made = addProbe(db, 5);
+    db.endUndoStep();
+    EXPECT_EQ(db.undoableSteps(), 1);
+    {
+        ObjectPtr<testing::Probe> reader(made, OpenMode::Read);
+        EXPECT_EQ(db.undo(1), Status::UndoNotAvailable);
+    }
+    EXPECT_EQ(probeValue(made), 5);
+    EXPECT_EQ(db.undo(1), Status::Ok);
+    EXPECT_EQ(db.peek(made), nullptr);
+    EXPECT_EQ(db.undoableSteps(), 0);
 }
 
 // The entities of a block in order, erased ones included.

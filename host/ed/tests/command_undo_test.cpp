@@ -9,6 +9,11 @@ namespace {
 
 class CommandUndo : public EditorTest {};
 
+void eraseEntity(db::ObjectId id) {
+    db::ObjectPtr<db::Entity> entity(id, db::OpenMode::Write);
+    ASSERT_EQ(entity->erase(), db::Status::Ok);
+}
+
 TEST_F(CommandUndo, EachTopLevelCommandIsOneStepWithWhatItRan) {
     script({"0,0", "1,0"});
     ASSERT_EQ(runTypedCommand("DRAW"), db::RTNORM);
@@ -99,6 +104,61 @@ TEST_F(CommandUndo, TheStepEndsInTheDrawingItBeganInWhenTheCommandSwitchesDrawin
     addTestCommand("CLOSEME", CMD_SESSION, [] { documents().close(*documents().current()); });
     EXPECT_EQ(runTypedCommand("CLOSEME"), db::RTNORM);
     EXPECT_EQ(documents().current(), first);
+}
+
+// A command marks the drawing changed only when what a save would write changed: drawing, erasing or moving
+// marks it; an object written back as it was does not. A new line's own record answers "changed" without writing
+// the drawing; the other cases are decided by the drawing's text.
+TEST_F(CommandUndo, ACommandMarksTheDrawingChangedOnlyWhenItsContentsChanged) {
+    struct Case {
+        const char* what;
+        void (*body)(db::ObjectId old);
+        bool changed;
+    };
+    const Case cases[] = {
+        {"draws a line", [](db::ObjectId) { addLine({0, 0, 0}, {2, 0, 0}); }, true},
+        {"draws two lines and erases the second",
+         [](db::ObjectId) {
+             addLine({0, 0, 0}, {2, 0, 0});
+             eraseEntity(addLine({0, 0, 0}, {3, 0, 0}));
+         },
+         true},
+        {"writes the old line back as it was",
+         [](db::ObjectId old) {
+             db::ObjectPtr<db::Line> line(old, db::OpenMode::Write);
+             line->setEnd(line->end());
+         },
+         false},
+        {"moves the old line's end",
+         [](db::ObjectId old) {
+             db::ObjectPtr<db::Line> line(old, db::OpenMode::Write);
+             line->setEnd({5, 5, 0});
+         },
+         true},
+        {"erases the old line", [](db::ObjectId old) { eraseEntity(old); }, true},
+        {"draws a line and erases the old one",
+         [](db::ObjectId old) {
+             eraseEntity(old);
+             addLine({0, 1, 0}, {1, 1, 0});
+         },
+         true},
+        {"draws a line in paper space",
+         [](db::ObjectId) {
+             db::ObjectPtr<db::BlockTableRecord> ps(db::workingDatabase()->paperSpaceId(), db::OpenMode::Write);
+             ps->appendEntity(std::make_unique<db::Line>(ge::Point3d(0, 0, 0), ge::Point3d(1, 0, 0)));
+         },
+         true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const db::ObjectId old = addLine({0, 1, 0}, {1, 1, 0});
+        doc->database().clearModified();
+        const std::string name = "CHANGE" + std::to_string(++n);
+        addTestCommand(name, 0, [&] { c.body(old); });
+        ASSERT_EQ(runTypedCommand(name), db::RTNORM);
+        EXPECT_EQ(doc->database().isModified(), c.changed);
+    }
 }
 
 }  // namespace
