@@ -461,15 +461,22 @@ int TurnLead(const CuttingJob& job, const host::db::Entity& contour, const LeadI
 int EvaluateLeads(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan, int& turnIndex,
                   LeadOutlines* outlines, const LeadInPlan* rival, int rivalScore) {
     turnIndex = 0;
-    if (TestLeadsCollision(job, contour, plan, true, true, outlines)) return kLeadsFree;
+    // The leads as planned, each alone: the lead-out is tested once the lead-in is known to leave the plan a
+    // chance against the rival.
+    TestLeadsCollision(job, contour, plan, true, false, outlines);
     const TurnedAngles angles = TurnedAnglesOf(plan);
     LeadVariant bestIn = LeadInOf(plan);
-    LeadVariant bestOut = LeadOutOf(plan);
-    const int lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines);
-    if (rival != nullptr && bestIn.blocked &&
-        !(rivalScore == kLeadsBlocked && rival->leadInBlocked && bestIn.freeLength > rival->leadInFreeLength)) {
-        return -1;
+    int lastIn = 0;
+    if (rival != nullptr && bestIn.blocked) {
+        lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines);
+        if (bestIn.blocked &&
+            !(rivalScore == kLeadsBlocked && rival->leadInBlocked && bestIn.freeLength > rival->leadInFreeLength)) {
+            return -1;
+        }
     }
+    if (TestLeadsCollision(job, contour, plan, false, true, outlines) && plan.leadInBlocked == 0) return kLeadsFree;
+    LeadVariant bestOut = LeadOutOf(plan);
+    if (rival == nullptr) lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines);
     const int lastOut = TurnLead(job, contour, plan, false, angles.out, bestOut, outlines);
     turnIndex = std::max(lastIn, lastOut);
     PutLeadIn(plan, bestIn);
