@@ -366,7 +366,7 @@ TEST_F(LeadPlan, AStartPointLeftEarlyWouldNotHaveBeenKept) {
         TearDown();
         SetUp();
         const double cx = 50, cy = 50;
-        const int sides = 48;
+        const int sides = 32;
         std::vector<contour_testing::Vertex> v;
         double minX = 1e9, minY = 1e9;
         for (int k = 0; k < sides; ++k) {
