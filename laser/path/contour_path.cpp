@@ -167,9 +167,11 @@ void ComputeCircleLeadIn(const CuttingJob& job, const CLaserSettings& settings, 
                 PointAtAngle(centre, candidate.normalAngle + (inner ? cadlib::kPi : 0.0), r);
             candidate.leadInStart = Rotated(planned.leadInStart, centre, angle);
             candidate.leadOutEnd = Rotated(planned.leadOutEnd, centre, angle);
-            int candidateTurn = 0;
-            const int candidateScore = EvaluateLeadCollisions(job, circle, candidate, candidateTurn, &outlines);
-            PreferLeadPlan(plan, candidate, score, candidateScore, turn, candidateTurn);
+            int candidateScore = 0, candidateTurn = 0;
+            if (EvaluateLeadCollisionsAgainst(job, circle, candidate, candidateScore, candidateTurn, plan, score,
+                                              &outlines)) {
+                PreferLeadPlan(plan, candidate, score, candidateScore, turn, candidateTurn);
+            }
             if (score == kLeadsFree) break;
         }
     }

@@ -147,10 +147,26 @@ void GrazesOwnContour(const host::db::Entity& contour, LeadOutlines* outlines, c
         {{a.x - side.x, a.y - side.y, 0.0}, {b.x - side.x, b.y - side.y, 0.0}},
         {{b.x + side.x, b.y + side.y, 0.0}, {b.x - side.x, b.y - side.y, 0.0}},
     };
+    // Once the lead is blocked, a meeting counts only where the kerf reaches less far along the lead than the
+    // nearest meeting so far. An edge of the kerf that lies wholly beyond that is not walked, and a long edge is
+    // walked only as far as a meeting could still count; the slack stands far above the tolerance and rounding
+    // by which a meeting may lie off its edge.
+    double scale = 0.0;
     for (const auto& edge : edges) {
+        for (const Point3d& p : edge) scale = std::max({scale, std::abs(p.x), std::abs(p.y)});
+    }
+    const double slack = kReachSlack * (1.0 + scale) + 4.0 * host::ge::globalTolerance().equalPoint;
+    for (int k = 0; k < 3; ++k) {
+        const auto& edge = edges[k];
+        // The least a meeting on this edge can reach along the lead: the long edges start at `from`, the end
+        // runs across the lead's outer end.
+        const double least = k < 2 ? from : lead.length;
+        if (lead.blocked && std::max(least - h - slack, 0.0) >= lead.freeLength) continue;
+        const double walk = lead.blocked && k < 2 ? lead.freeLength + h - from + slack
+                                                 : std::numeric_limits<double>::infinity();
         std::vector<Point3d> met;
         if (outlines != nullptr) {
-            met = outlines->ownCrossings(job, plan.contourIndex, edge[0], edge[1]);
+            met = outlines->ownCrossings(job, plan.contourIndex, edge[0], edge[1], walk);
         } else {
             met = contour.intersectWith(host::db::Line(edge[0], edge[1]));
         }
@@ -323,13 +339,15 @@ bool IndexedJumperPoints(const CuttingJob& job, std::uint64_t parentHandle, std:
 LeadOutlines::LeadOutlines(const host::db::Entity& contour) : contour_(contour) {}
 
 std::vector<Point3d> LeadOutlines::ownCrossings(const CuttingJob& job, int record, const Point3d& start,
-                                                const Point3d& end) {
+                                                const Point3d& end, double reach) {
     const std::uint64_t handle = contour_.handle().value;
     const bool listed = record >= 0 && static_cast<std::size_t>(record) < job.contours.size() &&
                         job.contours[static_cast<std::size_t>(record)].handle == handle;
-    if (handle != 0 && listed) return OutlineOf(job, record, handle, contour_, *this).intersectWithSegment(start, end);
+    if (handle != 0 && listed) {
+        return OutlineOf(job, record, handle, contour_, *this).intersectWithSegment(start, end, reach);
+    }
     if (!own_) own_ = std::make_unique<host::db::IntersectIndex>(contour_);
-    return own_->intersectWithSegment(start, end);
+    return own_->intersectWithSegment(start, end, reach);
 }
 
 const host::db::IntersectIndex& LeadOutlines::of(std::uint64_t handle, const host::db::Entity& entity) {
@@ -375,11 +393,15 @@ bool TestLeadsCollision(const CuttingJob& job, const host::db::Entity& contour, 
     return plan.leadInBlocked == 0 && plan.leadOutBlocked == 0;
 }
 
-int EvaluateLeadCollisions(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan,
-                           int& turnIndex, LeadOutlines* outlines) {
-    turnIndex = 0;
-    if (TestLeadsCollision(job, contour, plan, true, true, outlines)) return kLeadsFree;
+namespace {
 
+// The angles the turned leads take, pair by pair, from the leads as planned.
+struct TurnedAngles {
+    double in[kTurnPairs];
+    double out[kTurnPairs];
+};
+
+TurnedAngles TurnedAnglesOf(const LeadInPlan& plan) {
     const double in = plan.leadInAngle;
     const double out = plan.leadOutAngle;
     const bool sector = IsAngleInRange(in, out, plan.normalAngle);
@@ -395,46 +417,85 @@ int EvaluateLeadCollisions(const CuttingJob& job, const host::db::Entity& contou
         g3 = Normalized(in - out) / 4.0;
     }
     const double s = sector ? 1.0 : -1.0;
-    double pairIn[kTurnPairs], pairOut[kTurnPairs];
+    TurnedAngles a;
     for (int k = 1; k <= 3; ++k) {
-        pairIn[2 * (k - 1)] = Normalized(in - s * k * g1);
-        pairOut[2 * (k - 1)] = Normalized(out + s * (k * g2 - kOneDegree));
-        pairIn[2 * (k - 1) + 1] = Normalized(in + s * k * g3);
-        pairOut[2 * (k - 1) + 1] = Normalized(out - s * (k * g3 - kOneDegree));
-        pairIn[5 + k] = Normalized(out + s * k * g2);
-        pairOut[5 + k] = Normalized(in - s * (k * g1 - kOneDegree));
+        a.in[2 * (k - 1)] = Normalized(in - s * k * g1);
+        a.out[2 * (k - 1)] = Normalized(out + s * (k * g2 - kOneDegree));
+        a.in[2 * (k - 1) + 1] = Normalized(in + s * k * g3);
+        a.out[2 * (k - 1) + 1] = Normalized(out - s * (k * g3 - kOneDegree));
+        a.in[5 + k] = Normalized(out + s * k * g2);
+        a.out[5 + k] = Normalized(in - s * (k * g1 - kOneDegree));
     }
+    return a;
+}
 
-    LeadVariant bestIn = LeadInOf(plan);
-    LeadVariant bestOut = LeadOutOf(plan);
-    for (int p = 0; p < kTurnPairs; ++p) {
-        const bool testIn = bestIn.blocked != 0;
-        const bool testOut = bestOut.blocked != 0;
+// Turns one lead through its angles of the pairs, in turn, while it is blocked, keeping its best variant in
+// `best`; answers the last pair that improved it (0 when none did). A lead's test reads nothing of the other
+// lead, so each lead turns alone as it would beside the other.
+int TurnLead(const CuttingJob& job, const host::db::Entity& contour, const LeadInPlan& plan, bool leadIn,
+             const double (&angles)[kTurnPairs], LeadVariant& best, LeadOutlines* outlines) {
+    int last = 0;
+    for (int p = 0; p < kTurnPairs && best.blocked; ++p) {
         LeadInPlan trial = plan;
-        PutLeadIn(trial, bestIn);
-        PutLeadOut(trial, bestOut);
-        if (testIn) trial.leadInAngle = pairIn[p];
-        if (testOut) trial.leadOutAngle = pairOut[p];
-        TestLeadsCollision(job, contour, trial, testIn, testOut, outlines);
-        bool improved = false;
-        if (testIn && Improves(LeadInOf(trial), bestIn)) {
-            bestIn = LeadInOf(trial);
-            improved = true;
+        if (leadIn) {
+            PutLeadIn(trial, best);
+            trial.leadInAngle = angles[p];
+        } else {
+            PutLeadOut(trial, best);
+            trial.leadOutAngle = angles[p];
         }
-        if (testOut && Improves(LeadOutOf(trial), bestOut)) {
-            bestOut = LeadOutOf(trial);
-            improved = true;
-        }
-        if (improved) turnIndex = p;
-        if (!bestIn.blocked && !bestOut.blocked) {
-            PutLeadIn(plan, bestIn);
-            PutLeadOut(plan, bestOut);
-            return kLeadsFreedByTurn;
+        TestLeadsCollision(job, contour, trial, leadIn, !leadIn, outlines);
+        const LeadVariant tried = leadIn ? LeadInOf(trial) : LeadOutOf(trial);
+        if (Improves(tried, best)) {
+            best = tried;
+            last = p;
         }
     }
+    return last;
+}
+
+// What EvaluateLeadCollisions answers. With a rival (the plan kept, its score), answers -1 as soon as the
+// lead-in's outcome shows that PreferLeadPlan cannot prefer this plan to the rival: its lead-in stays blocked
+// (so the plan is blocked) and the rival is not blocked, or is but its lead-in runs as far free. The lead-out is
+// then not turned, and the plan is left half tested.
+int EvaluateLeads(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan, int& turnIndex,
+                  LeadOutlines* outlines, const LeadInPlan* rival, int rivalScore) {
+    turnIndex = 0;
+    // The leads as planned, each alone: the lead-out is tested once the lead-in is known to leave the plan a
+    // chance against the rival.
+    TestLeadsCollision(job, contour, plan, true, false, outlines);
+    const TurnedAngles angles = TurnedAnglesOf(plan);
+    LeadVariant bestIn = LeadInOf(plan);
+    int lastIn = 0;
+    if (rival != nullptr && bestIn.blocked) {
+        lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines);
+        if (bestIn.blocked &&
+            !(rivalScore == kLeadsBlocked && rival->leadInBlocked && bestIn.freeLength > rival->leadInFreeLength)) {
+            return -1;
+        }
+    }
+    if (TestLeadsCollision(job, contour, plan, false, true, outlines) && plan.leadInBlocked == 0) return kLeadsFree;
+    LeadVariant bestOut = LeadOutOf(plan);
+    if (rival == nullptr) lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines);
+    const int lastOut = TurnLead(job, contour, plan, false, angles.out, bestOut, outlines);
+    turnIndex = std::max(lastIn, lastOut);
     PutLeadIn(plan, bestIn);
     PutLeadOut(plan, bestOut);
     return (bestIn.blocked || bestOut.blocked) ? kLeadsBlocked : kLeadsFreedByTurn;
+}
+
+}  // namespace
+
+int EvaluateLeadCollisions(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan,
+                           int& turnIndex, LeadOutlines* outlines) {
+    return EvaluateLeads(job, contour, plan, turnIndex, outlines, nullptr, 0);
+}
+
+bool EvaluateLeadCollisionsAgainst(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan,
+                                   int& score, int& turnIndex, const LeadInPlan& rival, int rivalScore,
+                                   LeadOutlines* outlines) {
+    score = EvaluateLeads(job, contour, plan, turnIndex, outlines, &rival, rivalScore);
+    return score >= 0;
 }
 
 int PreferLeadPlan(LeadInPlan& best, const LeadInPlan& candidate, int& bestScore, int candidateScore,

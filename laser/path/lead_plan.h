@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,9 +39,11 @@ class LeadOutlines {
 public:
     explicit LeadOutlines(const host::db::Entity& contour);
     // The points where the line from `start` to `end` crosses the contour itself, as contour.intersectWith
-    // answers them for that line; `record` is the contour's place in the job's table.
+    // answers them for that line; `record` is the contour's place in the job's table. Points farther than
+    // `reach` from `start` may be left out (see IntersectIndex::intersectWithSegment).
     std::vector<host::ge::Point3d> ownCrossings(const CuttingJob& job, int record, const host::ge::Point3d& start,
-                                                const host::ge::Point3d& end);
+                                                const host::ge::Point3d& end,
+                                                double reach = std::numeric_limits<double>::infinity());
     // The outline of the contour with this handle, made from `entity` the first time it is asked for.
     const host::db::IntersectIndex& of(std::uint64_t handle, const host::db::Entity& entity);
 
@@ -104,6 +107,14 @@ bool TestLeadsCollision(const CuttingJob& job, const host::db::Entity& contour, 
 // for TestLeadsCollision.
 int EvaluateLeadCollisions(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan,
                            int& turnIndex, LeadOutlines* outlines = nullptr);
+
+// EvaluateLeadCollisions for a candidate plan that matters only if PreferLeadPlan would prefer it to `rival`, the
+// plan kept (with its score): answers false, leaving the candidate half tested, when its lead-in's outcome already
+// shows that it would not be preferred; otherwise true with the score and turnIndex EvaluateLeadCollisions gives.
+// Spares the lead-out's turns of a start point that cannot win.
+bool EvaluateLeadCollisionsAgainst(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan,
+                                   int& score, int& turnIndex, const LeadInPlan& rival, int rivalScore,
+                                   LeadOutlines* outlines = nullptr);
 
 // Copies `candidate` over `best` when it is better: a lower score; at equal score 1 fewer turning steps; at
 // another equal score both leads better (free and longer, or both blocked and longer free). Answers the best

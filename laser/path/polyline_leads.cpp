@@ -401,10 +401,11 @@ int WritePolylineContourPath(CuttingJob& job, CLaserSettings& settings, LeadInPl
                         PolylineStart candidateWhere;
                         if (!kept) kept = std::make_unique<PolylineStartCache>(*polyline);
                         ComputePolylineLeads(job, settings, *polyline, candidate, candidateWhere, kept.get());
-                        int candidateTurn = 0;
-                        const int candidateScore =
-                            EvaluateLeadCollisions(job, *polyline, candidate, candidateTurn, &outlines);
-                        PreferLeadPlan(plan, candidate, score, candidateScore, turn, candidateTurn);
+                        int candidateScore = 0, candidateTurn = 0;
+                        if (EvaluateLeadCollisionsAgainst(job, *polyline, candidate, candidateScore, candidateTurn,
+                                                          plan, score, &outlines)) {
+                            PreferLeadPlan(plan, candidate, score, candidateScore, turn, candidateTurn);
+                        }
                         if (score < kLeadsFreedByTurn) break;
                     }
                 }

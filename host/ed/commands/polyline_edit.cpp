@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "host/ed/commands/entity_properties.h"
@@ -125,9 +124,25 @@ class MemberEndGrid {
 public:
     MemberEndGrid(const std::vector<Member>& members, double reach)
         : cell_(std::max(reach, kMinCell) * kCellMargin) {
+        // Every end with its cell, by cell and then by member: one flat run of members a cell, found through an
+        // open table of the cells (a table of lists would make a memory block for each of a drawing's ends).
+        ends_.reserve(2 * members.size());
         for (std::size_t i = 0; i < members.size(); ++i) {
-            add(members[i].path.vertices.front().point, i);
-            add(members[i].path.vertices.back().point, i);
+            ends_.push_back({keyOf(members[i].path.vertices.front().point), i});
+            ends_.push_back({keyOf(members[i].path.vertices.back().point), i});
+        }
+        std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
+            return a.cell != b.cell ? a.cell < b.cell : a.member < b.member;
+        });
+        std::size_t slots = 16;
+        while (slots < 2 * ends_.size()) slots *= 2;
+        mask_ = slots - 1;
+        table_.assign(slots, kEmpty);
+        for (std::size_t i = 0; i < ends_.size(); ++i) {
+            if (i > 0 && ends_[i].cell == ends_[i - 1].cell) continue;
+            std::size_t slot = spread(ends_[i].cell) & mask_;
+            while (table_[slot] != kEmpty) slot = (slot + 1) & mask_;
+            table_[slot] = i;
         }
     }
     // The members with an end in the cells around `p`, ascending and each once.
@@ -136,8 +151,13 @@ public:
         const std::int64_t cx = cellOf(p.x), cy = cellOf(p.y);
         for (std::int64_t dx = -1; dx <= 1; ++dx) {
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const auto it = cells_.find(key(cx + dx, cy + dy));
-                if (it != cells_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+                const std::uint64_t cell = key(cx + dx, cy + dy);
+                for (std::size_t slot = spread(cell) & mask_; table_[slot] != kEmpty; slot = (slot + 1) & mask_) {
+                    if (ends_[table_[slot]].cell != cell) continue;
+                    for (std::size_t i = table_[slot]; i < ends_.size() && ends_[i].cell == cell; ++i)
+                        out.push_back(ends_[i].member);
+                    break;
+                }
             }
         }
         std::sort(out.begin(), out.end());
@@ -153,6 +173,12 @@ private:
     // Cell numbers are held within this bound (2^40), where a cell number is exact to far better than the
     // margin; far or undefined coordinates share the outermost cells.
     static constexpr double kMaxCellNumber = 1099511627776.0;
+    static constexpr std::size_t kEmpty = ~std::size_t{0};
+
+    struct End {
+        std::uint64_t cell;
+        std::size_t member;
+    };
 
     std::int64_t cellOf(double v) const {
         if (!std::isfinite(cell_)) return 0;  // an unbounded reach: one cell holds every end
@@ -164,11 +190,20 @@ private:
     static std::uint64_t key(std::int64_t x, std::int64_t y) {
         return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y);
     }
-    void add(const ge::Point2d& p, std::size_t member) { cells_[key(cellOf(p.x), cellOf(p.y))].push_back(member); }
+    std::uint64_t keyOf(const ge::Point2d& p) const { return key(cellOf(p.x), cellOf(p.y)); }
+    // The slot a cell's key starts looking from: its bits mixed so that neighbouring cells spread over the table.
+    static std::size_t spread(std::uint64_t k) {
+        k ^= k >> 33;
+        k *= 0xFF51AFD7ED558CCDull;
+        k ^= k >> 33;
+        return static_cast<std::size_t>(k);
+    }
 
     double cell_;
     // Cells by a mix of their two numbers; two cells that share a key only add candidates, which are tested.
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+    std::vector<End> ends_;
+    std::vector<std::size_t> table_;  // the first of each cell's ends in ends_, or kEmpty
+    std::size_t mask_ = 0;
 };
 
 bool samePlane(const PolyPath& a, const PolyPath& b) {
@@ -247,7 +282,9 @@ Status convertToPolyline(ObjectId entity, const SplineConversion& conversion, Ob
 Status joinPolylines(const std::vector<ObjectId>& polylines, double fuzz, JoinResult* result) {
     JoinResult out;
     std::vector<Member> members;
+    members.reserve(polylines.size());
     std::unordered_set<ObjectId> listed;
+    listed.reserve(polylines.size());
     for (ObjectId id : polylines) {
         if (id.isNull()) continue;
         const auto* pl = dynamic_cast<const db::LwPolyline*>(id.database()->peek(id));
@@ -280,9 +317,14 @@ Status joinPolylines(const std::vector<ObjectId>& polylines, double fuzz, JoinRe
                     const bool forward = side == 0 ? meets(end, mStart) : meets(end, mEnd);
                     const bool backward = side == 0 ? meets(end, mEnd) : meets(end, mStart);
                     if (!forward && !backward) continue;
-                    const PolyPath piece = forward ? m.path : m.path.reversed();
-                    if (side == 0) appendPath(chain, piece.vertices);
-                    else prependPath(chain, piece.vertices);
+                    if (forward) {
+                        if (side == 0) appendPath(chain, m.path.vertices);
+                        else prependPath(chain, m.path.vertices);
+                    } else {
+                        const PolyPath piece = m.path.reversed();
+                        if (side == 0) appendPath(chain, piece.vertices);
+                        else prependPath(chain, piece.vertices);
+                    }
                     m.used = grew = true;
                     joined.push_back(m.id);
                     break;

@@ -2,9 +2,12 @@
 // lead, turning blocked leads, and the choice between two plans.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <optional>
+#include <vector>
 
 #include "host/db/database.h"
 #include "laser/path/lead_plan.h"
@@ -263,18 +266,24 @@ TEST_F(LeadPlan, ALeadCrossingItsContourIsFreeOnlyUpToWhereItsKerfFirstMeetsIt) 
     // reaches down from the top toward the line, its tip `gap` off it 3 along. With a clearance of half a 0.2 kerf,
     // a tip nearer than 0.1 blocks the lead where the kerf's edge meets the tongue: a blocked lead is cut shorter
     // than its free length, and a free length up to the far wall left the kerf of what remained over the tongue.
+    // A bay shorter than the lead (its far wall at 5) blocks it where the kerf's edges meet that wall, half a kerf
+    // short of where the line does.
     struct Case {
         double gap;
+        double wall;
         double free;
     };
     // The tongue's side meets the kerf's edge (0.1 above the line) 0.2 * 0.05 / 2.95 short of its tip.
-    const Case cases[] = {{0.05, 3.0 - 0.2 * 0.05 / 2.95 - 0.1}, {0.3, 7.0}};
+    const Case cases[] = {{0.05, 7.0, 3.0 - 0.2 * 0.05 / 2.95 - 0.1}, {0.3, 7.0, 7.0}, {0.3, 5.0, 4.9},
+                          {0.05, 5.0, 3.0 - 0.2 * 0.05 / 2.95 - 0.1}};
     for (const Case& c : cases) {
         for (const bool kept : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "gap " << c.gap << (kept ? ", kept outlines" : ", no outlines"));
+            SCOPED_TRACE(testing::Message() << "gap " << c.gap << ", wall " << c.wall
+                                            << (kept ? ", kept outlines" : ", no outlines"));
             TearDown();
             SetUp();
-            Polyline({{20, 20}, {20, 17}, {27, 17}, {27, 23}, {23.2, 23}, {23, 20 + c.gap}, {22.8, 23}, {20, 23}},
+            const double x = 20 + c.wall;
+            Polyline({{20, 20}, {20, 17}, {x, 17}, {x, 23}, {23.2, 23}, {23, 20 + c.gap}, {22.8, 23}, {20, 23}},
                      true);
             Create();
             const int bay = At(20, 17);
@@ -337,6 +346,135 @@ TEST_F(LeadPlan, ABlockedLeadIsTurnedWhileAFreeOneKeepsItsAngle) {
     plan.leadOutAngle = 2 * std::numbers::pi - std::numbers::pi / 4;
     EXPECT_EQ(Evaluate(plan, circle, turn), kLeadsFree);
     EXPECT_EQ(turn, 0);
+}
+
+// A writer walking its start points keeps the best plan; a start point whose lead-in already shows it cannot be
+// preferred is left before its lead-out is turned. The plan kept after every start point is the one the full
+// test of each would keep, to the bit: for a part in a frame with a gap, its leads outward, and for a wavy hole
+// smaller than its leads, with kept outlines and without.
+TEST_F(LeadPlan, AStartPointLeftEarlyWouldNotHaveBeenKept) {
+    struct Case {
+        const char* what;
+        bool hole;
+        bool kept;
+    } cases[] = {{"part among others", false, false},
+                 {"part among others, kept outlines", false, true},
+                 {"hole smaller than its leads", true, false},
+                 {"hole smaller than its leads, kept outlines", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const double cx = 50, cy = 50;
+        const int sides = 32;
+        std::vector<contour_testing::Vertex> v;
+        double minX = 1e9, minY = 1e9;
+        for (int k = 0; k < sides; ++k) {
+            const double a = 2 * std::numbers::pi * k / sides;
+            // The hole is wider one way than the other, so that its leads run farther from some vertices.
+            const double r = c.hole ? 3.0 + 0.8 * std::sin(2 * a) + 0.4 * std::sin(5 * a) : 10.0 + 1.5 * std::sin(3 * a);
+            v.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+            minX = std::min(minX, v.back().x);
+            minY = std::min(minY, v.back().y);
+        }
+        Polyline(v, true);
+        if (c.hole) {
+            Rectangle(30, 30, 70, 70);
+        } else {
+            // A frame of bars about the part, with a gap on its right: leads blocked nearly everywhere, freed
+            // by turning toward the gap.
+            Rectangle(36, 38, 37, 62);
+            Rectangle(38, 36, 62, 37);
+            Rectangle(38, 63, 62, 64);
+            Rectangle(63, 38, 64, 47);
+            Rectangle(63, 53, 64, 62);
+        }
+        Create();
+        const int own = At(minX, minY);
+        host::db::ObjectPtr<host::db::Entity> contour(db().idFromHandle(host::db::Handle(Rec(own).handle)),
+                                                      host::db::OpenMode::Read);
+        ASSERT_TRUE(contour);
+        LeadOutlines outlines(*contour);
+        LeadOutlines* kept = c.kept ? &outlines : nullptr;
+        // The plan from vertex k: the normal into the scrap (into the hole, or away from the part), the leads
+        // a little either side of it; into the hole the contour's own sides bound the turns, so that every lead
+        // crosses the hole, which is narrower than the leads' test lines.
+        auto wrapped = [](double angle) {
+            angle = std::remainder(angle, 2 * std::numbers::pi);
+            return angle < 0 ? angle + 2 * std::numbers::pi : angle;
+        };
+        auto planAt = [&](int k) {
+            const contour_testing::Vertex& p = v[static_cast<std::size_t>(k)];
+            const contour_testing::Vertex& next = v[static_cast<std::size_t>((k + 1) % sides)];
+            const contour_testing::Vertex& prev = v[static_cast<std::size_t>((k + sides - 1) % sides)];
+            LeadInPlan plan;
+            plan.startPoint = {p.x, p.y, 0};
+            plan.contourIndex = own;
+            if (c.hole) {
+                plan.normalAngle = wrapped(std::atan2(next.y - prev.y, next.x - prev.x) + std::numbers::pi / 2);
+                plan.leadInSideTangent = wrapped(std::atan2(prev.y - p.y, prev.x - p.x));
+                plan.leadOutSideTangent = wrapped(std::atan2(next.y - p.y, next.x - p.x));
+            } else {
+                plan.normalAngle = wrapped(2 * std::numbers::pi * k / sides);
+                plan.leadInSideTangent = wrapped(plan.normalAngle + std::numbers::pi / 2);
+                plan.leadOutSideTangent = wrapped(plan.normalAngle - std::numbers::pi / 2);
+            }
+            plan.leadInAngle = wrapped(plan.normalAngle + 0.3);
+            plan.leadOutAngle = wrapped(plan.normalAngle - 0.3);
+            plan.leadInLength = c.hole ? 7.0 : 9.0;
+            plan.leadOutLength = c.hole ? 5.0 : 6.0;
+            plan.leadClearance = 0.1;
+            return plan;
+        };
+        // From the top of the part, where the leads meet a bar, round to the gap on the right; from the narrow
+        // way across the hole round to its wider ways.
+        const int first = c.hole ? 3 * sides / 8 : sides / 4;
+        LeadInPlan full = planAt(first), early = full;
+        int fullTurn = 0, earlyTurn = 0;
+        int fullScore = EvaluateLeadCollisions(Job(), *contour, full, fullTurn, kept);
+        int earlyScore = EvaluateLeadCollisions(Job(), *contour, early, earlyTurn, kept);
+        int left = 0, taken = 0;
+        for (int j = 1; j < sides; ++j) {
+            const int k = (first + j) % sides;
+            SCOPED_TRACE(k);
+            LeadInPlan candidate = planAt(k);
+            int candidateScore = 0, candidateTurn = 0;
+            const int before = fullScore;
+            const LeadInPlan fullBefore = full;
+            const int score = EvaluateLeadCollisions(Job(), *contour, candidate, candidateTurn, kept);
+            PreferLeadPlan(full, candidate, fullScore, score, fullTurn, candidateTurn);
+            const bool fullTook = full.startPoint != fullBefore.startPoint || fullScore != before;
+            taken += fullTook;
+
+            LeadInPlan tried = planAt(k);
+            if (EvaluateLeadCollisionsAgainst(Job(), *contour, tried, candidateScore, candidateTurn, early,
+                                              earlyScore, kept)) {
+                EXPECT_EQ(candidateScore, score);
+                PreferLeadPlan(early, tried, earlyScore, candidateScore, earlyTurn, candidateTurn);
+            } else {
+                ++left;
+                EXPECT_FALSE(fullTook) << "a start point left early was kept by the full test";
+            }
+            ASSERT_EQ(earlyScore, fullScore);
+            ASSERT_EQ(earlyTurn, fullTurn);
+            ASSERT_EQ(early.startPoint, full.startPoint);
+            ASSERT_EQ(early.leadInBlocked, full.leadInBlocked);
+            ASSERT_EQ(early.leadOutBlocked, full.leadOutBlocked);
+            ASSERT_EQ(early.leadInFreeLength, full.leadInFreeLength);
+            ASSERT_EQ(early.leadOutFreeLength, full.leadOutFreeLength);
+            ASSERT_EQ(early.leadInAngle, full.leadInAngle);
+            ASSERT_EQ(early.leadOutAngle, full.leadOutAngle);
+            ASSERT_EQ(early.leadInCrossing, full.leadInCrossing);
+            ASSERT_EQ(early.leadOutCrossing, full.leadOutCrossing);
+            ASSERT_EQ(early.leadInStart, full.leadInStart);
+            ASSERT_EQ(early.leadOutEnd, full.leadOutEnd);
+        }
+        EXPECT_GT(left, 5) << "start points must be left early for the test to mean anything";
+        EXPECT_GT(taken, 0) << "a later start point must be kept for the test to mean anything";
+        if (c.hole) {
+            EXPECT_EQ(fullScore, kLeadsBlocked) << "the hole's leads must be blocked wherever they start";
+        }
+    }
 }
 
 TEST(LeadPlanChoice, TheBetterPlanIsKept) {
