@@ -55,8 +55,8 @@ private:
     int Slide(double dx, double dy, double minStep = -1.0, double limit = 0.0) {
         return SlideGroup(engine_, g_, dx, dy, minStep < 0.0 ? minStep_ : minStep, limit, blocker_, member_);
     }
-    int Push(double dx, double dy, double gdx, double gdy) {
-        return SlidePart(engine_, b_, dx, dy, g_, gdx, gdy, minStep_, blocker_, member_);
+    int Push(double dx, double dy, double gdx, double gdy, PushSeries* series = nullptr) {
+        return SlidePart(engine_, b_, dx, dy, g_, gdx, gdy, minStep_, blocker_, member_, series);
     }
     bool BlockerFree() {
         int b = kNoBlocker;
@@ -134,12 +134,14 @@ bool Compaction::PushTurned() {
     }
     if (r == kPartStuck) {
         bool moved = false;
+        // Only the blocking part and the group move between the retries, and most end where the last one did.
+        PushSeries series;
         for (int retry = 0; retry < kMaxPushRetries && !moved; ++retry) {
             Pose pose = PartPoseOf(b_);
             (left ? pose.x : pose.y) += left ? bw_ : bh_;
             PoseBlocker(pose);
             if (BlockerFree()) {
-                r = left ? Push(-bw_, 0, -wStep_, 0) : Push(0, -bh_, 0, -hStep_);
+                r = left ? Push(-bw_, 0, -wStep_, 0, &series) : Push(0, -bh_, 0, -hStep_, &series);
                 moved = r >= 0;
             }
         }
