@@ -2,11 +2,13 @@
 #include "nesting/engine/group_compaction.h"
 
 #include <array>
+#include <utility>
 
 #include "cadlib/angles.h"
 #include "nesting/engine/group_slides.h"
 #include "nesting/engine/placement_access.h"
 #include "nesting/engine/placement_collision.h"
+#include "nesting/engine/pose_signature.h"
 #include "nesting/engine/rotation_rules.h"
 #include "nesting/geometry/contour_transforms.h"
 
@@ -38,8 +40,9 @@ enum class Direction { Left, Down };
 
 class Compaction {
 public:
-    Compaction(CNestingEngine& engine, int g, Direction direction)
-        : engine_(engine), g_(g), direction_(direction), group_(engine.Groups[static_cast<std::size_t>(g)]) {}
+    Compaction(CNestingEngine& engine, int g, Direction direction, CompactionSeries* series)
+        : engine_(engine), g_(g), direction_(direction), group_(engine.Groups[static_cast<std::size_t>(g)]),
+          series_(series) {}
 
     int Run();
 
@@ -81,6 +84,7 @@ private:
     const int g_;
     const Direction direction_;
     PartGroup& group_;
+    CompactionSeries* series_;
     int blocker_ = kNoBlocker;
     int member_ = kNoBlocker;
     int b_ = -1;
@@ -196,6 +200,9 @@ int Compaction::Run() {
     }
 
     b_ = blocker_;
+    if (series_ != nullptr) {
+        series_->Touch(engine_, b_);
+    }
     contactX_ = group_.X;
     contactY_ = group_.Y;
     p0_ = PartPoseOf(b_);
@@ -256,16 +263,92 @@ int Compaction::Run() {
 
 }  // namespace
 
-int CompactGroupLeft(CNestingEngine& engine, int g) {
+namespace {
+
+int Compact(CNestingEngine& engine, int g, Direction direction, CompactionSeries* series) {
     if (placement::At(engine.Groups, g) == nullptr) {
         return kCompactionUnchanged;
     }
-    return Compaction(engine, g, Direction::Left).Run();
+    const int d = direction == Direction::Left ? 0 : 1;
+    int result = kCompactionUnchanged;
+    if (series != nullptr && series->Recall(engine, g, d, result)) {
+        return result;
+    }
+    if (series != nullptr) {
+        series->Begin(engine, g);
+    }
+    result = Compaction(engine, g, direction, series).Run();
+    if (series != nullptr) {
+        series->End(engine, g, d, result);
+    }
+    return result;
 }
 
-int CompactGroupDown(CNestingEngine& engine, int g) {
-    if (placement::At(engine.Groups, g) == nullptr) {
-        return kCompactionUnchanged;
+}  // namespace
+
+int CompactGroupLeft(CNestingEngine& engine, int g, CompactionSeries* series) {
+    return Compact(engine, g, Direction::Left, series);
+}
+
+int CompactGroupDown(CNestingEngine& engine, int g, CompactionSeries* series) {
+    return Compact(engine, g, Direction::Down, series);
+}
+
+void CompactionSeries::Poses(const CNestingEngine& engine, int g, std::vector<double>& out) const {
+    out.clear();
+    AppendGroupSignature(engine, g, out);
+    for (const Touched& t : touched_) {
+        AppendPartSignature(engine, t.part, out);
     }
-    return Compaction(engine, g, Direction::Down).Run();
+}
+
+void CompactionSeries::AppendBefore(std::size_t k, std::vector<double>& out) const {
+    for (; k < touched_.size(); ++k) {
+        out.insert(out.end(), touched_[k].before.begin(), touched_[k].before.end());
+    }
+}
+
+bool CompactionSeries::Recall(const CNestingEngine& engine, int g, int direction, int& result) {
+    const Kept& kept = kept_[static_cast<std::size_t>(direction)];
+    if (!kept.valid || kept.group != g) {
+        return false;
+    }
+    // The parts first moved after it ended stood then as before the series moved them.
+    then_ = kept.poses;
+    AppendBefore(kept.touched, then_);
+    Poses(engine, g, now_);
+    if (!SameSignature(now_, then_)) {
+        return false;
+    }
+    result = kept.result;
+    return true;
+}
+
+void CompactionSeries::Begin(const CNestingEngine& engine, int g) {
+    touchedAtBegin_ = touched_.size();
+    Poses(engine, g, begin_);
+}
+
+void CompactionSeries::Touch(const CNestingEngine& engine, int i) {
+    for (const Touched& t : touched_) {
+        if (t.part == i) {
+            return;
+        }
+    }
+    Touched t;
+    t.part = i;
+    AppendPartSignature(engine, i, t.before);
+    touched_.push_back(std::move(t));
+}
+
+void CompactionSeries::End(const CNestingEngine& engine, int g, int direction, int result) {
+    // The parts it moved first stood, when it began, as before the series moved them.
+    AppendBefore(touchedAtBegin_, begin_);
+    Poses(engine, g, now_);
+    Kept& kept = kept_[static_cast<std::size_t>(direction)];
+    kept.valid = SameSignature(now_, begin_);
+    kept.group = g;
+    kept.result = result;
+    kept.touched = touched_.size();
+    kept.poses = now_;
 }

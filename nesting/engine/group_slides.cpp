@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <span>
 
 #include "nesting/engine/placement_access.h"
 #include "nesting/engine/placement_collision.h"
+#include "nesting/engine/pose_signature.h"
 #include "nesting/geometry/contour_transforms.h"
 
 namespace {
@@ -72,41 +72,6 @@ private:
     bool measured_ = false;
 };
 
-// Every coordinate a slide of the group moves: the group's position and box, and each member's position, box
-// and outer contours (their boxes and element points).
-void GroupCoordinates(const CNestingEngine& engine, const PartGroup& group, std::vector<double>& out) {
-    out.clear();
-    auto add = [&out](std::initializer_list<double> values) { out.insert(out.end(), values); };
-    auto addBox = [&add](const BoundingBox& b) { add({b.minX, b.minY, b.maxX, b.maxY}); };
-    add({group.X, group.Y, group.Angle});
-    addBox(group.Box);
-    const int members = std::clamp(group.MemberCount, 0, kGroupMemberCapacity);
-    for (int m = 0; m < members; ++m) {
-        const int i = group.Members[static_cast<std::size_t>(m)].Instance;
-        const PartInstance* part = placement::At(engine.PartInstances, i);
-        if (part == nullptr || !part->TrialPose) {
-            add({static_cast<double>(i), 0.0});
-            continue;
-        }
-        const PartPose& pose = *part->TrialPose;
-        add({static_cast<double>(i), 1.0, pose.X, pose.Y, pose.Angle, static_cast<double>(pose.Valid),
-             static_cast<double>(pose.Outers.size())});
-        addBox(pose.Box);
-        for (const Contour& contour : pose.Outers) {
-            addBox(contour.Box);
-            out.push_back(static_cast<double>(contour.Elements.size()));
-            for (const ContourElement& e : contour.Elements) {
-                add({static_cast<double>(e.Type), e.Start.x, e.Start.y, e.End.x, e.End.y, e.Centre.x, e.Centre.y});
-            }
-        }
-    }
-}
-
-// Whether two lists of coordinates are the same to the bit.
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
-}
-
 bool IsMember(const PartGroup& group, int i) {
     const int members = std::clamp(group.MemberCount, 0, kGroupMemberCapacity);
     for (int m = 0; m < members; ++m) {
@@ -118,9 +83,10 @@ bool IsMember(const PartGroup& group, int i) {
 }
 
 // Starts push `i` of a series: the records of the last push stay when they hold for this one.
-void BeginPush(PushSeries& series, const CNestingEngine& engine, const PartGroup& group, int i, int g, double angle,
+void BeginPush(PushSeries& series, const CNestingEngine& engine, int i, int g, double angle,
                double dx, double dy, double gdx, double gdy, double minStep) {
-    GroupCoordinates(engine, group, series.now);
+    series.now.clear();
+    AppendGroupSignature(engine, g, series.now);
     const bool sameWay = series.part == i && series.group == g && series.angle == angle && series.dx == dx &&
                          series.dy == dy && series.gdx == gdx && series.gdy == gdy && series.minStep == minStep;
     if (!sameWay) {
@@ -134,7 +100,7 @@ void BeginPush(PushSeries& series, const CNestingEngine& engine, const PartGroup
         series.gdy = gdy;
         series.minStep = minStep;
     }
-    if (!sameWay || !SameBits(series.now, series.testedWith)) {
+    if (!sameWay || !SameSignature(series.now, series.testedWith)) {
         series.tests.clear();
         series.testedWith = series.now;
     }
@@ -245,7 +211,7 @@ int SlidePart(CNestingEngine& engine, int i, double dx, double dy, int g, double
         series = nullptr;
     }
     if (series != nullptr) {
-        BeginPush(*series, engine, *group, i, g, angle, dx, dy, gdx, gdy, minStep);
+        BeginPush(*series, engine, i, g, angle, dx, dy, gdx, gdy, minStep);
     }
 
     // The part is posed afresh at every pose, so a pose neither tested nor kept need not be made: the part is
@@ -326,7 +292,7 @@ int SlidePart(CNestingEngine& engine, int i, double dx, double dy, int g, double
 
     int r = kSlideNoMove;
     if (series != nullptr && series->slid && series->endX == lastX && series->endY == lastY &&
-        SameBits(series->now, series->slidFrom)) {
+        SameSignature(series->now, series->slidFrom)) {
         // The same slide from the same poses, which left the group where it found it.
         r = series->result;
         blocker = series->blocker;
@@ -335,8 +301,9 @@ int SlidePart(CNestingEngine& engine, int i, double dx, double dy, int g, double
         poseAt(lastX, lastY);
         r = SlideGroup(engine, g, gdx, gdy, minStep, 0.0, blocker, member);
         if (series != nullptr) {
-            GroupCoordinates(engine, *group, series->after);
-            series->slid = SameBits(series->after, series->now);
+            series->after.clear();
+            AppendGroupSignature(engine, g, series->after);
+            series->slid = SameSignature(series->after, series->now);
             series->slidFrom = series->now;
             series->endX = lastX;
             series->endY = lastY;

@@ -60,10 +60,10 @@ struct PushSeries {
     double gdx = 0.0;
     double gdy = 0.0;
     double minStep = 0.0;
-    // The group's coordinates when the tests were made, and the tests.
+    // The group's signature (AppendGroupSignature) when the tests were made, and the tests.
     std::vector<double> testedWith;
     std::vector<Test> tests;
-    // The last slide of the group: where the push ended, its answer, and the group's coordinates before it; kept
+    // The last slide of the group: where the push ended, its answer, and the group's signature before it; kept
     // only when the slide left them as they were.
     bool slid = false;
     double endX = 0.0;
@@ -72,7 +72,7 @@ struct PushSeries {
     int blocker = kNoBlocker;
     int member = kNoBlocker;
     std::vector<double> slidFrom;
-    // The group's coordinates now, and after a slide.
+    // The group's signature now, and after a slide.
     std::vector<double> now;
     std::vector<double> after;
 };
