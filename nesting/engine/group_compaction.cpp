@@ -321,6 +321,7 @@ bool CompactionSeries::Recall(const CNestingEngine& engine, int g, int direction
         return false;
     }
     result = kept.result;
+    ++recalled_;
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
     void Touch(const CNestingEngine& engine, int i);
     // It ended with `result`; kept for Recall when it left every pose as it found it.
     void End(const CNestingEngine& engine, int g, int direction, int result);
+    // How many compactions were answered by Recall.
+    int Recalled() const { return recalled_; }
 
 private:
     struct Touched {
@@ -63,4 +65,5 @@ private:
     std::vector<double> begin_;
     std::vector<double> now_;
     std::vector<double> then_;
+    int recalled_ = 0;
 };

@@ -255,6 +255,7 @@ int SlidePart(CNestingEngine& engine, int i, double dx, double dy, int g, double
         if (series != nullptr) {
             for (const PushSeries::Test& t : series->tests) {
                 if (t.x == x && t.y == y) {
+                    ++series->recalledTests;
                     b = t.blocker;
                     return t.free;
                 }
@@ -294,6 +295,7 @@ int SlidePart(CNestingEngine& engine, int i, double dx, double dy, int g, double
     if (series != nullptr && series->slid && series->endX == lastX && series->endY == lastY &&
         SameSignature(series->now, series->slidFrom)) {
         // The same slide from the same poses, which left the group where it found it.
+        ++series->recalledSlides;
         r = series->result;
         blocker = series->blocker;
         member = series->member;

@@ -72,6 +72,9 @@ struct PushSeries {
     int blocker = kNoBlocker;
     int member = kNoBlocker;
     std::vector<double> slidFrom;
+    // How many tests and slides were taken from the last push instead of made again.
+    int recalledTests = 0;
+    int recalledSlides = 0;
     // The group's signature now, and after a slide.
     std::vector<double> now;
     std::vector<double> after;
