@@ -294,18 +294,26 @@ int CompactGroupDown(CNestingEngine& engine, int g, CompactionSeries* series) {
     return Compact(engine, g, Direction::Down, series);
 }
 
-void CompactionSeries::Poses(const CNestingEngine& engine, int g, std::vector<double>& out) const {
-    out.clear();
-    AppendGroupSignature(engine, g, out);
+void CompactionSeries::Poses(const CNestingEngine& engine, int g) {
+    now_.clear();
+    AppendGroupSignature(engine, g, now_);
     for (const Touched& t : touched_) {
-        AppendPartSignature(engine, t.part, out);
+        AppendPartSignature(engine, t.part, now_);
     }
 }
 
-void CompactionSeries::AppendBefore(std::size_t k, std::vector<double>& out) const {
-    for (; k < touched_.size(); ++k) {
-        out.insert(out.end(), touched_[k].before.begin(), touched_[k].before.end());
+bool CompactionSeries::PosesAre(const std::vector<double>& poses, std::size_t touched) const {
+    if (!SameValuesAt(now_, 0, poses)) {
+        return false;
     }
+    std::size_t at = poses.size();
+    for (std::size_t k = touched; k < touched_.size(); ++k) {
+        if (!SameValuesAt(now_, at, touched_[k].before)) {
+            return false;
+        }
+        at += touched_[k].before.size();
+    }
+    return at == now_.size();
 }
 
 bool CompactionSeries::Recall(const CNestingEngine& engine, int g, int direction, int& result) {
@@ -314,10 +322,8 @@ bool CompactionSeries::Recall(const CNestingEngine& engine, int g, int direction
         return false;
     }
     // The parts first moved after it ended stood then as before the series moved them.
-    then_ = kept.poses;
-    AppendBefore(kept.touched, then_);
-    Poses(engine, g, now_);
-    if (!SameSignature(now_, then_)) {
+    Poses(engine, g);
+    if (!PosesAre(kept.poses, kept.touched)) {
         return false;
     }
     result = kept.result;
@@ -327,7 +333,8 @@ bool CompactionSeries::Recall(const CNestingEngine& engine, int g, int direction
 
 void CompactionSeries::Begin(const CNestingEngine& engine, int g) {
     touchedAtBegin_ = touched_.size();
-    Poses(engine, g, begin_);
+    Poses(engine, g);
+    begin_.swap(now_);
 }
 
 void CompactionSeries::Touch(const CNestingEngine& engine, int i) {
@@ -344,12 +351,11 @@ void CompactionSeries::Touch(const CNestingEngine& engine, int i) {
 
 void CompactionSeries::End(const CNestingEngine& engine, int g, int direction, int result) {
     // The parts it moved first stood, when it began, as before the series moved them.
-    AppendBefore(touchedAtBegin_, begin_);
-    Poses(engine, g, now_);
+    Poses(engine, g);
     Kept& kept = kept_[static_cast<std::size_t>(direction)];
-    kept.valid = SameSignature(now_, begin_);
+    kept.valid = PosesAre(begin_, touchedAtBegin_);
     kept.group = g;
     kept.result = result;
     kept.touched = touched_.size();
-    kept.poses = now_;
+    kept.poses.swap(now_);
 }

@@ -54,16 +54,16 @@ private:
         std::size_t touched = 0;      // parts moved by the series when the compaction ended
         std::vector<double> poses;  // the group's and those parts' signatures then
     };
-    // The signatures of group g and of every part the series moved, as they stand.
-    void Poses(const CNestingEngine& engine, int g, std::vector<double>& out) const;
-    // Appends the signatures of the parts moved from the k-th on, as they stood before the series moved them.
-    void AppendBefore(std::size_t k, std::vector<double>& out) const;
+    // The signatures of group g and of every part the series moved, as they stand, into now_.
+    void Poses(const CNestingEngine& engine, int g);
+    // Whether now_ holds `poses` (made when the series had moved `touched` parts) followed by the signatures of
+    // the parts moved since, as they stood before the series moved them.
+    bool PosesAre(const std::vector<double>& poses, std::size_t touched) const;
 
     std::vector<Touched> touched_;
     std::array<Kept, 2> kept_;
     std::size_t touchedAtBegin_ = 0;
     std::vector<double> begin_;
     std::vector<double> now_;
-    std::vector<double> then_;
     int recalled_ = 0;
 };

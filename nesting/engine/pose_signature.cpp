@@ -3,17 +3,27 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
 #include "nesting/engine/placement_access.h"
 
 namespace {
 
-void Append(std::vector<double>& out, std::initializer_list<double> values) { out.insert(out.end(), values); }
+// Appends the values to the end of `out` (written in place: signatures are made for every push of a series).
+template <std::size_t N>
+void Append(std::vector<double>& out, const double (&values)[N]) {
+    const std::size_t at = out.size();
+    out.resize(at + N);
+    std::copy(values, values + N, out.data() + at);
+}
 
 void AppendBox(std::vector<double>& out, const BoundingBox& b) { Append(out, {b.minX, b.minY, b.maxX, b.maxY}); }
 
 void AppendContours(std::vector<double>& out, const std::vector<Contour>& contours) {
+    std::size_t elements = 0;
+    for (const Contour& contour : contours) {
+        elements += contour.Elements.size();
+    }
+    out.reserve(out.size() + 1 + 5 * contours.size() + 11 * elements);
     out.push_back(static_cast<double>(contours.size()));
     for (const Contour& contour : contours) {
         AppendBox(out, contour.Box);
@@ -69,4 +79,9 @@ void AppendGroupSignature(const CNestingEngine& engine, int g, std::vector<doubl
 
 bool SameSignature(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+bool SameValuesAt(const std::vector<double>& a, std::size_t from, const std::vector<double>& b) {
+    return from <= a.size() && b.size() <= a.size() - from &&
+           (b.empty() || std::memcmp(a.data() + from, b.data(), b.size() * sizeof(double)) == 0);
 }

@@ -2,6 +2,7 @@
 // exactly what it was (a memo of a deterministic search may answer again only from the very same poses).
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "nesting/model/nesting_engine.h"
@@ -16,3 +17,5 @@ void AppendGroupSignature(const CNestingEngine& engine, int g, std::vector<doubl
 
 // Whether two signatures are the same to the bit.
 bool SameSignature(const std::vector<double>& a, const std::vector<double>& b);
+// Whether the values of a from `from` on begin with those of b, to the bit.
+bool SameValuesAt(const std::vector<double>& a, std::size_t from, const std::vector<double>& b);
