@@ -2,11 +2,13 @@
 #include "nesting/engine/group_compaction.h"
 
 #include <array>
+#include <utility>
 
 #include "cadlib/angles.h"
 #include "nesting/engine/group_slides.h"
 #include "nesting/engine/placement_access.h"
 #include "nesting/engine/placement_collision.h"
+#include "nesting/engine/pose_signature.h"
 #include "nesting/engine/rotation_rules.h"
 #include "nesting/geometry/contour_transforms.h"
 
@@ -38,8 +40,9 @@ enum class Direction { Left, Down };
 
 class Compaction {
 public:
-    Compaction(CNestingEngine& engine, int g, Direction direction)
-        : engine_(engine), g_(g), direction_(direction), group_(engine.Groups[static_cast<std::size_t>(g)]) {}
+    Compaction(CNestingEngine& engine, int g, Direction direction, CompactionSeries* series)
+        : engine_(engine), g_(g), direction_(direction), group_(engine.Groups[static_cast<std::size_t>(g)]),
+          series_(series) {}
 
     int Run();
 
@@ -55,8 +58,8 @@ private:
     int Slide(double dx, double dy, double minStep = -1.0, double limit = 0.0) {
         return SlideGroup(engine_, g_, dx, dy, minStep < 0.0 ? minStep_ : minStep, limit, blocker_, member_);
     }
-    int Push(double dx, double dy, double gdx, double gdy) {
-        return SlidePart(engine_, b_, dx, dy, g_, gdx, gdy, minStep_, blocker_, member_);
+    int Push(double dx, double dy, double gdx, double gdy, PushSeries* series = nullptr) {
+        return SlidePart(engine_, b_, dx, dy, g_, gdx, gdy, minStep_, blocker_, member_, series);
     }
     bool BlockerFree() {
         int b = kNoBlocker;
@@ -81,6 +84,7 @@ private:
     const int g_;
     const Direction direction_;
     PartGroup& group_;
+    CompactionSeries* series_;
     int blocker_ = kNoBlocker;
     int member_ = kNoBlocker;
     int b_ = -1;
@@ -134,12 +138,14 @@ bool Compaction::PushTurned() {
     }
     if (r == kPartStuck) {
         bool moved = false;
+        // Only the blocking part and the group move between the retries, and most end where the last one did.
+        PushSeries series;
         for (int retry = 0; retry < kMaxPushRetries && !moved; ++retry) {
             Pose pose = PartPoseOf(b_);
             (left ? pose.x : pose.y) += left ? bw_ : bh_;
             PoseBlocker(pose);
             if (BlockerFree()) {
-                r = left ? Push(-bw_, 0, -wStep_, 0) : Push(0, -bh_, 0, -hStep_);
+                r = left ? Push(-bw_, 0, -wStep_, 0, &series) : Push(0, -bh_, 0, -hStep_, &series);
                 moved = r >= 0;
             }
         }
@@ -194,6 +200,9 @@ int Compaction::Run() {
     }
 
     b_ = blocker_;
+    if (series_ != nullptr) {
+        series_->Touch(engine_, b_);
+    }
     contactX_ = group_.X;
     contactY_ = group_.Y;
     p0_ = PartPoseOf(b_);
@@ -254,16 +263,99 @@ int Compaction::Run() {
 
 }  // namespace
 
-int CompactGroupLeft(CNestingEngine& engine, int g) {
+namespace {
+
+int Compact(CNestingEngine& engine, int g, Direction direction, CompactionSeries* series) {
     if (placement::At(engine.Groups, g) == nullptr) {
         return kCompactionUnchanged;
     }
-    return Compaction(engine, g, Direction::Left).Run();
+    const int d = direction == Direction::Left ? 0 : 1;
+    int result = kCompactionUnchanged;
+    if (series != nullptr && series->Recall(engine, g, d, result)) {
+        return result;
+    }
+    if (series != nullptr) {
+        series->Begin(engine, g);
+    }
+    result = Compaction(engine, g, direction, series).Run();
+    if (series != nullptr) {
+        series->End(engine, g, d, result);
+    }
+    return result;
 }
 
-int CompactGroupDown(CNestingEngine& engine, int g) {
-    if (placement::At(engine.Groups, g) == nullptr) {
-        return kCompactionUnchanged;
+}  // namespace
+
+int CompactGroupLeft(CNestingEngine& engine, int g, CompactionSeries* series) {
+    return Compact(engine, g, Direction::Left, series);
+}
+
+int CompactGroupDown(CNestingEngine& engine, int g, CompactionSeries* series) {
+    return Compact(engine, g, Direction::Down, series);
+}
+
+void CompactionSeries::Poses(const CNestingEngine& engine, int g) {
+    now_.clear();
+    AppendGroupSignature(engine, g, now_);
+    for (const Touched& t : touched_) {
+        AppendPartSignature(engine, t.part, now_);
     }
-    return Compaction(engine, g, Direction::Down).Run();
+}
+
+bool CompactionSeries::PosesAre(const std::vector<double>& poses, std::size_t touched) const {
+    if (!SameValuesAt(now_, 0, poses)) {
+        return false;
+    }
+    std::size_t at = poses.size();
+    for (std::size_t k = touched; k < touched_.size(); ++k) {
+        if (!SameValuesAt(now_, at, touched_[k].before)) {
+            return false;
+        }
+        at += touched_[k].before.size();
+    }
+    return at == now_.size();
+}
+
+bool CompactionSeries::Recall(const CNestingEngine& engine, int g, int direction, int& result) {
+    const Kept& kept = kept_[static_cast<std::size_t>(direction)];
+    if (!kept.valid || kept.group != g) {
+        return false;
+    }
+    // The parts first moved after it ended stood then as before the series moved them.
+    Poses(engine, g);
+    if (!PosesAre(kept.poses, kept.touched)) {
+        return false;
+    }
+    result = kept.result;
+    ++recalled_;
+    return true;
+}
+
+void CompactionSeries::Begin(const CNestingEngine& engine, int g) {
+    touchedAtBegin_ = touched_.size();
+    Poses(engine, g);
+    begin_.swap(now_);
+}
+
+void CompactionSeries::Touch(const CNestingEngine& engine, int i) {
+    for (const Touched& t : touched_) {
+        if (t.part == i) {
+            return;
+        }
+    }
+    Touched t;
+    t.part = i;
+    AppendPartSignature(engine, i, t.before);
+    touched_.push_back(std::move(t));
+}
+
+void CompactionSeries::End(const CNestingEngine& engine, int g, int direction, int result) {
+    // The parts it moved first stood, when it began, as before the series moved them.
+    Poses(engine, g);
+    Kept& kept = kept_[static_cast<std::size_t>(direction)];
+    kept.valid = PosesAre(begin_, touchedAtBegin_);
+    kept.group = g;
+    kept.result = result;
+    kept.touched = touched_.size();
+    kept.poses.swap(now_);
 }

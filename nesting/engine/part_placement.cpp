@@ -252,14 +252,15 @@ void Placement::Transition() {
 bool Placement::EndOfRun() {
     const int g = e_.CurrentGroup;
     e_.MoveGroupTo(g, lastX_, lastY_);
+    CompactionSeries series;
     for (int cycle = 0; cycle < kMaxCompactionCycles; ++cycle) {
         bool improved = false;
-        if (CompactGroupLeft(e_, g) == kCompactionImproved) {
+        if (CompactGroupLeft(e_, g, &series) == kCompactionImproved) {
             lastX_ = Group().X;
             lastY_ = Group().Y;
             improved = true;
         }
-        if (CompactGroupDown(e_, g) == kCompactionImproved) {
+        if (CompactGroupDown(e_, g, &series) == kCompactionImproved) {
             lastX_ = Group().X;
             lastY_ = Group().Y;
             improved = true;

@@ -2,8 +2,10 @@
 #include "nesting/engine/placement_collision.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "nesting/engine/placement_access.h"
@@ -186,6 +188,62 @@ bool PoseIsFree(CNestingEngine& engine, const PartType& sheet, int i, const std:
     return true;
 }
 
+// The free travel keeps this share of the coordinates' size from every side it measures: far above the rounding
+// of poses made along the way (a few units in the last place of the coordinates, for every step), far below any
+// step of a slide.
+constexpr double kTravelMargin = 1e-9;
+constexpr double kEndless = std::numeric_limits<double>::infinity();
+
+// A box's sides along the axis of a travel (lo, hi) and across it.
+struct AxisBox {
+    double lo = 0.0, hi = 0.0, acrossLo = 0.0, acrossHi = 0.0;
+};
+
+AxisBox AlongAxis(const BoundingBox& box, int axis) {
+    return axis == 0 ? AxisBox{box.minX, box.maxX, box.minY, box.maxY} : AxisBox{box.minY, box.maxY, box.minX, box.maxX};
+}
+
+// A box of finite sides, min not above max (not the empty box, nor one with a NaN side).
+bool IsBox(const BoundingBox& box) {
+    return std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) && std::isfinite(box.maxY) &&
+           box.minX <= box.maxX && box.minY <= box.maxY && box.maxX < kEmptyBoxLimit && box.maxY < kEmptyBoxLimit;
+}
+
+// Travel of box m along the axis (towards lower values when sign is negative) before it comes within `margin`
+// of box o: 0 when it is that close now, endless when o lies beside its way or behind it.
+double TravelToBox(const AxisBox& m, const AxisBox& o, double sign, double margin) {
+    if (o.acrossLo > m.acrossHi + margin || m.acrossLo > o.acrossHi + margin) {
+        return kEndless;
+    }
+    if (sign < 0.0) {
+        if (o.hi < m.lo - margin) {
+            return (m.lo - margin) - o.hi;
+        }
+        return o.lo > m.hi + margin ? kEndless : 0.0;
+    }
+    if (o.lo > m.hi + margin) {
+        return o.lo - (m.hi + margin);
+    }
+    return o.hi < m.lo - margin ? kEndless : 0.0;
+}
+
+// Travel of box m along the axis before it comes within `margin` of a side of box b, which holds it strictly:
+// 0 when it is that close now.
+double TravelWithinBox(const AxisBox& m, const AxisBox& b, double sign, double margin) {
+    if (!(m.acrossLo > b.acrossLo + margin && m.acrossHi < b.acrossHi - margin && m.lo > b.lo + margin &&
+          m.hi < b.hi - margin)) {
+        return 0.0;
+    }
+    return sign < 0.0 ? m.lo - (b.lo + margin) : (b.hi - margin) - m.hi;
+}
+
+// Whether instance q counts as a placed part in the tests (MeetsPlacedPart's first rule).
+bool OnCurrentSheet(const CNestingEngine& engine, int q) {
+    const PartInstance* instance = placement::At(engine.PartInstances, q);
+    return instance != nullptr && instance->TrialPose && instance->TrialPose->Valid != 0 &&
+           instance->Stock == engine.CurrentStock;
+}
+
 }  // namespace
 
 bool TestPartCollision(CNestingEngine& engine, const PartInstance& stock, int i, int& blocker) {
@@ -238,4 +296,102 @@ bool TestGroupCollision(CNestingEngine& engine, const PartInstance& stock, int& 
         }
     }
     return true;
+}
+
+double BoxFreeTravel(CNestingEngine& engine, const PartInstance& stock, std::span<const int> instances,
+                     std::span<const BoundingBox> boxes, const BoundingBox* whole,
+                     const std::vector<std::int32_t>& candidates, int count, int axis, double sign, double reach) {
+    const PartType* sheet = stock.Type;
+    if (sheet == nullptr || instances.empty() || instances.size() != boxes.size() || (axis != 0 && axis != 1) ||
+        (sign != 1.0 && sign != -1.0) || !(reach > 0.0)) {
+        return 0.0;
+    }
+    // Only a sheet whose outline is its box (or that has none) is decided by its box.
+    if (!sheet->Outers[0].empty() && !OutlineIsBox(sheet->Outers[0].front(), sheet->OuterBox)) {
+        return 0.0;
+    }
+    BoundingBox bounds = sheet->OuterBox;
+    if (engine.UsableAreaCheck != 0) {
+        bounds.maxX = std::min(engine.UsableArea.maxX, sheet->OuterBox.maxX);
+        bounds.maxY = std::min(engine.UsableArea.maxY, sheet->OuterBox.maxY);
+    }
+    if (!IsBox(bounds) || (whole != nullptr && !IsBox(*whole))) {
+        return 0.0;
+    }
+    double size = 1.0;
+    auto measure = [&size](const BoundingBox& box) {
+        size = std::max({size, std::fabs(box.minX), std::fabs(box.minY), std::fabs(box.maxX), std::fabs(box.maxY)});
+    };
+    measure(bounds);
+    BoundingBox way = BoundingBox::Empty();
+    for (std::size_t k = 0; k < instances.size(); ++k) {
+        const PartInstance* p = placement::At(engine.PartInstances, instances[k]);
+        if (p == nullptr || !p->TrialPose || !IsBox(boxes[k])) {
+            return 0.0;
+        }
+        measure(boxes[k]);
+        way.Include(boxes[k]);
+    }
+    const double margin = kTravelMargin * size;
+
+    // The sheet's sides and cut-outs.
+    const AxisBox sides = AlongAxis(bounds, axis);
+    double travel = reach;
+    if (whole != nullptr) {
+        travel = std::min(travel, TravelWithinBox(AlongAxis(*whole, axis), sides, sign, margin));
+    }
+    for (const BoundingBox& box : boxes) {
+        travel = std::min(travel, TravelWithinBox(AlongAxis(box, axis), sides, sign, margin));
+    }
+    for (const Contour& cutOut : sheet->Holes[0]) {
+        if (!IsBox(cutOut.Box)) {
+            return 0.0;
+        }
+        for (const BoundingBox& box : boxes) {
+            travel = std::min(travel, TravelToBox(AlongAxis(box, axis), AlongAxis(cutOut.Box, axis), sign, margin));
+        }
+    }
+    if (!(travel > 0.0)) {
+        return 0.0;
+    }
+
+    // The placed parts near the way: every one the index gives for a pose on it is among those it gives for the
+    // whole way.
+    way.minX -= margin;
+    way.minY -= margin;
+    way.maxX += margin;
+    way.maxY += margin;
+    double& leading = axis == 0 ? (sign < 0.0 ? way.minX : way.maxX) : (sign < 0.0 ? way.minY : way.maxY);
+    leading += sign * travel;
+    const std::vector<std::int32_t>& near = engine.PlacedIndex.Near(engine, candidates, count, way);
+#ifdef KESTRION_CHECK_PLACED_INDEX
+    if (!IndexAgreesWithList(engine, candidates, count, near, way)) {
+        std::fprintf(stderr, "placed part index: a travel missed a placed part\n");
+        std::abort();
+    }
+#endif
+    for (const std::int32_t q : near) {
+        if (!OnCurrentSheet(engine, q)) {
+            continue;
+        }
+        if (std::find(instances.begin(), instances.end(), q) != instances.end()) {
+            // A part is not tested against itself; a moving part placed on the sheet is met by the others.
+            if (instances.size() > 1) {
+                return 0.0;
+            }
+            continue;
+        }
+        const BoundingBox& box = engine.PartInstances[static_cast<std::size_t>(q)].TrialPose->Box;
+        if (!IsBox(box)) {
+            return 0.0;
+        }
+        const AxisBox obstacle = AlongAxis(box, axis);
+        for (const BoundingBox& moving : boxes) {
+            travel = std::min(travel, TravelToBox(AlongAxis(moving, axis), obstacle, sign, margin));
+        }
+        if (!(travel > 0.0)) {
+            return 0.0;
+        }
+    }
+    return travel;
 }

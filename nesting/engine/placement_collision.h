@@ -9,6 +9,10 @@
 // contour relation is preceded by the box relation.
 #pragma once
 
+#include <cstdint>
+#include <span>
+#include <vector>
+
 #include "nesting/model/nesting_engine.h"
 
 // Blockers reported by the tests.
@@ -24,3 +28,16 @@ bool TestPartCollision(CNestingEngine& engine, const PartInstance& stock, int i,
 // The same for every member of the current group; the candidates are all instances of PartOrder. On a collision
 // with a placed part, member is the group member that meets it (left as it was otherwise).
 bool TestGroupCollision(CNestingEngine& engine, const PartInstance& stock, int& blocker, int& member);
+
+// How far parts moving together may travel along an axis (axis 0: x, 1: y; sign +1 or -1) from the boxes given,
+// up to `reach`, with every pose on the way free as the tests above would find it from boxes alone: each box
+// strictly inside the sheet's box (lowered to the usable area's right and top sides when they are checked), and
+// apart from the boxes of the sheet's cut-outs and of every placed part among the candidates that is not itself
+// moving. `instances` are the moving part instances and `boxes` the box of each at the start of the travel (its
+// trial pose's box, or that box moved along the axis); `whole`, when given, is kept inside the sheet too (a
+// group's box). A margin of a thousandth of a millionth of the coordinates' size is kept from every side, so that
+// poses made on the way, with their rounding, are covered. 0 when the start itself is not free by boxes, when a
+// moving part placed on the sheet lies near another, or when the sheet's outline is not its box.
+double BoxFreeTravel(CNestingEngine& engine, const PartInstance& stock, std::span<const int> instances,
+                     std::span<const BoundingBox> boxes, const BoundingBox* whole,
+                     const std::vector<std::int32_t>& candidates, int count, int axis, double sign, double reach);

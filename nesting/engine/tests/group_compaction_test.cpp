@@ -1,8 +1,15 @@
-// Compaction of a group against the part that stops it: nothing changes against the sheet or a cut-out, and a
-// compaction that reports a gain never moves the group back and never leaves it on a placed part.
+// Compaction of a group against the part that stops it: nothing changes against the sheet or a cut-out, a
+// compaction that reports a gain never moves the group back and never leaves it on a placed part, and a series of
+// compactions answers as compactions without one.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "nesting/engine/group_compaction.h"
+#include "nesting/engine/part_placement.h"
+#include "nesting/engine/placement_collision.h"
+#include "nesting/engine/pose_signature.h"
 #include "nesting/engine/tests/layout_check.h"
 #include "nesting/engine/tests/placement_job.h"
 
@@ -95,6 +102,126 @@ TEST_F(GroupCompaction, AGainNeverMovesTheGroupBackOrOntoTheBlockingPart) {
         Part(1).TrialPose->Valid = 0;
         Part(1).CommittedPose->Valid = 0;
     }
+}
+
+// A 1000 x 500 sheet; part 0, a 60 x 40 plate, is the group's member; 1 to 12 are plates and 13 to 18 L-shapes.
+class CompactionSeriesTest : public PlacementJob {
+protected:
+    struct Placed {
+        int i;
+        double x, y, angle;
+    };
+
+    void SetUp() override {
+        PlacementJob::SetUp();
+        AddStockType(engine, MakeRectangleType(kKindStock, 1000, 500), 1);
+        AddPartType(engine, MakeRectangleType(kKindPart, 60, 40), 13);
+        AddPartType(engine, MakeType(kKindPart, MakePolygon({{0, 0}, {120, 0}, {120, 30}, {30, 30}, {30, 90}, {0, 90}})),
+                    6);
+        ASSERT_TRUE(AddInstances(engine));
+        OrderAsAdded();
+        StartPass();
+        engine.LoadGroupTemplate(0, 1);
+        engine.CurrentGroup = 0;
+    }
+
+    // A sheet holding a row of plates 64 apart at y = 100 from x = 100 and random parts above it; the group
+    // right of the row, a little above it.
+    std::vector<Placed> Scene(std::mt19937& random) {
+        std::vector<Placed> placed;
+        for (int i = 1; i <= 5; ++i) {
+            placed.push_back({i, 36.0 + 64.0 * i, 100, i % 2 ? 0.0 : 180 * kDeg});
+        }
+        engine.PlacedPartCount = 0;
+        for (const Placed& p : placed) {
+            PlaceAt(p.i, p.x, p.y, p.angle);
+        }
+        std::uniform_real_distribution<double> x(60, 940), y(180, 440);
+        std::uniform_int_distribution<int> quarter(0, 3);
+        for (int i = 6; i < engine.PartInstanceCount; ++i) {
+            for (int attempt = 0; attempt < 30; ++attempt) {
+                const Placed p{i, x(random), y(random), quarter(random) * 90 * kDeg};
+                ApplyPartPose(Part(i), 0, {p.x, p.y}, p.angle);
+                int blocker = kNoBlocker;
+                if (TestPartCollision(engine, engine.StockInstances[0], i, blocker)) {
+                    PlaceAt(p.i, p.x, p.y, p.angle);
+                    placed.push_back(p);
+                    break;
+                }
+            }
+        }
+        return placed;
+    }
+
+    void Arrange(const std::vector<Placed>& placed, double gx, double gy) {
+        engine.PlacedPartCount = 0;
+        for (int i = 0; i < engine.PartInstanceCount; ++i) {
+            Part(i).Stock = -1;
+            Part(i).Placed = 0;
+            Part(i).TrialPose->Valid = 0;
+            Part(i).CommittedPose->Valid = 0;
+        }
+        engine.PlacedIndex.Invalidate();
+        for (const Placed& p : placed) {
+            PlaceAt(p.i, p.x, p.y, p.angle);
+        }
+        engine.SetGroupPose(0, {gx, gy}, 0.0);
+    }
+
+    // Every part's and the group's signature.
+    std::vector<double> Poses() {
+        std::vector<double> out;
+        AppendGroupSignature(engine, 0, out);
+        for (int i = 0; i < engine.PartInstanceCount; ++i) {
+            AppendPartSignature(engine, i, out);
+        }
+        return out;
+    }
+};
+
+// The cycles at the end of a run, in random scenes: with a series every compaction answers and leaves every pose
+// as without one, also when the group, or every placed part, is moved by hand between two cycles; and the series
+// answers some compactions itself.
+TEST_F(CompactionSeriesTest, ASeriesAnswersAsCompactionsWithoutOne) {
+    std::mt19937 random(5);
+    int recalled = 0;
+    for (int s = 0; s < 12; ++s) {
+        const std::vector<Placed> placed = Scene(random);
+        const double gx = 36.0 + 64.0 * 6 + 0.03 * s;
+        const double gy = 100.0 + 2.0 * s;
+        const int moveBetween = s % 3;  // nothing, the group, every placed part
+        std::vector<int> results[2];
+        std::vector<std::vector<double>> poses[2];
+        for (int withSeries = 0; withSeries < 2; ++withSeries) {
+            Arrange(placed, gx, gy);
+            CompactionSeries series;
+            CompactionSeries* in = withSeries ? &series : nullptr;
+            for (int cycle = 0; cycle < kMaxCompactionCycles; ++cycle) {
+                if (cycle == 2 && moveBetween == 1) {
+                    engine.SetGroupPose(0, {Group().X + 0.5, Group().Y + 0.5}, 0.0);
+                } else if (cycle == 2 && moveBetween == 2) {
+                    for (int i = 1; i < engine.PartInstanceCount; ++i) {
+                        if (Part(i).Placed) {
+                            const PartPose& pose = *Part(i).TrialPose;
+                            ApplyPartPose(Part(i), 0, {pose.X - 0.25, pose.Y}, pose.Angle);
+                            engine.CommitPartPose(i);
+                        }
+                    }
+                }
+                results[withSeries].push_back(CompactGroupLeft(engine, 0, in));
+                poses[withSeries].push_back(Poses());
+                results[withSeries].push_back(CompactGroupDown(engine, 0, in));
+                poses[withSeries].push_back(Poses());
+            }
+            recalled += series.Recalled();
+        }
+        EXPECT_EQ(results[1], results[0]) << "scene " << s;
+        for (std::size_t k = 0; k < poses[0].size(); ++k) {
+            EXPECT_TRUE(SameSignature(poses[1][k], poses[0][k])) << "scene " << s << ", compaction " << k;
+        }
+        EXPECT_EQ(layout_check::CheckLayout(engine), "") << "scene " << s;
+    }
+    EXPECT_GT(recalled, 12);
 }
 
 }  // namespace
