@@ -45,6 +45,7 @@ RayOutcome castRay(const Point2d& p, double phi, const Contour& contour, int& cr
             ++crossings;
             continue;
         }
+        if (SegmentClearsCircle(p, rayEnd, e.Centre, e.Radius)) continue;
         const int n = SegmentArcIntersection(p, rayEnd, e.Centre, e.Radius, e.Start, e.End, q1, q2);
         if (n == kNoPoint) continue;
         if (n == kTouchPoint) return RayOutcome::Dropped;
@@ -91,6 +92,7 @@ int pairFlag(const ContourElement& a, const ContourElement& b) {
     switch (a.Type) {
     case kElementCircle:
         if (b.Type == kElementLine) {
+            if (SegmentClearsCircle(b.Start, b.End, a.Centre, a.Radius)) return kFlagNone;
             n = SegmentCircleIntersection(b.Start, b.End, a.Centre, a.Radius, x1, x2);
             if (n == kTouchPoint) return kFlagTangent;
         } else if (b.Type == kElementArc) {
@@ -99,12 +101,14 @@ int pairFlag(const ContourElement& a, const ContourElement& b) {
         break;
     case kElementLine:
         if (b.Type == kElementCircle) {
+            if (SegmentClearsCircle(a.Start, a.End, b.Centre, b.Radius)) return kFlagNone;
             n = SegmentCircleIntersection(a.Start, a.End, b.Centre, b.Radius, x1, x2);
             if (n == kTouchPoint) return kFlagTangent;
         } else if (b.Type == kElementLine) {
             n = SegmentIntersection(a.Start, a.End, b.Start, b.End, x1);
         } else if (b.Type == kElementArc) {
             // A line of the contour under test touching an arc of the other counts as a crossing.
+            if (SegmentClearsCircle(a.Start, a.End, b.Centre, b.Radius)) return kFlagNone;
             n = SegmentArcIntersection(a.Start, a.End, b.Centre, b.Radius, b.Start, b.End, x1, x2);
             if (n == kTouchPoint) return kFlagCrossing;
         }
@@ -113,6 +117,7 @@ int pairFlag(const ContourElement& a, const ContourElement& b) {
         if (b.Type == kElementCircle) {
             n = ArcCircleIntersection(a.Centre, a.Radius, a.StartAngle, a.EndAngle, b.Centre, b.Radius, x1, x2);
         } else if (b.Type == kElementLine) {
+            if (SegmentClearsCircle(b.Start, b.End, a.Centre, a.Radius)) return kFlagNone;
             n = SegmentArcIntersection(b.Start, b.End, a.Centre, a.Radius, a.Start, a.End, x1, x2);
         } else if (b.Type == kElementArc) {
             n = ArcArcIntersection(a.Centre, a.Radius, a.StartAngle, a.EndAngle, b.Centre, b.Radius, b.StartAngle,

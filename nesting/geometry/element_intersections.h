@@ -54,6 +54,14 @@ int ArcArcIntersection(const host::ge::Point2d& c1, double r1, double s1, double
 // (p0 = p1), a radius that is not positive and values that are not finite.
 bool LineClearsCircle(const host::ge::Point2d& p0, const host::ge::Point2d& p1, const host::ge::Point2d& c, double r);
 
+// Whether every point of the segment p0p1 lies farther from c than r by a margin far beyond the rounding of
+// SegmentCircleIntersection and the grid of its box test: that function then answers 0, and so do the arc and
+// ray tests built on it, since every point they could find lies off the segment's box. The nearest point of the
+// segment to c is compared squared, without angles. False for segments shorter than a millionth, a radius that is
+// not positive and values that are not finite.
+bool SegmentClearsCircle(const host::ge::Point2d& p0, const host::ge::Point2d& p1, const host::ge::Point2d& c,
+                         double r);
+
 // Segment p0p1 against the circle (c, r). F is the foot of the perpendicular from c on the segment's line and d
 // its distance from c: d > r gives 0; d = r gives kTouchPoint with F in out1 when F lies in the segment's box on
 // the 1e7 grid, else 0; d < r gives the two points F +- h along the segment, counted as in

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ge/angle.h"
@@ -286,6 +287,67 @@ TEST(SegmentCircleIntersection, TheQuickClearanceTestLeavesEveryLineNearTheCircl
     EXPECT_FALSE(LineClearsCircle({5, 5}, {5, 5}, {0, 0}, 1));
     EXPECT_FALSE(LineClearsCircle({5, 5}, {6, 5}, {0, 0}, 0));
     EXPECT_FALSE(LineClearsCircle({5, std::nan("")}, {6, 5}, {0, 0}, 1));
+}
+
+TEST(SegmentCircleIntersection, TheQuickSegmentTestLeavesEverySegmentThatReachesTheCircleToTheFullTest) {
+    // Segments whose nearest point to the circle lies within a ten-thousandth of it, in three shapes: tangent
+    // lines ending near the tangent point, secants ending just short of the circle, and segments aimed at the
+    // centre stopping short of it; circles of radius 1e-3 to 1e3 at coordinates up to 1e4. Wherever the quick
+    // test says the segment is clear, the full segment-circle and segment-arc tests find no point either; and
+    // segments clear by a hundredth are taken by it.
+    std::uint64_t state = 424242;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    int quick = 0, slow = 0;
+    for (int k = 0; k < 30000; ++k) {
+        const double scale = std::pow(10.0, 4.0 * next());
+        const Point2d c{scale * (2 * next() - 1), scale * (2 * next() - 1)};
+        const double r = std::pow(10.0, 6.0 * next() - 3.0);
+        const double direction = 2 * kPi * next();
+        const double gap = r * 1e-4 * (2 * next() - 1) * std::pow(10.0, -6.0 * next());
+        const double length = r * (0.01 + 3 * next());
+        Point2d p0, p1;
+        switch (k % 3) {
+        case 0: {  // a tangent line, its end near the tangent point
+            const Point2d touch = onCircle(c, r + gap, direction);
+            p0 = onCircle(touch, gap * 10 * next(), direction + kPi / 2);
+            p1 = onCircle(p0, length, direction + kPi / 2);
+            break;
+        }
+        case 1: {  // a secant stopping near the circle
+            const double depth = r * next();
+            const Point2d foot = onCircle(c, depth, direction);
+            const double half = std::sqrt(r * r - depth * depth);
+            p0 = onCircle(foot, half + gap, direction + kPi / 2);
+            p1 = onCircle(p0, length, direction + kPi / 2);
+            break;
+        }
+        default:  // aimed at the centre from outside, stopping near the circle
+            p0 = onCircle(c, r + gap, direction);
+            p1 = onCircle(c, r + gap + length, direction);
+            break;
+        }
+        if (next() < 0.5) std::swap(p0, p1);
+        const bool clear = SegmentClearsCircle(p0, p1, c, r);
+        (clear ? quick : slow) += 1;
+        if (clear) {
+            Point2d out1, out2;
+            ASSERT_EQ(SegmentCircleIntersection(p0, p1, c, r, out1, out2), 0) << k;
+            const Point2d arcStart = onCircle(c, r, direction - 1.0), arcEnd = onCircle(c, r, direction + 1.0);
+            ASSERT_EQ(SegmentArcIntersection(p0, p1, c, r, arcStart, arcEnd, out1, out2), 0) << k;
+        }
+        const Point2d away = onCircle(c, r + 1e-2 + scale * 1e-8, direction);
+        EXPECT_TRUE(SegmentClearsCircle(away, onCircle(away, length, direction + kPi / 2), c, r)) << k;
+    }
+    EXPECT_GT(quick, 0);
+    EXPECT_GT(slow, 0);
+    // A segment that crosses the circle, a point, a radius that is not positive and NaN are left to the full test.
+    EXPECT_FALSE(SegmentClearsCircle({-2, 0.5}, {2, 0.5}, {0, 0}, 1));
+    EXPECT_FALSE(SegmentClearsCircle({5, 5}, {5, 5}, {0, 0}, 1));
+    EXPECT_FALSE(SegmentClearsCircle({5, 5}, {6, 5}, {0, 0}, 0));
+    EXPECT_FALSE(SegmentClearsCircle({5, std::nan("")}, {6, 5}, {0, 0}, 1));
 }
 
 TEST(SegmentArcIntersection, EndAnglesAreComparedOnTheNanoradianGrid) {
