@@ -124,7 +124,6 @@ int pairFlag(const ContourElement& a, const ContourElement& b) {
         } else if (b.Type == kElementArc) {
             // A line of the contour under test touching an arc of the other counts as a crossing.
             if (SegmentClearsCircle(a.Start, a.End, b.Centre, b.Radius)) return kFlagNone;
-            if (SegmentSurelyMeetsArc(a.Start, a.End, b.Centre, b.Radius, b.Start, b.End)) return kFlagCrossing;
             n = SegmentArcIntersection(a.Start, a.End, b.Centre, b.Radius, b.Start, b.End, x1, x2);
             if (n == kTouchPoint) return kFlagCrossing;
         }
@@ -135,7 +134,6 @@ int pairFlag(const ContourElement& a, const ContourElement& b) {
             n = ArcCircleIntersection(a.Centre, a.Radius, a.StartAngle, a.EndAngle, b.Centre, b.Radius, x1, x2);
         } else if (b.Type == kElementLine) {
             if (SegmentClearsCircle(b.Start, b.End, a.Centre, a.Radius)) return kFlagNone;
-            if (SegmentSurelyMeetsArc(b.Start, b.End, a.Centre, a.Radius, a.Start, a.End)) return kFlagCrossing;
             n = SegmentArcIntersection(b.Start, b.End, a.Centre, a.Radius, a.Start, a.End, x1, x2);
         } else if (b.Type == kElementArc) {
             if (arcsApart(a, b)) return kFlagNone;

@@ -145,13 +145,6 @@ constexpr double kSegmentClearanceFloor = 1e-6;
 constexpr double kTangentShare = 1e-6;
 constexpr double kDirectionShare = 1e-6;
 constexpr double kShortestClearedRun = 1e-12;
-// Margins of SegmentSurelyMeetsArc: how far inside the circle the line must pass (a share of r), the error of a
-// crossing point (shares of the coordinates' size and of r, each some hundred times the rounding), and the sine of
-// the turn by which a point must lie inside the arc's range (far beyond the 1e-9 grid of the angles).
-constexpr double kSecantShare = 1e-6;
-constexpr double kPointErrorShare = 1e-13;
-constexpr double kChordTurnShare = 1e-12;
-constexpr double kArcRangeMargin = 1e-6;
 // Least margin of ArcPointMargin: that of the pair filters.
 constexpr double kArcPointFloor = 1e-4;
 
@@ -188,59 +181,6 @@ bool SegmentClearsCircle(const Point2d& p0, const Point2d& p1, const Point2d& c,
     const double nx = c.x - (p0.x + t * dx), ny = c.y - (p0.y + t * dy);
     const double reach = r + margin;
     return nx * nx + ny * ny > reach * reach;
-}
-
-bool SegmentSurelyMeetsArc(const Point2d& p0, const Point2d& p1, const Point2d& c, double r, const Point2d& arcStart,
-                           const Point2d& arcEnd) {
-    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
-    const double run = dx * dx + dy * dy;
-    if (!(run > kShortestClearedRun) || !(r > 0.0) || !std::isfinite(run) || !std::isfinite(r) ||
-        !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(arcStart.x) || !std::isfinite(arcStart.y) ||
-        !std::isfinite(arcEnd.x) || !std::isfinite(arcEnd.y)) {
-        return false;
-    }
-    const double size = std::max({std::fabs(p0.x), std::fabs(p0.y), std::fabs(p1.x), std::fabs(p1.y), std::fabs(c.x),
-                                  std::fabs(c.y), r, 1.0});
-    // The line must pass inside the circle by far more than the rounding of the full test's distance, so that
-    // the test takes its two-point branch and its square root is well conditioned.
-    const double inside = r - (kSecantShare * r + kClearanceShare * size);
-    if (!(inside > 0.0)) return false;
-    const double t = ((c.x - p0.x) * dx + (c.y - p0.y) * dy) / run;
-    const Point2d foot{p0.x + t * dx, p0.y + t * dy};
-    const double fx = foot.x - c.x, fy = foot.y - c.y;
-    const double footDistance = fx * fx + fy * fy;
-    if (!(footDistance < inside * inside)) return false;
-    const double length = std::sqrt(run);
-    const double h = std::sqrt(r * r - footDistance);
-    const double ux = dx / length, uy = dy / length;
-    // Both this point and the full test's lie within `error` of the true crossing: the foot is off by rounding
-    // of the coordinates' size, the half chord by that times r / h, and the full test's direction angle (a
-    // nearly vertical segment taken as vertical) turns the chord by up to 1e-14 / length.
-    const double error = kPointErrorShare * size * (1.0 + r / h) + kChordTurnShare * r * (1.0 + 1.0 / length);
-    const double turn = kArcRangeMargin + 4.0 * error / r;
-    const double sx = arcStart.x - c.x, sy = arcStart.y - c.y, ex = arcEnd.x - c.x, ey = arcEnd.y - c.y;
-    const double sLength = std::hypot(sx, sy), eLength = std::hypot(ex, ey);
-    if (!(sLength > 0.5 * r && eLength > 0.5 * r)) return false;
-    // The sine of the arc's span: near 0 (an arc of nearly nothing, half the circle or all of it) is not sure.
-    const double span = (sx * ey - sy * ex) / (sLength * eLength);
-    if (!(std::fabs(span) > turn)) return false;
-    for (const double sign : {1.0, -1.0}) {
-        const Point2d x{foot.x + sign * h * ux, foot.y + sign * h * uy};
-        // The full test's point lies within twice the error of this one.
-        if (!PointInBoxOnGrid(p0, p1, {x.x - 2.0 * error, x.y - 2.0 * error}, kSegmentCircleGrid) ||
-            !PointInBoxOnGrid(p0, p1, {x.x + 2.0 * error, x.y + 2.0 * error}, kSegmentCircleGrid)) {
-            continue;
-        }
-        const double wx = x.x - c.x, wy = x.y - c.y;
-        const double wLength = std::hypot(wx, wy);
-        const double fromStart = (sx * wy - sy * wx) / (sLength * wLength);
-        const double toEnd = (wx * ey - wy * ex) / (wLength * eLength);
-        // Within a span under half a turn the point must lie well past both ends' rays; within a larger one,
-        // well past either (it then lies outside the complement, whose span is under half a turn).
-        const bool onArc = span > 0.0 ? (fromStart > turn && toEnd > turn) : (fromStart > turn || toEnd > turn);
-        if (onArc) return true;
-    }
-    return false;
 }
 
 BoundingBox ArcRangeBox(const Point2d& c, double r, double s, double e, double margin) {

@@ -62,14 +62,6 @@ bool LineClearsCircle(const host::ge::Point2d& p0, const host::ge::Point2d& p1, 
 bool SegmentClearsCircle(const host::ge::Point2d& p0, const host::ge::Point2d& p1, const host::ge::Point2d& c,
                          double r);
 
-// Whether SegmentArcIntersection surely counts a point of the segment p0p1 on the arc about c with radius r from
-// the point arcStart to the point arcEnd (counter-clockwise): the line passes well inside the circle, and one of
-// its two points lies, together with a square about it far larger than its rounding, inside the segment's box on
-// the grid of that test and, by cross products with the arc's ends, well inside the arc's angle range. Found
-// without angles. False when that is not sure (the full test then decides).
-bool SegmentSurelyMeetsArc(const host::ge::Point2d& p0, const host::ge::Point2d& p1, const host::ge::Point2d& c,
-                           double r, const host::ge::Point2d& arcStart, const host::ge::Point2d& arcEnd);
-
 // A box that surely holds every point that ArcCircleIntersection or ArcArcIntersection can count on the arc of the
 // circle (c, r) from angle s to angle e (counter-clockwise, as those tests compare them): the quarters of the
 // circle's box whose quadrants the range meets, found without angles; the whole circle's box when s = e or an

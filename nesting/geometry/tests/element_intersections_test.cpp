@@ -423,69 +423,6 @@ TEST(SegmentCircleIntersection, TheQuickSegmentTestLeavesEverySegmentThatReaches
     EXPECT_FALSE(SegmentClearsCircle({5, std::nan("")}, {6, 5}, {0, 0}, 1));
 }
 
-TEST(SegmentArcIntersection, ASureCrossingIsOneTheFullTestCounts) {
-    // Secants at every depth (down to a millionth of r inside the circle), axis-parallel ones at grid-like
-    // coordinates among them, whose ends lie near their crossings with the circle, against arcs whose ends lie
-    // near those crossings' angles, on the axes, or anywhere; coordinates up to 1e4, radii 1e-3 to 1e3.
-    // Wherever the quick test is sure of a crossing, the full test counts one point or two.
-    std::uint64_t state = 8642;
-    auto next = [&state] {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
-    int sure = 0, unsure = 0;
-    for (int k = 0; k < 30000; ++k) {
-        const double scale = std::pow(10.0, 4.0 * next());
-        const Point2d c{std::round(scale * (2 * next() - 1) * 1e4) / 1e4, std::round(scale * (2 * next() - 1) * 1e4) / 1e4};
-        const double r = std::pow(10.0, 6.0 * next() - 3.0);
-        const double direction = next() < 0.5 ? kPi / 2 * static_cast<int>(next() * 4) : 2 * kPi * next();
-        const double depth = r * (1.0 - std::pow(10.0, -7.0 * next()));
-        const Point2d foot = onCircle(c, depth, direction);
-        const double half = std::sqrt(r * r - depth * depth);
-        const double along = direction + kPi / 2;
-        const double endShift = (2 * next() - 1) * half * std::pow(10.0, -8.0 * next());
-        Point2d p0 = onCircle(foot, -half - r * next() - 1e-3, along);
-        Point2d p1 = onCircle(foot, (next() < 0.5 ? half : -half) + endShift, along);
-        if (next() < 0.5) std::swap(p0, p1);
-        const double crossing = GetDirectionAngle(c, onCircle(foot, half, along));
-        double s = 0, e = 0;
-        switch (k % 3) {
-        case 0: {
-            const int q = static_cast<int>(next() * 4);
-            s = q * kPi / 2;
-            e = (q + 1) * kPi / 2;
-            break;
-        }
-        case 1:
-            s = crossing + (2 * next() - 1) * std::pow(10.0, -9.0 * next());
-            e = s + 3 * next();
-            if (next() < 0.5) std::swap(s, e);
-            break;
-        default:
-            s = 2 * kPi * next();
-            e = 2 * kPi * next();
-            break;
-        }
-        const Point2d arcStart = onCircle(c, r, s), arcEnd = onCircle(c, r, e);
-        if (SegmentSurelyMeetsArc(p0, p1, c, r, arcStart, arcEnd)) {
-            ++sure;
-            Point2d out1, out2;
-            const int n = SegmentArcIntersection(p0, p1, c, r, arcStart, arcEnd, out1, out2);
-            ASSERT_TRUE(n == 1 || n == 2) << k << " gave " << n;
-        } else {
-            ++unsure;
-        }
-    }
-    EXPECT_GT(sure, 1000);
-    EXPECT_GT(unsure, 1000);
-    // A tangent line, a point, half a circle and NaN are left to the full test.
-    EXPECT_FALSE(SegmentSurelyMeetsArc({-2, 1}, {2, 1}, {0, 0}, 1, {1, 0}, {-1, 0}));
-    EXPECT_FALSE(SegmentSurelyMeetsArc({0.5, 0.5}, {0.5, 0.5}, {0, 0}, 1, {1, 0}, {0, 1}));
-    EXPECT_FALSE(SegmentSurelyMeetsArc({-2, 0.5}, {2, 0.5}, {0, 0}, 1, {1, 0}, {-1, 0}));
-    EXPECT_TRUE(SegmentSurelyMeetsArc({-2, 0.5}, {2, 0.5}, {0, 0}, 1, {1, 0}, {0, 1}));
-    EXPECT_FALSE(SegmentSurelyMeetsArc({-2, std::nan("")}, {2, 0.5}, {0, 0}, 1, {1, 0}, {0, 1}));
-}
-
 TEST(SegmentArcIntersection, EndAnglesAreComparedOnTheNanoradianGrid) {
     // The unit arc from angle 0 to angle 1; radial segments from the centre cross it at their own angle.
     const Point2d start = onCircle({0, 0}, 1, 0.0), end = onCircle({0, 0}, 1, 1.0);
