@@ -45,6 +45,7 @@ RayOutcome castRay(const Point2d& p, double phi, const Contour& contour, int& cr
             ++crossings;
             continue;
         }
+        if (SegmentClearsCircle(p, rayEnd, e.Centre, e.Radius)) continue;
         const int n = SegmentArcIntersection(p, rayEnd, e.Centre, e.Radius, e.Start, e.End, q1, q2);
         if (n == kNoPoint) continue;
         if (n == kTouchPoint) return RayOutcome::Dropped;
@@ -84,6 +85,20 @@ bool clearOfClosedChain(const Point2d& p, const Contour& contour) {
     return BoxesApart(BoundingBox{p.x, p.y, p.x, p.y}, reach);
 }
 
+// Whether an arc and a circle, or two arcs, can have no counted point in common: the arcs' quarters of their
+// circles' boxes (by their angle ranges) lie apart. Such pairs are answered 0 without finding their points.
+bool arcCircleApart(const ContourElement& arc, const ContourElement& circle) {
+    const double margin = ArcPointMargin(arc.Centre, arc.Radius, circle.Centre, circle.Radius);
+    return BoxesApart(ArcRangeBox(arc.Centre, arc.Radius, arc.StartAngle, arc.EndAngle, margin),
+                      ElementReachBox(circle, margin));
+}
+
+bool arcsApart(const ContourElement& a, const ContourElement& b) {
+    const double margin = ArcPointMargin(a.Centre, a.Radius, b.Centre, b.Radius);
+    return BoxesApart(ArcRangeBox(a.Centre, a.Radius, a.StartAngle, a.EndAngle, margin),
+                      ArcRangeBox(b.Centre, b.Radius, b.StartAngle, b.EndAngle, margin));
+}
+
 // The scan's rule for one pair: 0, kFlagCrossing or kFlagTangent.
 int pairFlag(const ContourElement& a, const ContourElement& b) {
     Point2d x1, x2;
@@ -91,30 +106,37 @@ int pairFlag(const ContourElement& a, const ContourElement& b) {
     switch (a.Type) {
     case kElementCircle:
         if (b.Type == kElementLine) {
+            if (SegmentClearsCircle(b.Start, b.End, a.Centre, a.Radius)) return kFlagNone;
             n = SegmentCircleIntersection(b.Start, b.End, a.Centre, a.Radius, x1, x2);
             if (n == kTouchPoint) return kFlagTangent;
         } else if (b.Type == kElementArc) {
+            if (arcCircleApart(b, a)) return kFlagNone;
             n = ArcCircleIntersection(b.Centre, b.Radius, b.StartAngle, b.EndAngle, a.Centre, a.Radius, x1, x2);
         }
         break;
     case kElementLine:
         if (b.Type == kElementCircle) {
+            if (SegmentClearsCircle(a.Start, a.End, b.Centre, b.Radius)) return kFlagNone;
             n = SegmentCircleIntersection(a.Start, a.End, b.Centre, b.Radius, x1, x2);
             if (n == kTouchPoint) return kFlagTangent;
         } else if (b.Type == kElementLine) {
             n = SegmentIntersection(a.Start, a.End, b.Start, b.End, x1);
         } else if (b.Type == kElementArc) {
             // A line of the contour under test touching an arc of the other counts as a crossing.
+            if (SegmentClearsCircle(a.Start, a.End, b.Centre, b.Radius)) return kFlagNone;
             n = SegmentArcIntersection(a.Start, a.End, b.Centre, b.Radius, b.Start, b.End, x1, x2);
             if (n == kTouchPoint) return kFlagCrossing;
         }
         break;
     case kElementArc:
         if (b.Type == kElementCircle) {
+            if (arcCircleApart(a, b)) return kFlagNone;
             n = ArcCircleIntersection(a.Centre, a.Radius, a.StartAngle, a.EndAngle, b.Centre, b.Radius, x1, x2);
         } else if (b.Type == kElementLine) {
+            if (SegmentClearsCircle(b.Start, b.End, a.Centre, a.Radius)) return kFlagNone;
             n = SegmentArcIntersection(b.Start, b.End, a.Centre, a.Radius, a.Start, a.End, x1, x2);
         } else if (b.Type == kElementArc) {
+            if (arcsApart(a, b)) return kFlagNone;
             n = ArcArcIntersection(a.Centre, a.Radius, a.StartAngle, a.EndAngle, b.Centre, b.Radius, b.StartAngle,
                                    b.EndAngle, x1, x2);
         }

@@ -62,21 +62,77 @@ void poseList(const std::vector<Contour>& from, std::vector<Contour>& to, const 
 
 bool validSet(int set) { return set >= 0 && set < kContourSetCount; }
 
-}  // namespace
+// The turns that RotatePoint makes exactly, compared exactly, and any other.
+enum class Turn { None, Quarter, Half, ThreeQuarters, Other };
 
-void RotatePoint(const Point2d& p, Point2d& out, const Point2d& offset, double angle) {
-    if (angle == 0.0) {
-        out = Point2d{offset.x + p.x, offset.y + p.y};
-    } else if (angle == cadlib::kHalfPi) {
-        out = Point2d{offset.x - p.y, offset.y + p.x};
-    } else if (angle == cadlib::kPi) {
-        out = Point2d{offset.x - p.x, offset.y - p.y};
-    } else if (angle == kThreeQuarterTurn) {
-        out = Point2d{offset.x + p.y, offset.y - p.x};
+Turn turnOf(double angle) {
+    if (angle == 0.0) return Turn::None;
+    if (angle == cadlib::kHalfPi) return Turn::Quarter;
+    if (angle == cadlib::kPi) return Turn::Half;
+    if (angle == kThreeQuarterTurn) return Turn::ThreeQuarters;
+    return Turn::Other;
+}
+
+// p turned about the origin by `angle` (of kind T) and moved by `offset`.
+template <Turn T>
+Point2d turnedPoint(const Point2d& p, const Point2d& offset, double angle) {
+    if constexpr (T == Turn::None) {
+        return Point2d{offset.x + p.x, offset.y + p.y};
+    } else if constexpr (T == Turn::Quarter) {
+        return Point2d{offset.x - p.y, offset.y + p.x};
+    } else if constexpr (T == Turn::Half) {
+        return Point2d{offset.x - p.x, offset.y - p.y};
+    } else if constexpr (T == Turn::ThreeQuarters) {
+        return Point2d{offset.x + p.y, offset.y - p.x};
     } else {
         const double r = std::sqrt(p.x * p.x + p.y * p.y);
         const double a = GetDirectionAngle(Point2d{0.0, 0.0}, p);
-        out = Point2d{offset.x + r * std::cos(a + angle), offset.y + r * std::sin(a + angle)};
+        return Point2d{offset.x + r * std::cos(a + angle), offset.y + r * std::sin(a + angle)};
+    }
+}
+
+// The elements of src turned (a turn of kind T) and moved into dst, which has as many.
+template <Turn T>
+void transformElements(const Contour& src, Contour& dst, const Point2d& offset, double angle) {
+    for (std::size_t k = 0; k < src.Elements.size(); ++k) {
+        const ContourElement& s = src.Elements[k];
+        ContourElement& d = dst.Elements[k];
+        switch (s.Type) {
+        case kElementCircle:
+            d.Centre = turnedPoint<T>(s.Centre, offset, angle);
+            d.Start = Point2d{d.Centre.x + d.Radius, d.Centre.y};
+            d.Type = kElementCircle;
+            d.StartAngle = d.EndAngle = 0.0;
+            break;
+        case kElementLine:
+            d.Start = turnedPoint<T>(s.Start, offset, angle);
+            d.End = turnedPoint<T>(s.End, offset, angle);
+            d.Type = kElementLine;
+            d.StartAngle = T == Turn::None ? s.StartAngle : turnLineAngle(s.StartAngle, angle);
+            d.EndAngle = T == Turn::None ? s.EndAngle : turnLineAngle(s.EndAngle, angle);
+            break;
+        case kElementArc:
+            d.Centre = turnedPoint<T>(s.Centre, offset, angle);
+            d.Start = turnedPoint<T>(s.Start, offset, angle);
+            d.End = turnedPoint<T>(s.End, offset, angle);
+            d.Type = kElementArc;
+            d.StartAngle = T == Turn::None ? s.StartAngle : turnArcAngle(s.StartAngle, angle);
+            d.EndAngle = T == Turn::None ? s.EndAngle : turnArcAngle(s.EndAngle, angle);
+            break;
+        default: break;
+        }
+    }
+}
+
+}  // namespace
+
+void RotatePoint(const Point2d& p, Point2d& out, const Point2d& offset, double angle) {
+    switch (turnOf(angle)) {
+    case Turn::None: out = turnedPoint<Turn::None>(p, offset, angle); break;
+    case Turn::Quarter: out = turnedPoint<Turn::Quarter>(p, offset, angle); break;
+    case Turn::Half: out = turnedPoint<Turn::Half>(p, offset, angle); break;
+    case Turn::ThreeQuarters: out = turnedPoint<Turn::ThreeQuarters>(p, offset, angle); break;
+    case Turn::Other: out = turnedPoint<Turn::Other>(p, offset, angle); break;
     }
 }
 
@@ -85,33 +141,13 @@ void TranslatePoint(const Point2d& p, Point2d& out, double dx, double dy) { out 
 void TransformContour(const Contour& src, Contour& dst, const Point2d& offset, double angle) {
     if (dst.Elements.size() != src.Elements.size()) dst = src;
     dst.GeometryKind = src.GeometryKind;
-    for (std::size_t k = 0; k < src.Elements.size(); ++k) {
-        const ContourElement& s = src.Elements[k];
-        ContourElement& d = dst.Elements[k];
-        switch (s.Type) {
-        case kElementCircle:
-            RotatePoint(s.Centre, d.Centre, offset, angle);
-            d.Start = Point2d{d.Centre.x + d.Radius, d.Centre.y};
-            d.Type = kElementCircle;
-            d.StartAngle = d.EndAngle = 0.0;
-            break;
-        case kElementLine:
-            RotatePoint(s.Start, d.Start, offset, angle);
-            RotatePoint(s.End, d.End, offset, angle);
-            d.Type = kElementLine;
-            d.StartAngle = angle == 0.0 ? s.StartAngle : turnLineAngle(s.StartAngle, angle);
-            d.EndAngle = angle == 0.0 ? s.EndAngle : turnLineAngle(s.EndAngle, angle);
-            break;
-        case kElementArc:
-            RotatePoint(s.Centre, d.Centre, offset, angle);
-            RotatePoint(s.Start, d.Start, offset, angle);
-            RotatePoint(s.End, d.End, offset, angle);
-            d.Type = kElementArc;
-            d.StartAngle = angle == 0.0 ? s.StartAngle : turnArcAngle(s.StartAngle, angle);
-            d.EndAngle = angle == 0.0 ? s.EndAngle : turnArcAngle(s.EndAngle, angle);
-            break;
-        default: break;
-        }
+    // The kind of turn is found once for the whole contour; each point then takes its exact or polar form.
+    switch (turnOf(angle)) {
+    case Turn::None: transformElements<Turn::None>(src, dst, offset, angle); break;
+    case Turn::Quarter: transformElements<Turn::Quarter>(src, dst, offset, angle); break;
+    case Turn::Half: transformElements<Turn::Half>(src, dst, offset, angle); break;
+    case Turn::ThreeQuarters: transformElements<Turn::ThreeQuarters>(src, dst, offset, angle); break;
+    case Turn::Other: transformElements<Turn::Other>(src, dst, offset, angle); break;
     }
     if (angle != 0.0) {
         ComputeContourBox(dst, dst.Box);

@@ -138,6 +138,16 @@ int keepPoints(int n, Point2d& out1, Point2d& out2, Keep keep) {
 // of rounding of those coordinates, and this is millions of them.
 constexpr double kClearanceShare = 1e-9;
 
+// Margins of SegmentClearsCircle: a floor ten times the box grid of the segment-circle test, a share of the
+// square root of r times the coordinates' size for the point's error near a tangent, and a share of r for the
+// direction angle of a segment at least kShortestClearedRun long (squared) that is snapped to the vertical.
+constexpr double kSegmentClearanceFloor = 1e-6;
+constexpr double kTangentShare = 1e-6;
+constexpr double kDirectionShare = 1e-6;
+constexpr double kShortestClearedRun = 1e-12;
+// Least margin of ArcPointMargin: that of the pair filters.
+constexpr double kArcPointFloor = 1e-4;
+
 }  // namespace
 
 bool LineClearsCircle(const Point2d& p0, const Point2d& p1, const Point2d& c, double r) {
@@ -150,6 +160,56 @@ bool LineClearsCircle(const Point2d& p0, const Point2d& p1, const Point2d& c, do
     // The distance of c from the line is |cross| / sqrt(run); compared squared.
     const double cross = dx * (c.y - p0.y) - dy * (c.x - p0.x);
     return std::isfinite(cross) && cross * cross > clearance * clearance * run;
+}
+
+bool SegmentClearsCircle(const Point2d& p0, const Point2d& p1, const Point2d& c, double r) {
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double run = dx * dx + dy * dy;
+    if (!(run > kShortestClearedRun) || !(r > 0.0) || !std::isfinite(run) || !std::isfinite(c.x) ||
+        !std::isfinite(c.y) || !std::isfinite(r)) {
+        return false;
+    }
+    const double size = std::max({std::fabs(p0.x), std::fabs(p0.y), std::fabs(p1.x), std::fabs(p1.y), std::fabs(c.x),
+                                  std::fabs(c.y), r, 1.0});
+    // The full test finds its points through the foot of the perpendicular (off by rounding of the coordinates'
+    // size), a square root of r^2 - d^2 (near a tangent, off by the square root of r times that rounding) and the
+    // segment's direction angle (a nearly vertical segment is taken as vertical); a point found beyond the
+    // segment's end by more than twice the box grid is outside the box.
+    const double margin = kSegmentClearanceFloor + kClearanceShare * size + kTangentShare * std::sqrt(r * size) +
+                          kDirectionShare * r;
+    const double t = std::clamp(((c.x - p0.x) * dx + (c.y - p0.y) * dy) / run, 0.0, 1.0);
+    const double nx = c.x - (p0.x + t * dx), ny = c.y - (p0.y + t * dy);
+    const double reach = r + margin;
+    return nx * nx + ny * ny > reach * reach;
+}
+
+BoundingBox ArcRangeBox(const Point2d& c, double r, double s, double e, double margin) {
+    const double reach = std::fabs(r);
+    const BoundingBox whole{c.x - reach - margin, c.y - reach - margin, c.x + reach + margin, c.y + reach + margin};
+    if (!(s >= 0.0 && s <= cadlib::kTwoPi && e >= 0.0 && e <= cadlib::kTwoPi) || s == e) return whole;
+    // A counted point's direction angle (as GetDirectionAngle gives it) lies in the range; an angle from
+    // quadrant q's closed interval puts the point in that quarter of the box, up to the snapping of nearly
+    // vertical directions and the rounding of the quadrant bounds, which the slack and the margin cover.
+    constexpr double kSlack = 1e-12;
+    const double bounds[5] = {0.0, cadlib::kHalfPi, cadlib::kPi, 3.0 * cadlib::kHalfPi, cadlib::kTwoPi};
+    const double lo = s - kSlack, hi = e + kSlack;
+    BoundingBox box = BoundingBox::Empty();
+    for (int q = 0; q < 4; ++q) {
+        const bool meets = e > s ? (lo <= bounds[q + 1] && hi >= bounds[q]) : (bounds[q + 1] >= lo || bounds[q] <= hi);
+        if (!meets) continue;
+        const bool right = q == 0 || q == 3, up = q == 0 || q == 1;
+        box.Include(BoundingBox{right ? c.x : c.x - reach, up ? c.y : c.y - reach, right ? c.x + reach : c.x,
+                                up ? c.y + reach : c.y});
+    }
+    return BoundingBox{box.minX - margin, box.minY - margin, box.maxX + margin, box.maxY + margin};
+}
+
+double ArcPointMargin(const Point2d& c1, double r1, const Point2d& c2, double r2) {
+    const double radius = std::max(std::fabs(r1), std::fabs(r2));
+    const double size =
+        std::max({std::fabs(c1.x), std::fabs(c1.y), std::fabs(c2.x), std::fabs(c2.y), radius, 1.0}) + radius;
+    // The points come through an arc cosine, off by the square root of its rounding near a tangent.
+    return kArcPointFloor + kClearanceShare * size + kTangentShare * std::sqrt(size * radius);
 }
 
 int SegmentIntersection(const Point2d& p0, const Point2d& p1, const Point2d& p2, const Point2d& p3, Point2d& out) {

@@ -54,6 +54,25 @@ int ArcArcIntersection(const host::ge::Point2d& c1, double r1, double s1, double
 // (p0 = p1), a radius that is not positive and values that are not finite.
 bool LineClearsCircle(const host::ge::Point2d& p0, const host::ge::Point2d& p1, const host::ge::Point2d& c, double r);
 
+// Whether every point of the segment p0p1 lies farther from c than r by a margin far beyond the rounding of
+// SegmentCircleIntersection and the grid of its box test: that function then answers 0, and so do the arc and
+// ray tests built on it, since every point they could find lies off the segment's box. The nearest point of the
+// segment to c is compared squared, without angles. False for segments shorter than a millionth, a radius that is
+// not positive and values that are not finite.
+bool SegmentClearsCircle(const host::ge::Point2d& p0, const host::ge::Point2d& p1, const host::ge::Point2d& c,
+                         double r);
+
+// A box that surely holds every point that ArcCircleIntersection or ArcArcIntersection can count on the arc of the
+// circle (c, r) from angle s to angle e (counter-clockwise, as those tests compare them): the quarters of the
+// circle's box whose quadrants the range meets, found without angles; the whole circle's box when s = e or an
+// angle lies outside [0, 2*pi]. Grown by `margin` on every side; the margin must cover the rounding of the points
+// (ArcPointMargin gives one).
+BoundingBox ArcRangeBox(const host::ge::Point2d& c, double r, double s, double e, double margin);
+
+// A margin for ArcRangeBox of two circles (c1, r1) and (c2, r2), far beyond the rounding of the points that the
+// arc tests find on them, tangent points included.
+double ArcPointMargin(const host::ge::Point2d& c1, double r1, const host::ge::Point2d& c2, double r2);
+
 // Segment p0p1 against the circle (c, r). F is the foot of the perpendicular from c on the segment's line and d
 // its distance from c: d > r gives 0; d = r gives kTouchPoint with F in out1 when F lies in the segment's box on
 // the 1e7 grid, else 0; d < r gives the two points F +- h along the segment, counted as in

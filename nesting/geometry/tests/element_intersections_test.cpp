@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/ge/angle.h"
+#include "nesting/geometry/contour_box.h"
 #include "nesting/geometry/contour_kernel.h"
 #include "nesting/testing/job_builder.h"
 
@@ -223,6 +225,78 @@ TEST(ArcArcIntersection, PointsMustLieOnBothArcs) {
     }
 }
 
+TEST(ArcArcIntersection, NoPointIsCountedOutsideTheArcsRangeBoxes) {
+    // Pairs of circles that touch or nearly touch (from outside and from inside) or cross, at coordinates up to
+    // 1e4 and radii from 1e-3 to 1e3, with arcs whose ends lie on the axes (as the corners of offset rectangles,
+    // turned by quarter turns, have them), at the found points' own angles, or anywhere. Wherever the range boxes
+    // of two arcs (or of an arc and a whole circle) lie apart, the full tests count no point.
+    std::uint64_t state = 97531;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    const double quarter = kPi / 2;
+    auto arcAngles = [&](const Point2d& c, const Point2d& near, double& s, double& e) {
+        switch (static_cast<int>(next() * 3)) {
+        case 0: {  // a quarter between axes, the last one written through 0
+            const int q = static_cast<int>(next() * 4);
+            s = q * quarter;
+            e = q == 3 ? 0.0 : (q + 1) * quarter;
+            break;
+        }
+        case 1: {  // an end at the other circle's nearest point, on either side
+            const double a = GetDirectionAngle(c, near);
+            const double span = 3.0 * next();
+            s = next() < 0.5 ? a : std::fmod(a - span + 2 * kPi, 2 * kPi);
+            e = std::fmod(s + span, 2 * kPi);
+            break;
+        }
+        default:
+            s = 2 * kPi * next();
+            e = 2 * kPi * next();
+            break;
+        }
+    };
+    int apart = 0, near = 0;
+    for (int k = 0; k < 30000; ++k) {
+        const double scale = std::pow(10.0, 4.0 * next());
+        const Point2d c1{scale * (2 * next() - 1), scale * (2 * next() - 1)};
+        const double r1 = std::pow(10.0, 6.0 * next() - 3.0);
+        const double r2 = r1 * std::pow(10.0, 2.0 * next() - 1.0);
+        const double tiny = (2 * next() - 1) * std::pow(10.0, -12.0 * next()) * (r1 + r2);
+        const int shape = k % 3;
+        const double d = shape == 0 ? r1 + r2 + tiny : shape == 1 ? std::fabs(r1 - r2) + tiny : (r1 + r2) * next();
+        const double direction = next() < 0.25 ? quarter * static_cast<int>(next() * 4) : 2 * kPi * next();
+        const Point2d c2 = onCircle(c1, d, direction);
+        double s1 = 0, e1 = 0, s2 = 0, e2 = 0;
+        arcAngles(c1, onCircle(c1, r1, direction), s1, e1);
+        arcAngles(c2, onCircle(c2, r2, direction + kPi), s2, e2);
+        const double margin = ArcPointMargin(c1, r1, c2, r2);
+        const BoundingBox box1 = ArcRangeBox(c1, r1, s1, e1, margin);
+        const BoundingBox circle2{c2.x - r2 - margin, c2.y - r2 - margin, c2.x + r2 + margin, c2.y + r2 + margin};
+        Point2d out1, out2;
+        if (BoxesApart(box1, ArcRangeBox(c2, r2, s2, e2, margin))) {
+            ++apart;
+            ASSERT_EQ(ArcArcIntersection(c1, r1, s1, e1, c2, r2, s2, e2, out1, out2), 0) << k;
+        } else {
+            ++near;
+        }
+        if (BoxesApart(box1, circle2)) {
+            ASSERT_EQ(ArcCircleIntersection(c1, r1, s1, e1, c2, r2, out1, out2), 0) << k;
+        }
+    }
+    EXPECT_GT(apart, 1000);
+    EXPECT_GT(near, 1000);
+    // Equal angles and angles outside a turn give the whole circle's box.
+    const BoundingBox whole{-2.5, -2.5, 2.5, 2.5};
+    EXPECT_EQ(ArcRangeBox({0, 0}, 2, 1.0, 1.0, 0.5), whole);
+    EXPECT_EQ(ArcRangeBox({0, 0}, 2, -0.1, 1.0, 0.5), whole);
+    EXPECT_EQ(ArcRangeBox({0, 0}, 2, 0.0, std::nan(""), 0.5), whole);
+    // A quarter from the top to the left, and the same quarter run the other way round (three quarters).
+    EXPECT_EQ(ArcRangeBox({0, 0}, 2, quarter + 0.1, kPi - 0.1, 0.0), (BoundingBox{-2, 0, 0, 2}));
+    EXPECT_EQ(ArcRangeBox({0, 0}, 2, kPi - 0.1, quarter + 0.1, 0.0), (BoundingBox{-2, -2, 2, 2}));
+}
+
 TEST(SegmentCircleIntersection, TableOfCases) {
     struct Case {
         const char* label;
@@ -286,6 +360,67 @@ TEST(SegmentCircleIntersection, TheQuickClearanceTestLeavesEveryLineNearTheCircl
     EXPECT_FALSE(LineClearsCircle({5, 5}, {5, 5}, {0, 0}, 1));
     EXPECT_FALSE(LineClearsCircle({5, 5}, {6, 5}, {0, 0}, 0));
     EXPECT_FALSE(LineClearsCircle({5, std::nan("")}, {6, 5}, {0, 0}, 1));
+}
+
+TEST(SegmentCircleIntersection, TheQuickSegmentTestLeavesEverySegmentThatReachesTheCircleToTheFullTest) {
+    // Segments whose nearest point to the circle lies within a ten-thousandth of it, in three shapes: tangent
+    // lines ending near the tangent point, secants ending just short of the circle, and segments aimed at the
+    // centre stopping short of it; circles of radius 1e-3 to 1e3 at coordinates up to 1e4. Wherever the quick
+    // test says the segment is clear, the full segment-circle and segment-arc tests find no point either; and
+    // segments clear by a hundredth are taken by it.
+    std::uint64_t state = 424242;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    int quick = 0, slow = 0;
+    for (int k = 0; k < 30000; ++k) {
+        const double scale = std::pow(10.0, 4.0 * next());
+        const Point2d c{scale * (2 * next() - 1), scale * (2 * next() - 1)};
+        const double r = std::pow(10.0, 6.0 * next() - 3.0);
+        const double direction = 2 * kPi * next();
+        const double gap = r * 1e-4 * (2 * next() - 1) * std::pow(10.0, -6.0 * next());
+        const double length = r * (0.01 + 3 * next());
+        Point2d p0, p1;
+        switch (k % 3) {
+        case 0: {  // a tangent line, its end near the tangent point
+            const Point2d touch = onCircle(c, r + gap, direction);
+            p0 = onCircle(touch, gap * 10 * next(), direction + kPi / 2);
+            p1 = onCircle(p0, length, direction + kPi / 2);
+            break;
+        }
+        case 1: {  // a secant stopping near the circle
+            const double depth = r * next();
+            const Point2d foot = onCircle(c, depth, direction);
+            const double half = std::sqrt(r * r - depth * depth);
+            p0 = onCircle(foot, half + gap, direction + kPi / 2);
+            p1 = onCircle(p0, length, direction + kPi / 2);
+            break;
+        }
+        default:  // aimed at the centre from outside, stopping near the circle
+            p0 = onCircle(c, r + gap, direction);
+            p1 = onCircle(c, r + gap + length, direction);
+            break;
+        }
+        if (next() < 0.5) std::swap(p0, p1);
+        const bool clear = SegmentClearsCircle(p0, p1, c, r);
+        (clear ? quick : slow) += 1;
+        if (clear) {
+            Point2d out1, out2;
+            ASSERT_EQ(SegmentCircleIntersection(p0, p1, c, r, out1, out2), 0) << k;
+            const Point2d arcStart = onCircle(c, r, direction - 1.0), arcEnd = onCircle(c, r, direction + 1.0);
+            ASSERT_EQ(SegmentArcIntersection(p0, p1, c, r, arcStart, arcEnd, out1, out2), 0) << k;
+        }
+        const Point2d away = onCircle(c, r + 1e-2 + scale * 1e-8, direction);
+        EXPECT_TRUE(SegmentClearsCircle(away, onCircle(away, length, direction + kPi / 2), c, r)) << k;
+    }
+    EXPECT_GT(quick, 0);
+    EXPECT_GT(slow, 0);
+    // A segment that crosses the circle, a point, a radius that is not positive and NaN are left to the full test.
+    EXPECT_FALSE(SegmentClearsCircle({-2, 0.5}, {2, 0.5}, {0, 0}, 1));
+    EXPECT_FALSE(SegmentClearsCircle({5, 5}, {5, 5}, {0, 0}, 1));
+    EXPECT_FALSE(SegmentClearsCircle({5, 5}, {6, 5}, {0, 0}, 0));
+    EXPECT_FALSE(SegmentClearsCircle({5, std::nan("")}, {6, 5}, {0, 0}, 1));
 }
 
 TEST(SegmentArcIntersection, EndAnglesAreComparedOnTheNanoradianGrid) {
