@@ -18,21 +18,19 @@
 #include "host/dxf/dxf_file.h"
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/laser_session.h"
 #include "tests/e2e/nc_arc_reader.h"
 
 namespace hole_drawn_twice_test {
 
 namespace fs = std::filesystem;
-using e2e::cadhost;
 using e2e::has;
 using e2e::RunResult;
 using host::ge::Point2d;
 using host::ge::Point3d;
 using host::sys::testing::readBytes;
 using host::sys::testing::ScratchFolder;
-using host::sys::testing::writeBytes;
 
-const fs::path kSource = KESTRION_SOURCE_DIR;
 
 // A 60 x 40 plate with a hole of radius 8 about (20, 20) drawn twice and one of radius 5 about (45, 20) once.
 void writePlate(const fs::path& path) {
@@ -72,17 +70,12 @@ TEST(HoleDrawnTwice, TheCopyIsRemovedAndAProgramWithoutAContourSaysSo) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writePlate(folder / "plate.dxf");
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"" + std::string(c.language) + "\"\r\n\"AutoDelCopy\"=\"" +
-                       std::to_string(c.autoDelCopy) + "\"\r\n");
-        writeBytes(folder / "run.scr",
-                   "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plate.nc").string() +
-                       "\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry = e2e::writeLanguageRegistry(
+            folder, c.language, "\"AutoDelCopy\"=\"" + std::to_string(c.autoDelCopy) + "\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plate.nc").string() +
+                                      "\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         EXPECT_TRUE(has(r.out, c.created)) << r.out;
@@ -167,15 +160,11 @@ TEST(HoleDrawnTwice, ArcsDrawnOverACircleAreRemovedAndTheHoleIsCutOnce) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writeCoveredPlate(folder / "plate.dxf", c.over);
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"EN\"\r\n\"WarnUnclose\"=\"0\"\r\n");
-        writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
-                                           (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry = e2e::writeLanguageRegistry(folder, "EN", "\"WarnUnclose\"=\"0\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plate.nc").string() +
+                                      "\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         EXPECT_TRUE(has(r.out, c.created)) << r.out;
@@ -414,17 +403,14 @@ TEST(HoleDrawnTwice, CopiesWithinTheToleranceAreOneHoleCutOnce) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writeCopies(folder / "plate.dxf", c.copies);
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"EN\"\r\n\"WarnUnclose\"=\"0\"\r\n\"Unit\"=\"0\"\r\n");
-        writeBytes(folder / "run.scr", "Convert_Spline_to_Polyline\nALL\n\n" +
-                                           std::string(c.copies[0].drawn == Drawn::RationalSpline ? "1" : "0") +
-                                           "\n10\nNCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
-                                           (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry =
+            e2e::writeLanguageRegistry(folder, "EN", "\"WarnUnclose\"=\"0\"\r\n\"Unit\"=\"0\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "Convert_Spline_to_Polyline\nALL\n\n" +
+                                      std::string(c.copies[0].drawn == Drawn::RationalSpline ? "1" : "0") +
+                                      "\n10\nNCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
+                                      (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         // A program the interpreter would refuse is written, and NCCreate says its check found faults.
@@ -444,12 +430,8 @@ TEST(HoleDrawnTwice, CopiesWithinTheToleranceAreOneHoleCutOnce) {
             EXPECT_TRUE(has(program, c.toolComment)) << program;
         }
         if (!fs::exists(interpreter) || !c.interpreted) continue;
-        writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\nT2 P2 D0.007874\n");
-        const RunResult run = e2e::runInterpreter(
-            interpreter.string(),
-            "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " + e2e::quoted((folder / "plate.nc").string()) +
-                " " + e2e::quoted((folder / "canonical.txt").string()),
-            folder);
+        const RunResult run = e2e::interpretProgram(interpreter.string(), folder / "plate.nc",
+                                                    "T1 P1 D0.007874\nT2 P2 D0.007874\n", folder);
         ASSERT_EQ(run.status, 0) << run.out << run.err << program;
         // Every arc about the hole's centre is one of the expected cuts, and each of those turns once round.
         std::vector<double> turned(c.cuts.size(), 0.0);
@@ -499,15 +481,10 @@ TEST(HoleDrawnTwice, AHoleWithAnEngravingOverItEntersNoCompensationOnAnArc) {
         std::string error;
         ASSERT_TRUE(host::dxf::writeDxfFile(db, folder / "plate.dxf", &error)) << error;
     }
-    writeBytes(folder / "registry.reg",
-               "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-               "\"LangMenu\"=\"EN\"\r\n");
-    writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plate.nc").string() +
-                                       "\ndlg set 249 P\ndlg press OK\n");
-    const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                 (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                 "--script", (folder / "run.scr").string()},
-                                folder);
+    const fs::path registry = e2e::writeLanguageRegistry(folder);
+    const RunResult r = e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                              "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
+                                                  (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
     const std::string program = readBytes(folder / "plate.nc");
@@ -520,12 +497,7 @@ TEST(HoleDrawnTwice, AHoleWithAnEngravingOverItEntersNoCompensationOnAnArc) {
     }
     const fs::path interpreter = "/usr/bin/rs274";
     if (!fs::exists(interpreter)) return;
-    writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\n");
-    const RunResult run = e2e::runInterpreter(
-        interpreter.string(),
-        "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " + e2e::quoted((folder / "plate.nc").string()) +
-            " " + e2e::quoted((folder / "canonical.txt").string()),
-        folder);
+    const RunResult run = e2e::interpretProgram(interpreter.string(), folder / "plate.nc", "T1 P1 D0.007874\n", folder);
     EXPECT_EQ(run.status, 0) << run.out << run.err << program;
 }
 
@@ -591,15 +563,11 @@ TEST(HoleDrawnTwice, ACircleAndAPolygonThroughItsPointsAreOneContourCutOnItsSide
             std::string error;
             ASSERT_TRUE(host::dxf::writeDxfFile(db, folder / "plates.dxf", &error)) << error;
         }
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"EN\"\r\n\"Unit\"=\"mm\"\r\n");
-        writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
-                                           (folder / "plates.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plates.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry = e2e::writeLanguageRegistry(folder, "EN", "\"Unit\"=\"mm\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plates.dxf", folder, registry,
+                                  "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plates.nc").string() +
+                                      "\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plates.nc")) << r.out;
         EXPECT_TRUE(has(r.out, "plates.nc is successfully created\n")) << r.out;
@@ -609,12 +577,8 @@ TEST(HoleDrawnTwice, ACircleAndAPolygonThroughItsPointsAreOneContourCutOnItsSide
         EXPECT_EQ(e2e::count(program, "M03"), 24u) << program;  // eight plates, their holes, eight round parts
         const fs::path interpreter = "/usr/bin/rs274";
         if (!fs::exists(interpreter)) continue;
-        writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\n");
-        const RunResult run = e2e::runInterpreter(
-            interpreter.string(),
-            "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " +
-                e2e::quoted((folder / "plates.nc").string()) + " " + e2e::quoted((folder / "canonical.txt").string()),
-            folder);
+        const RunResult run =
+            e2e::interpretProgram(interpreter.string(), folder / "plates.nc", "T1 P1 D0.007874\n", folder);
         ASSERT_EQ(run.status, 0) << run.out << run.err << program;
         const std::vector<CanonicalArc> arcs = canonicalArcs(readBytes(folder / "canonical.txt"));
         for (const Case& c : cases) {
