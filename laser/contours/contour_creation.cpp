@@ -78,6 +78,10 @@ const TwoLanguageText kContourDuplicatesLine = {
     "\n\rContours drawn twice over each other: %i removed",
     "\n\rКонтуров, начерченных дважды друг на друге: удалено %i",
 };
+const TwoLanguageText kNearDuplicatesLine = {
+    "\n\rContours drawn twice a little apart (touching, within half the kerf): %i removed",
+    "\n\rКонтуров, начерченных дважды чуть в стороне друг от друга (касаются, в пределах половины реза): удалено %i",
+};
 const TwoLanguageText kLeftOutOfBlocksLine = {
     "\n\rHatches, images and other objects of blocks that are not cut are left out as the blocks are exploded: %i",
     "\n\rШтриховки, изображения и другие объекты блоков, которые не режутся, при расчленении блоков опущены: %i",
@@ -209,9 +213,11 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
         // Copies of one contour drawn with other pieces (a circle over a polyline, a converted spline, a second
         // layer) or a few microns apart: before, both were kept and the hole was cut twice, or taken for a part
         // inside a hole and not cut at all, or the copies were refused as crossing lines.
-        const ContourDuplicateCount copies = RemoveContoursDrawnTwice(stage, ContourCopyTolerance());
+        const ContourDuplicateCount copies =
+            RemoveContoursDrawnTwice(stage, ContourCopyTolerance(), ContourNearCopyTolerance());
         if (roundRemoved + copies.round > 0) PrintLocalized(kRoundDuplicatesLine, roundRemoved + copies.round);
         if (copies.other > 0) PrintLocalized(kContourDuplicatesLine, copies.other);
+        if (copies.apart > 0) PrintLocalized(kNearDuplicatesLine, copies.apart);
     }
     {
         StageClock clock("triple nodes");

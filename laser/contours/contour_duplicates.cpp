@@ -32,6 +32,8 @@ const TwoLanguageText kCopyNotErased = {
 
 // A hundredth of a millimetre: no cutting machine places its tool finer.
 constexpr double kUnresolvedMillimetres = 0.01;
+// The narrowest kerf a cutting machine makes (a fine laser), in millimetres.
+constexpr double kFinestKerfMillimetres = 0.1;
 // Arcs are sampled at most this many times (a full circle of a large radius).
 constexpr int kMaxArcSamples = 720;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -102,9 +104,13 @@ std::vector<double> SampleParameters(const Piece& p, double tolerance) {
 
 // True when every sample of `a` lies within `tolerance` of `b`. The piece of b that answered the last sample is
 // tried first and then its neighbours outward: along two copies of one contour the answer moves step by step.
-bool LiesAlong(const Candidate& a, const Candidate& b, double tolerance) {
+// With `closest`, also the least distance of a sample to b (the answering piece and its two neighbours measured).
+bool LiesAlong(const Candidate& a, const Candidate& b, double tolerance, double* closest = nullptr) {
     const int count = static_cast<int>(b.pieces.size());
     if (count == 0) return false;
+    const auto pieceAt = [&](int index) -> const Piece& {
+        return b.pieces[static_cast<std::size_t>(((index % count) + count) % count)];
+    };
     int last = 0;
     for (const Piece& piece : a.pieces) {
         for (double t : SampleParameters(piece, tolerance)) {
@@ -112,15 +118,18 @@ bool LiesAlong(const Candidate& a, const Candidate& b, double tolerance) {
             bool found = false;
             for (int k = 0; k <= count / 2 && !found; ++k) {
                 for (const int index : {last + k, last - k}) {
-                    const int i = ((index % count) + count) % count;
-                    if (DistanceToPiece(b.pieces[static_cast<std::size_t>(i)], q) <= tolerance) {
-                        last = i;
+                    if (DistanceToPiece(pieceAt(index), q) <= tolerance) {
+                        last = ((index % count) + count) % count;
                         found = true;
                         break;
                     }
                 }
             }
             if (!found) return false;
+            if (closest != nullptr) {
+                for (const int index : {last - 1, last, last + 1})
+                    *closest = std::min(*closest, DistanceToPiece(pieceAt(index), q));
+            }
         }
     }
     return true;
@@ -133,13 +142,14 @@ bool IsClosedCutKind(ContourKind kind) {
            kind != ContourKind::KindJumperPoint && !IsDrawnLineKind(kind);
 }
 
-bool MayBeCopies(const Candidate& a, const Candidate& b, double tolerance) {
+// With `closest`, also the least distance found between the two (where they meet, when they do).
+bool MayBeCopies(const Candidate& a, const Candidate& b, double tolerance, double* closest = nullptr) {
     if (!a.alive || !b.alive || a.open || b.open || a.stock != b.stock) return false;
     if (a.kind != b.kind && !(IsClosedCutKind(a.kind) && IsClosedCutKind(b.kind))) return false;
     if (std::fabs(a.minX - b.minX) > tolerance || std::fabs(a.minY - b.minY) > tolerance ||
         std::fabs(a.maxX - b.maxX) > tolerance || std::fabs(a.maxY - b.maxY) > tolerance)
         return false;
-    return LiesAlong(a, b, tolerance) && LiesAlong(b, a, tolerance);
+    return LiesAlong(a, b, tolerance, closest) && LiesAlong(b, a, tolerance, closest);
 }
 
 // Whether the open chain `part` lies along the closed contour `whole` within `tolerance`: a piece of it drawn again.
@@ -311,13 +321,26 @@ double ContourCopyTolerance() {
     return std::max(unresolved, settings.AutoConnectDist);
 }
 
-ContourDuplicateCount RemoveContoursDrawnTwice(ContourEntityStage& stage, double tolerance) {
+double ContourNearCopyTolerance() {
+    const CLaserSettings& settings = LaserSettings();
+    const int unit = CurrentJobUnit(settings);
+    const double kerf = ConvertUnits(settings.Unit, unit, settings.DiameterTool);
+    // A kerf of 0 here may mean one the controller's tool table gives: half the finest kerf still holds then.
+    const double finest = ConvertUnits(kUnitMillimetres, unit, kFinestKerfMillimetres);
+    return std::max({ContourCopyTolerance(), finest / 2.0, kerf > 0.0 ? kerf / 2.0 : 0.0});
+}
+
+ContourDuplicateCount RemoveContoursDrawnTwice(ContourEntityStage& stage, double tolerance, double nearTolerance) {
     ContourDuplicateCount removed;
     if (LaserSettings().AutoDelCopy == 0 || !(tolerance > 0.0)) return removed;
     std::vector<std::vector<int>> members;
     std::vector<Candidate> candidates = ReadCandidates(stage, members);
     std::vector<std::size_t> order(candidates.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Closed copies a little apart that meet (a circle and a polygon through points of it): both were kept before,
+    // and the one was taken for a part inside the other and cut with the tool outside, the hole a kerf too large.
+    // Loops that never meet stay two however close (a frame or a ring narrower than the kerf, a part in a hole).
+    const double reach = std::max(tolerance, nearTolerance);
     // By the box's left side: copies lie within the tolerance of each other there.
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return candidates[a].minX < candidates[b].minX; });
@@ -325,13 +348,19 @@ ContourDuplicateCount RemoveContoursDrawnTwice(ContourEntityStage& stage, double
         for (std::size_t j = i + 1; j < order.size() && candidates[order[i]].alive; ++j) {
             Candidate& a = candidates[order[i]];
             Candidate& b = candidates[order[j]];
-            if (b.minX - a.minX > tolerance) break;
-            if (!MayBeCopies(a, b, tolerance)) continue;
+            if (b.minX - a.minX > reach) break;
+            bool apart = false;
+            if (!MayBeCopies(a, b, tolerance)) {
+                double closest = std::numeric_limits<double>::max();
+                if (!(reach > tolerance) || !MayBeCopies(a, b, reach, &closest) || closest > tolerance) continue;
+                apart = true;
+            }
             const bool keepA = Rank(a) != Rank(b) ? Rank(a) > Rank(b) : a.order < b.order;
             const std::size_t copy = keepA ? order[j] : order[i];
             const bool round = a.circle || b.circle || (a.arcsOnly && b.arcsOnly);
             candidates[copy].alive = false;
-            if (EraseCopy(stage, candidates[copy], members[copy])) ++(round ? removed.round : removed.other);
+            if (EraseCopy(stage, candidates[copy], members[copy]))
+                ++(apart ? removed.apart : round ? removed.round : removed.other);
         }
     }
     // Open chains drawn along a closed contour (a half arc over a hole, a side drawn again): the contour cuts them.

@@ -617,10 +617,6 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
         const double turn = std::atan2(cross, dot);
         const bool towardTool = m.compensation == kNcCompLeft ? turn > kConcaveCornerTolerance
                                                               : turn < -kConcaveCornerTolerance;
-        if (!towardTool) continue;
-        const std::optional<Point3d> end = ConcaveCorner(m.end, e1, d2, m.compensation, r);
-        // A path that turns straight back on itself: the controller goes round its end as round a convex corner.
-        if (!end) continue;
         const auto gouge = [&] {
             NcProgramFault f;
             f.kind = NcFaultKind::Gouge;
@@ -630,6 +626,22 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
             f.value = m.length();
             faults.push_back(std::move(f));
         };
+        if (!towardTool) {
+            // Round a convex corner (or none) the tool goes on from the move's own offset end: from a start that a
+            // concave corner set beyond that end (a step shorter than the tool's radius between a concave and a
+            // convex corner), it would run back through the part.
+            if (cornerSetStart && !m.compensationTurnsOn) {
+                const Point3d side = ToolSide(e1, m.compensation);
+                const Point3d own(m.end.x + r * side.x, m.end.y + r * side.y, 0.0);
+                const bool backwards = m.arc() ? TurnTo(m, start, own) > m.sweep() + kArcSweepSlack
+                                               : (own.x - start.x) * d1.x + (own.y - start.y) * d1.y < -1e-7;
+                if (backwards) gouge();
+            }
+            continue;
+        }
+        const std::optional<Point3d> end = ConcaveCorner(m.end, e1, d2, m.compensation, r);
+        // A path that turns straight back on itself: the controller goes round its end as round a convex corner.
+        if (!end) continue;
         if (m.arc() || moves[n].arc()) {
             // Into or out of an arc the tool stops where the offset line meets the offset arc; when they do not
             // meet (a lead-in running into a small hole), there is no such point.

@@ -50,6 +50,17 @@ inline RunResult runInterpreter(const std::string& interpreter, const std::strin
     return runCommand("HOME=" + quoted(folder.path().string()) + " " + quoted(interpreter) + " " + arguments, folder);
 }
 
+// LinuxCNC's interpreter run on `program` with `toolTable` (the text of its tool table, written to
+// `folder`/tool.tbl; the table is in inches): its canonical moves go to `folder`/canonical.txt.
+inline RunResult interpretProgram(const std::string& interpreter, const std::filesystem::path& program,
+                                  const std::string& toolTable, const host::sys::testing::ScratchFolder& folder) {
+    host::sys::testing::writeBytes(folder / "tool.tbl", toolTable);
+    return runInterpreter(interpreter,
+                          "-g -t " + quoted((folder / "tool.tbl").string()) + " " + quoted(program.string()) + " " +
+                              quoted((folder / "canonical.txt").string()),
+                          folder);
+}
+
 // The user's folder of the product ($XDG_CONFIG_HOME/kestrion: the default registry, the import's log) is the
 // scratch folder's "kestrion", so no run reads or writes the home folder of the user running the tests.
 inline RunResult cadhost(const std::vector<std::string>& args, const host::sys::testing::ScratchFolder& folder,

@@ -269,12 +269,8 @@ Prepared PrepareAndRead(const ScratchFolder& folder, const fs::path& drawing, bo
     const fs::path program = fs::path(drawing).replace_extension(".nc");
     if (!fs::exists(program)) return p;
     p.program = readBytes(program);
-    writeBytes(folder / "tool.tbl", kToolTable);
     const std::string canonical = (folder / "canonical.txt").string();
-    const RunResult read = e2e::runInterpreter(kInterpreter.string(),
-                                               "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " +
-                                                   e2e::quoted(program.string()) + " " + e2e::quoted(canonical),
-                                               folder);
+    const RunResult read = e2e::interpretProgram(kInterpreter.string(), program, kToolTable, folder);
     p.interpreterStatus = read.status;
     p.canonical = readBytes(canonical) + read.out + read.err;
     return p;

@@ -18,21 +18,19 @@
 #include "host/dxf/dxf_file.h"
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/laser_session.h"
 #include "tests/e2e/nc_arc_reader.h"
 
 namespace hole_drawn_twice_test {
 
 namespace fs = std::filesystem;
-using e2e::cadhost;
 using e2e::has;
 using e2e::RunResult;
 using host::ge::Point2d;
 using host::ge::Point3d;
 using host::sys::testing::readBytes;
 using host::sys::testing::ScratchFolder;
-using host::sys::testing::writeBytes;
 
-const fs::path kSource = KESTRION_SOURCE_DIR;
 
 // A 60 x 40 plate with a hole of radius 8 about (20, 20) drawn twice and one of radius 5 about (45, 20) once.
 void writePlate(const fs::path& path) {
@@ -72,17 +70,12 @@ TEST(HoleDrawnTwice, TheCopyIsRemovedAndAProgramWithoutAContourSaysSo) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writePlate(folder / "plate.dxf");
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"" + std::string(c.language) + "\"\r\n\"AutoDelCopy\"=\"" +
-                       std::to_string(c.autoDelCopy) + "\"\r\n");
-        writeBytes(folder / "run.scr",
-                   "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plate.nc").string() +
-                       "\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry = e2e::writeLanguageRegistry(
+            folder, c.language, "\"AutoDelCopy\"=\"" + std::to_string(c.autoDelCopy) + "\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plate.nc").string() +
+                                      "\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         EXPECT_TRUE(has(r.out, c.created)) << r.out;
@@ -167,15 +160,11 @@ TEST(HoleDrawnTwice, ArcsDrawnOverACircleAreRemovedAndTheHoleIsCutOnce) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writeCoveredPlate(folder / "plate.dxf", c.over);
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"EN\"\r\n\"WarnUnclose\"=\"0\"\r\n");
-        writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
-                                           (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry = e2e::writeLanguageRegistry(folder, "EN", "\"WarnUnclose\"=\"0\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plate.nc").string() +
+                                      "\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         EXPECT_TRUE(has(r.out, c.created)) << r.out;
@@ -414,17 +403,14 @@ TEST(HoleDrawnTwice, CopiesWithinTheToleranceAreOneHoleCutOnce) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writeCopies(folder / "plate.dxf", c.copies);
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"EN\"\r\n\"WarnUnclose\"=\"0\"\r\n\"Unit\"=\"0\"\r\n");
-        writeBytes(folder / "run.scr", "Convert_Spline_to_Polyline\nALL\n\n" +
-                                           std::string(c.copies[0].drawn == Drawn::RationalSpline ? "1" : "0") +
-                                           "\n10\nNCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
-                                           (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry =
+            e2e::writeLanguageRegistry(folder, "EN", "\"WarnUnclose\"=\"0\"\r\n\"Unit\"=\"0\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "Convert_Spline_to_Polyline\nALL\n\n" +
+                                      std::string(c.copies[0].drawn == Drawn::RationalSpline ? "1" : "0") +
+                                      "\n10\nNCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
+                                      (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         // A program the interpreter would refuse is written, and NCCreate says its check found faults.
@@ -444,12 +430,8 @@ TEST(HoleDrawnTwice, CopiesWithinTheToleranceAreOneHoleCutOnce) {
             EXPECT_TRUE(has(program, c.toolComment)) << program;
         }
         if (!fs::exists(interpreter) || !c.interpreted) continue;
-        writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\nT2 P2 D0.007874\n");
-        const RunResult run = e2e::runInterpreter(
-            interpreter.string(),
-            "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " + e2e::quoted((folder / "plate.nc").string()) +
-                " " + e2e::quoted((folder / "canonical.txt").string()),
-            folder);
+        const RunResult run = e2e::interpretProgram(interpreter.string(), folder / "plate.nc",
+                                                    "T1 P1 D0.007874\nT2 P2 D0.007874\n", folder);
         ASSERT_EQ(run.status, 0) << run.out << run.err << program;
         // Every arc about the hole's centre is one of the expected cuts, and each of those turns once round.
         std::vector<double> turned(c.cuts.size(), 0.0);
@@ -499,15 +481,10 @@ TEST(HoleDrawnTwice, AHoleWithAnEngravingOverItEntersNoCompensationOnAnArc) {
         std::string error;
         ASSERT_TRUE(host::dxf::writeDxfFile(db, folder / "plate.dxf", &error)) << error;
     }
-    writeBytes(folder / "registry.reg",
-               "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-               "\"LangMenu\"=\"EN\"\r\n");
-    writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plate.nc").string() +
-                                       "\ndlg set 249 P\ndlg press OK\n");
-    const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                 (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                 "--script", (folder / "run.scr").string()},
-                                folder);
+    const fs::path registry = e2e::writeLanguageRegistry(folder);
+    const RunResult r = e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                              "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
+                                                  (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
     const std::string program = readBytes(folder / "plate.nc");
@@ -520,13 +497,105 @@ TEST(HoleDrawnTwice, AHoleWithAnEngravingOverItEntersNoCompensationOnAnArc) {
     }
     const fs::path interpreter = "/usr/bin/rs274";
     if (!fs::exists(interpreter)) return;
-    writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\n");
-    const RunResult run = e2e::runInterpreter(
-        interpreter.string(),
-        "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " + e2e::quoted((folder / "plate.nc").string()) +
-            " " + e2e::quoted((folder / "canonical.txt").string()),
-        folder);
+    const RunResult run = e2e::interpretProgram(interpreter.string(), folder / "plate.nc", "T1 P1 D0.007874\n", folder);
     EXPECT_EQ(run.status, 0) << run.out << run.err << program;
+}
+
+// A contour drawn as a circle and again as a polygon through points of it, whose sides lie 0.08 inside the circle
+// (more than the copy tolerance, less than half the kerf): of 8 to 64 sides, either drawn first, as a plate's hole
+// and as a round part's outline, in a drawing in millimetres and in one in inches. Each is one contour, the
+// circle, cut once with the tool on its side as LinuxCNC reads the program: inside the hole, outside the part.
+// Before, both were kept, and the one was taken for a part inside the other: cut with the tool outside, the hole
+// came out a kerf too large.
+TEST(HoleDrawnTwice, ACircleAndAPolygonThroughItsPointsAreOneContourCutOnItsSide) {
+    constexpr double pi = std::numbers::pi;
+    constexpr double sagMm = 0.08;
+    struct Case {
+        int sides;
+        bool polygonFirst, hole;
+        double radiusMm;
+        Point2d centreMm;
+    };
+    std::vector<Case> cases;
+    double y = 0.0;
+    for (const int sides : {8, 16, 32, 64}) {
+        const double r = sagMm / (1.0 - std::cos(pi / sides));
+        double x = 0.0;
+        for (const bool hole : {true, false})
+            for (const bool polygonFirst : {false, true}) {
+                cases.push_back({sides, polygonFirst, hole, r, {x + 2 * r + 10, y + 2 * r + 10}});
+                x += 4 * r + 30;
+            }
+        y += 4 * r + 30;
+    }
+    for (const double unit : {1.0, 25.4}) {
+        SCOPED_TRACE(unit == 1.0 ? "millimetres" : "inches");
+        ScratchFolder folder;
+        {
+            host::db::Database db;
+            if (unit != 1.0) db.header().insUnits = 1;
+            host::db::ObjectPtr<host::db::BlockTableRecord> space(db.modelSpaceId(), host::db::OpenMode::Write);
+            for (const Case& c : cases) {
+                const double r = c.radiusMm / unit;
+                const Point2d centre(c.centreMm.x / unit, c.centreMm.y / unit);
+                if (c.hole) {
+                    const double half = (2 * c.radiusMm + 10) / unit;
+                    auto plate = std::make_unique<host::db::LwPolyline>();
+                    const Point2d corners[] = {{centre.x - half, centre.y - half}, {centre.x + half, centre.y - half},
+                                               {centre.x + half, centre.y + half}, {centre.x - half, centre.y + half}};
+                    unsigned i = 0;
+                    for (const Point2d& corner : corners) plate->addVertexAt(i++, corner);
+                    plate->setClosed(true);
+                    space->appendEntity(std::move(plate));
+                }
+                auto polygon = std::make_unique<host::db::LwPolyline>();
+                for (int k = 0; k < c.sides; ++k) {
+                    const double a = 2 * pi * k / c.sides;
+                    polygon->addVertexAt(static_cast<unsigned>(k),
+                                         Point2d(centre.x + r * std::cos(a), centre.y + r * std::sin(a)));
+                }
+                polygon->setClosed(true);
+                auto circle = std::make_unique<host::db::Circle>(Point3d(centre.x, centre.y, 0), r);
+                if (c.polygonFirst) space->appendEntity(std::move(polygon));
+                space->appendEntity(std::move(circle));
+                if (!c.polygonFirst) space->appendEntity(std::move(polygon));
+            }
+            std::string error;
+            ASSERT_TRUE(host::dxf::writeDxfFile(db, folder / "plates.dxf", &error)) << error;
+        }
+        const fs::path registry = e2e::writeLanguageRegistry(folder, "EN", "\"Unit\"=\"mm\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plates.dxf", folder, registry,
+                                  "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "plates.nc").string() +
+                                      "\ndlg set 249 P\ndlg press OK\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        ASSERT_TRUE(fs::exists(folder / "plates.nc")) << r.out;
+        EXPECT_TRUE(has(r.out, "plates.nc is successfully created\n")) << r.out;
+        EXPECT_TRUE(has(r.out, "Contours drawn twice a little apart (touching, within half the kerf): 16 removed"))
+            << r.out;
+        const std::string program = readBytes(folder / "plates.nc");
+        EXPECT_EQ(e2e::count(program, "M03"), 24u) << program;  // eight plates, their holes, eight round parts
+        const fs::path interpreter = "/usr/bin/rs274";
+        if (!fs::exists(interpreter)) continue;
+        const RunResult run =
+            e2e::interpretProgram(interpreter.string(), folder / "plates.nc", "T1 P1 D0.007874\n", folder);
+        ASSERT_EQ(run.status, 0) << run.out << run.err << program;
+        const std::vector<CanonicalArc> arcs = canonicalArcs(readBytes(folder / "canonical.txt"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.sides << " sides, " << (c.hole ? "hole" : "outline") << ", "
+                                            << (c.polygonFirst ? "polygon" : "circle") << " drawn first");
+            // The tool's centre runs half the kerf inside a hole and outside a part, once round.
+            const double cut = c.radiusMm + (c.hole ? -kKerf / 2 : kKerf / 2);
+            double turned = 0.0;
+            for (const CanonicalArc& a : arcs) {
+                if (std::hypot(a.centreX - c.centreMm.x, a.centreY - c.centreMm.y) > 0.01) continue;
+                EXPECT_NEAR(a.radius, cut, 0.002) << program;
+                turned += a.sweepDegrees;
+            }
+            EXPECT_GT(turned, 340.0) << program;
+            EXPECT_LT(turned, 365.0) << program;
+        }
+    }
 }
 
 }  // namespace hole_drawn_twice_test

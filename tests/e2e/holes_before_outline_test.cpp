@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 using e2e::has;
 using e2e::RunResult;
 using host::sys::testing::ScratchFolder;
-using host::sys::testing::writeBytes;
 
 const fs::path kSource = KESTRION_SOURCE_DIR;
 const fs::path kPlate = kSource / "laser" / "contours" / "tests" / "fixtures" / "plate_two_holes.dxf";
@@ -41,11 +40,8 @@ TEST(HolesBeforeOutline, AHoleGivenItsPathLaterIsCutBeforeTheOutlineAroundIt) {
         const fs::path program = folder / "plate.nc";
         const std::string script = "NCCreateContour\nNCSliceAuto\n" + std::string(c.commands) + "NCCreate\nfile " +
                                    program.string() + "\ndlg set 249 P\ndlg press OK\n";
-        writeBytes(folder / "run.scr", script);
-        const RunResult r = e2e::cadhost({kPlate.string(), "--load", "laser", "--install", (kSource / "data").string(),
-                                          "--registry", e2e::writeLanguageRegistry(folder).string(), "--script",
-                                          (folder / "run.scr").string(), "--save", (folder / "saved.dxf").string()},
-                                         folder);
+        const RunResult r = e2e::runLaserWithData(kPlate, folder, e2e::writeLanguageRegistry(folder), script,
+                                                  {"--save", (folder / "saved.dxf").string()});
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         EXPECT_TRUE(has(r.out, "is successfully created")) << r.out;
         EXPECT_FALSE(has(r.out, "cut after the contour around it")) << r.out;
@@ -60,11 +56,8 @@ TEST(HolesBeforeOutline, UndoOfTheAutomaticPathTakesTheMoveBackToo) {
     const fs::path program = folder / "plate.nc";
     const std::string script = "NCCreateContour\nNCSliceAuto\nNCDelPick\n170,60\n\nNCSliceAuto\nUNDO\n1\nNCCreate\nfile " +
                                program.string() + "\ndlg set 249 P\ndlg press OK\n";
-    writeBytes(folder / "run.scr", script);
-    const RunResult r = e2e::cadhost({kPlate.string(), "--load", "laser", "--install", (kSource / "data").string(),
-                                      "--registry", e2e::writeLanguageRegistry(folder).string(), "--script",
-                                      (folder / "run.scr").string(), "--save", (folder / "saved.dxf").string()},
-                                     folder);
+    const RunResult r = e2e::runLaserWithData(kPlate, folder, e2e::writeLanguageRegistry(folder), script,
+                                              {"--save", (folder / "saved.dxf").string()});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(has(r.out, "is successfully created")) << r.out;
     EXPECT_TRUE(has(r.out, "contours left without a cutting path are not in it: 1")) << r.out;

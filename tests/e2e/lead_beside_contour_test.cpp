@@ -19,19 +19,17 @@
 #include "host/dxf/dxf_file.h"
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/laser_session.h"
 
 namespace lead_beside_contour_test {
 
 namespace fs = std::filesystem;
-using e2e::cadhost;
 using e2e::RunResult;
 using host::ge::Point2d;
 using host::ge::Point3d;
 using host::sys::testing::readBytes;
 using host::sys::testing::ScratchFolder;
-using host::sys::testing::writeBytes;
 
-const fs::path kSource = KESTRION_SOURCE_DIR;
 const fs::path kInterpreter = "/usr/bin/rs274";
 constexpr double kKerf = 0.2;
 constexpr const char* kToolTable = "T1 P1 D0.007874 ;kerf 0.2 mm\n";
@@ -136,24 +134,15 @@ TEST(LeadBesideContour, NoLeadInsKerfReachesADrawnLine) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         WriteDrawing(folder / "plate.dxf", {outline, c.hole});
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"EN\"\r\n");
-        writeBytes(folder / "run.scr", "setBaseLine\nALL\n\nNCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
-                                           (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry = e2e::writeLanguageRegistry(folder);
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "setBaseLine\nALL\n\nNCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
+                                      (folder / "plate.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
-        writeBytes(folder / "tool.tbl", kToolTable);
         const std::string canonical = (folder / "canonical.txt").string();
-        const RunResult run = e2e::runInterpreter(
-            kInterpreter.string(),
-            "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " +
-                e2e::quoted((folder / "plate.nc").string()) + " " + e2e::quoted(canonical),
-            folder);
+        const RunResult run = e2e::interpretProgram(kInterpreter.string(), folder / "plate.nc", kToolTable, folder);
         const std::string moves = readBytes(canonical);
         const std::string program = readBytes(folder / "plate.nc");
         ASSERT_EQ(run.status, 0) << run.out << run.err << program;

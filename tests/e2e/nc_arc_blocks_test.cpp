@@ -19,20 +19,18 @@
 #include "host/dxf/dxf_file.h"
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/laser_session.h"
 #include "tests/e2e/nc_arc_reader.h"
 
 namespace nc_arc_blocks_test {
 
 namespace fs = std::filesystem;
-using e2e::cadhost;
 using e2e::RunResult;
 using host::ge::Point2d;
 using host::ge::Point3d;
 using host::sys::testing::readBytes;
 using host::sys::testing::ScratchFolder;
-using host::sys::testing::writeBytes;
 
-const fs::path kSource = KESTRION_SOURCE_DIR;
 const fs::path kInterpreter = "/usr/bin/rs274";
 
 // A sheet of three kinds of parts, one after the other, at a pitch of no round numbers from (1500.1234, 1200.5678),
@@ -106,13 +104,7 @@ TEST(NcArcBlocks, EveryArcOfABigSheetsProgramsStartsAndEndsOnItsCircle) {
         script += "NCCreate\nfile " + (folder / (std::string(post) + ".nc")).string() + "\ndlg set 225 " + post +
                   "\ndlg set 249 Sheet\ndlg press OK\n";
     }
-    writeBytes(folder / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n\"LangMenu\"=\"EN\"\r\n");
-    writeBytes(folder / "run.scr", script);
-    const RunResult r = cadhost({sheet.string(), "--load", "laser", "--install", (kSource / "data").string(),
-                                 "--registry", (folder / "registry.reg").string(), "--script",
-                                 (folder / "run.scr").string()},
-                                folder);
+    const RunResult r = e2e::runLaserWithData(sheet, folder, e2e::writeLanguageRegistry(folder), script);
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     for (const char* post : posts) {
         SCOPED_TRACE(post);
@@ -126,12 +118,7 @@ TEST(NcArcBlocks, EveryArcOfABigSheetsProgramsStartsAndEndsOnItsCircle) {
         EXPECT_GT(arcs, kCircles + kColumns * kRows);
         // And LinuxCNC's own interpreter runs it (its kerf in tool 1, 0.2 mm written in inches).
         if (fs::exists(kInterpreter)) {
-            writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\n");
-            const RunResult run = e2e::runInterpreter(kInterpreter.string(),
-                                                      "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " +
-                                                          e2e::quoted(program.string()) + " " +
-                                                          e2e::quoted((folder / "canonical.txt").string()),
-                                                      folder);
+            const RunResult run = e2e::interpretProgram(kInterpreter.string(), program, "T1 P1 D0.007874\n", folder);
             EXPECT_EQ(run.status, 0) << run.out << run.err;
         }
     }

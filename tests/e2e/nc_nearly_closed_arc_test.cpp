@@ -14,12 +14,12 @@
 #include "host/dxf/dxf_file.h"
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/laser_session.h"
 #include "tests/e2e/nc_arc_reader.h"
 
 namespace nc_nearly_closed_arc_test {
 
 namespace fs = std::filesystem;
-using e2e::cadhost;
 using e2e::RunResult;
 using host::ge::Point2d;
 using host::ge::Point3d;
@@ -73,15 +73,13 @@ TEST(NcNearlyClosedArcs, EveryHoleIsCutAsTheArcItIsInMillimetresAndInches) {
                 post.replace(post.find("G17 G21"), 7, "G17 G20");
             }
             writeBytes(folder / "SHOP.MXT", post);
-            writeBytes(folder / "registry.reg",
-                       "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                       "\"LangMenu\"=\"EN\"\r\n\"WarnUnclose\"=\"0\"\r\n\"Postprocessor\"=\"SHOP.MXT\"\r\n\"DirPostprocessor\"=\"" +
-                           folder.path().string() + "/\"\r\n");
-            writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg set 249 P\ndlg press OK\n");
-            const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                         (kSource / "data").string(), "--registry",
-                                         (folder / "registry.reg").string(), "--script", (folder / "run.scr").string()},
-                                        folder);
+            const fs::path registry = e2e::writeLanguageRegistry(
+                folder, "EN",
+                "\"WarnUnclose\"=\"0\"\r\n\"Postprocessor\"=\"SHOP.MXT\"\r\n\"DirPostprocessor\"=\"" +
+                    folder.path().string() + "/\"\r\n");
+            const RunResult r =
+                e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                      "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg set 249 P\ndlg press OK\n");
             ASSERT_EQ(r.status, 0) << r.err << r.out;
             ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
             const std::string program = readBytes(folder / "plate.nc");
@@ -101,12 +99,8 @@ TEST(NcNearlyClosedArcs, EveryHoleIsCutAsTheArcItIsInMillimetresAndInches) {
             EXPECT_LT(turned, 360.01) << program;
 
             if (!fs::exists(kInterpreter)) continue;
-            writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\n");
-            const RunResult run = e2e::runInterpreter(
-                kInterpreter.string(),
-                "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " +
-                    e2e::quoted((folder / "plate.nc").string()) + " " + e2e::quoted((folder / "canonical.txt").string()),
-                folder);
+            const RunResult run =
+                e2e::interpretProgram(kInterpreter.string(), folder / "plate.nc", "T1 P1 D0.007874\n", folder);
             EXPECT_EQ(run.status, 0) << run.out << run.err << program;
         }
     }
@@ -183,14 +177,10 @@ TEST(NcNearlyClosedArcs, AHoleWhoseEndsMeetWithinTheJoiningDistanceIsCutWhole) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writeHolePlate(folder / "plate.dxf", c.form, c.sweep, c.at);
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"EN\"\r\n\"WarnUnclose\"=\"0\"\r\n");
-        writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry = e2e::writeLanguageRegistry(folder, "EN", "\"WarnUnclose\"=\"0\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         const std::string program = readBytes(folder / "plate.nc");
@@ -223,14 +213,11 @@ TEST(NcNearlyClosedArcs, AContourBegunOnAnArcWithoutALeadInKeepsCompensationOff)
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writeHolePlate(folder / "plate.dxf", c.form, c.sweep, c.at);
-        writeBytes(folder / "registry.reg",
-                   "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                   "\"LangMenu\"=\"EN\"\r\n\"WarnUnclose\"=\"0\"\r\n\"LeadInSpan\"=\"0\"\r\n\"LeadOutSpan\"=\"0\"\r\n");
-        writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg set 249 P\ndlg press OK\n");
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const fs::path registry = e2e::writeLanguageRegistry(
+            folder, "EN", "\"WarnUnclose\"=\"0\"\r\n\"LeadInSpan\"=\"0\"\r\n\"LeadOutSpan\"=\"0\"\r\n");
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                  "NCCreateContour\nNCSliceAuto\nNCCreate\ndlg ok\ndlg set 249 P\ndlg press OK\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         const std::string program = readBytes(folder / "plate.nc");
@@ -248,12 +235,8 @@ TEST(NcNearlyClosedArcs, AContourBegunOnAnArcWithoutALeadInKeepsCompensationOff)
             on = off;
         }
         if (!fs::exists(kInterpreter)) continue;
-        writeBytes(folder / "tool.tbl", "T1 P1 D0.007874\n");
-        const RunResult run = e2e::runInterpreter(
-            kInterpreter.string(),
-            "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " + e2e::quoted((folder / "plate.nc").string()) +
-                " " + e2e::quoted((folder / "canonical.txt").string()),
-            folder);
+        const RunResult run =
+            e2e::interpretProgram(kInterpreter.string(), folder / "plate.nc", "T1 P1 D0.007874\n", folder);
         EXPECT_EQ(run.status, 0) << run.out << run.err << program;
     }
 }

@@ -18,6 +18,7 @@
 #include "host/sys/number_text.h"
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/laser_session.h"
 
 namespace nc_program_check_test {
 
@@ -62,12 +63,8 @@ struct Interpreted {
 
 // Runs `program` through rs274 with tool 1 (D01) of diameter `kerf` millimetres (its tool table is in inches).
 Interpreted interpret(const ScratchFolder& folder, const fs::path& program, double kerf) {
-    writeBytes(folder / "tool.tbl", "T1 P1 D" + host::sys::formatShortest(kerf / 25.4) + "\n");
-    const RunResult r = e2e::runInterpreter(kInterpreter.string(),
-                                            "-g -t " + e2e::quoted((folder / "tool.tbl").string()) + " " +
-                                                e2e::quoted(program.string()) + " " +
-                                                e2e::quoted((folder / "canonical.txt").string()),
-                                            folder);
+    const RunResult r = e2e::interpretProgram(kInterpreter.string(), program,
+                                              "T1 P1 D" + host::sys::formatShortest(kerf / 25.4) + "\n", folder);
     return {r.status, r.out + r.err};
 }
 
@@ -115,12 +112,6 @@ void writePlate(const fs::path& path, const std::vector<Hole>& holes, bool nearl
     ASSERT_TRUE(host::dxf::writeDxfFile(db, path, &error)) << error;
 }
 
-std::string registry(const std::string& values) {
-    return "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-           "\"LangMenu\"=\"EN\"\r\n" +
-           values;
-}
-
 TEST(NcProgramCheck, EachCaseIsNamedOrMendedAndRs274Agrees) {
     if (!fs::exists(kInterpreter)) GTEST_SKIP() << "rs274 (linuxcnc-uspace) is not installed; scripts/setup installs it";
     const std::vector<Hole> plainHoles = {{{25, 30}, 8}, {{70, 30}, 10}};
@@ -163,13 +154,10 @@ TEST(NcProgramCheck, EachCaseIsNamedOrMendedAndRs274Agrees) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
         writePlate(folder / "plate.dxf", c.holes, c.nearlyClosed);
-        writeBytes(folder / "registry.reg", registry(c.values));
-        writeBytes(folder / "run.scr", "NCCreateContour\noptional msgbox OK\nNCSliceAuto\nNCCreate\nfile " +
-                                           (folder / "plate.nc").string() + "\n" + c.answers);
-        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                     (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const RunResult r =
+            e2e::runLaserWithData(folder / "plate.dxf", folder, e2e::writeLanguageRegistry(folder, "EN", c.values),
+                                  "NCCreateContour\noptional msgbox OK\nNCSliceAuto\nNCCreate\nfile " +
+                                      (folder / "plate.nc").string() + "\n" + c.answers);
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         ASSERT_TRUE(fs::exists(folder / "plate.nc")) << r.out;
         const std::string program = readBytes(folder / "plate.nc");
@@ -209,16 +197,13 @@ TEST(NcProgramCheck, APostprocessorWithADoubledKeyLineIsRefusedWithItsLine) {
     ASSERT_NE(key, std::string::npos);
     post.insert(key, "####XCode\r\n");
     writeBytes(folder / "BROKEN.MXT", post);
-    writeBytes(folder / "registry.reg", registry("\"Postprocessor\"=\"BROKEN.MXT\"\r\n\"DirPostprocessor\"=\"" +
-                                                 (folder.path() / "").string() + "\"\r\n"));
-    writeBytes(folder / "run.scr", "NCCreateContour\nmsgbox OK\nNCSliceAuto\nNCCreate\n"
-                                   "msgbox OK\nfile " +
-                                       (folder / "plate.nc").string() +
-                                       "\ndlg set 249 P\ndlg press OK\nmsgbox OK\ndlg press Cancel\n");
-    const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
-                                 (kSource / "data").string(), "--registry", (folder / "registry.reg").string(),
-                                 "--script", (folder / "run.scr").string()},
-                                folder);
+    const fs::path registry = e2e::writeLanguageRegistry(
+        folder, "EN",
+        "\"Postprocessor\"=\"BROKEN.MXT\"\r\n\"DirPostprocessor\"=\"" + (folder.path() / "").string() + "\"\r\n");
+    const RunResult r = e2e::runLaserWithData(folder / "plate.dxf", folder, registry,
+                                              "NCCreateContour\nmsgbox OK\nNCSliceAuto\nNCCreate\nmsgbox OK\nfile " +
+                                                  (folder / "plate.nc").string() +
+                                                  "\ndlg set 249 P\ndlg press OK\nmsgbox OK\ndlg press Cancel\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(has(r.out, "is damaged at line 75: the value of XCode is missing: the line \"####XCode\" stands in its "
                            "place"))
@@ -241,19 +226,16 @@ TEST(NcProgramCheck, RealDrawingsRefusedByRs274HaveTheirFaultNamed) {
             for (const char* post : posts) {
                 SCOPED_TRACE(std::string(drawing) + " at kerf " + host::sys::formatShortest(kerf) + " through " + post);
                 ScratchFolder folder;
-                writeBytes(folder / "registry.reg",
-                           registry("\"Postprocessor\"=\"" + std::string(post) + "\"\r\n\"DiameterTool\"=\"" +
-                                    host::sys::formatShortest(kerf) + "\"\r\n"));
-                writeBytes(folder / "run.scr",
-                           "EXPLODE\nall\n\nEXPLODE\nall\n\nConvert_Spline_to_Polyline\nall\n\n1\n\n"
-                           "Convert_Ellipse_to_Polyline\nall\n\nsetBaseLine\nall\n\nNCCreateContour\n"
-                           "optional msgbox OK\nNCSliceAuto\noptional msgbox OK\nNCCreate\nfile " +
-                               (folder / "part.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
-                const RunResult r = cadhost({(kRealDrawings / (std::string(drawing) + ".dxf")).string(), "--load",
-                                             "laser", "--install", (kSource / "data").string(), "--registry",
-                                             (folder / "registry.reg").string(), "--script",
-                                             (folder / "run.scr").string()},
-                                            folder);
+                const fs::path registry = e2e::writeLanguageRegistry(folder, "EN",
+                                                                     "\"Postprocessor\"=\"" + std::string(post) +
+                                                                         "\"\r\n\"DiameterTool\"=\"" +
+                                                                         host::sys::formatShortest(kerf) + "\"\r\n");
+                const RunResult r =
+                    e2e::runLaserWithData(kRealDrawings / (std::string(drawing) + ".dxf"), folder, registry,
+                                          "EXPLODE\nall\n\nEXPLODE\nall\n\nConvert_Spline_to_Polyline\nall\n\n1\n\n"
+                                          "Convert_Ellipse_to_Polyline\nall\n\nsetBaseLine\nall\n\nNCCreateContour\n"
+                                          "optional msgbox OK\nNCSliceAuto\noptional msgbox OK\nNCCreate\nfile " +
+                                              (folder / "part.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
                 ASSERT_EQ(r.status, 0) << r.err << r.out;
                 ASSERT_TRUE(fs::exists(folder / "part.nc")) << r.out;
                 const Interpreted run = interpret(folder, folder / "part.nc", kerf);

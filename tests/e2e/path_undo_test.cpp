@@ -29,7 +29,6 @@ using e2e::Visit;
 using host::ge::Point3d;
 using host::sys::testing::readBytes;
 using host::sys::testing::ScratchFolder;
-using host::sys::testing::writeBytes;
 
 const fs::path kSource = KESTRION_SOURCE_DIR;
 const fs::path kPlate = kSource / "laser" / "contours" / "tests" / "fixtures" / "plate_two_holes.dxf";
@@ -142,15 +141,12 @@ TEST(PathUndo, AProgramAfterUndoOrRedoCutsWhatTheDrawingsPathShows) {
         ScratchFolder folder;
         const fs::path program = folder / "plate.nc", saved = folder / "saved.dxf";
         const std::string write = "NCCreate\nfile " + program.string() + "\ndlg set 249 P\ndlg press OK\n";
-        const std::string script = "NCCreateContour\nNCSliceAuto\n" + std::string(c.commands) +
-                                   (c.pathGroups > 0 ? write : "NCCreate\n");
-        writeBytes(folder / "run.scr", script);
+        const std::string script =
+            "NCCreateContour\nNCSliceAuto\n" + std::string(c.commands) + (c.pathGroups > 0 ? write : "NCCreate\n");
         const fs::path drawing = folder / "plate.dxf";  // QSAVE writes it
         fs::copy_file(kPlate, drawing);
-        const RunResult r = e2e::cadhost({drawing.string(), "--load", "laser", "--install", (kSource / "data").string(),
-                                          "--registry", e2e::writeLanguageRegistry(folder).string(), "--script",
-                                          (folder / "run.scr").string(), "--save", saved.string()},
-                                         folder);
+        const RunResult r = e2e::runLaserWithData(drawing, folder, e2e::writeLanguageRegistry(folder), script,
+                                                  {"--save", saved.string()});
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         EXPECT_FALSE(has(r.out, "has not been defined")) << r.out;
         EXPECT_FALSE(has(r.out, "not found")) << r.out;

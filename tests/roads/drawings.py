@@ -216,6 +216,7 @@ class Part:
                 ref = [(p.x * self.f, p.y * self.f) for p in sp.construction_tool().approximate(240)]
                 self.loop("hole", [(x - self.ox, y - self.oy) for x, y in ref], depth)
                 self.loops[-1]["tol"] = max(0.05, 0.01 * r)
+                self.loops[-1]["spline"] = (r, len(pts))
                 self.habit("spline hole (periodic)")
                 return
             kind = "spline hole (%s)" % how
@@ -228,6 +229,7 @@ class Part:
         if kind.startswith("spline"):
             # a cubic through eight points of a circle leaves the circle by a little between them
             self.loops[-1]["tol"] = max(0.05, 0.01 * r)
+            self.loops[-1]["spline"] = (r, 8)
         elif kind == "hole drawn twice (polyline)":
             # the copy of 64 sides is drawn too: a cut along it lies on the drawing, its sides a sagitta inside
             self.loops[-1]["tol"] = max(0.05, 1.5 * r * (1 - math.cos(math.pi / 64)))

@@ -317,6 +317,24 @@ def asks(env, folder, reg, lines, command, question):
     return bool(following) and following[0].startswith(question)
 
 
+def spline_chords(meaning, steps):
+    """The meaning as the road's own spline conversion leaves it: converted to lines at a precision p, each span of
+    a spline becomes 2 (p + 1) chords, whose middles lie inside a round hole by their sagitta (at precision 0 a
+    hole of radius 10 drawn as a spline through 8 points is 0.19 off the curve at the chords' middles)."""
+    convert = [s for s in steps if s.get("name") == "convert splines"]
+    if not convert or convert[0]["lines"][3] != "0":
+        return meaning
+    chords = 2 * (int(convert[0]["lines"][4]) + 1)
+    loops = []
+    for lp in meaning["loops"]:
+        if "spline" in lp:
+            r, spans = lp["spline"]
+            sag = r * (1 - math.cos(math.pi / spans / chords))
+            lp = dict(lp, tol=max(lp.get("tol", 0.0), 1.5 * sag))
+        loops.append(lp)
+    return dict(meaning, loops=loops)
+
+
 def walk_cut(env, road, folder, steps):
     part = os.path.join(folder, "part.dxf")
     meaning = drawings.make_part(road["seed"], part)
@@ -384,7 +402,7 @@ def walk_cut(env, road, folder, steps):
         removed = any(n in REMOVERS for n in names[last_auto + 1:])
         # an order the user set by hand is the user's (the command tells when it puts an outline first)
         told = any(n in ("NCOrder", "NCInsert", "NCReplace") for n in names)
-        for truth, detail in ncread.check_cut(text, meaning, removed, told):
+        for truth, detail in ncread.check_cut(text, spline_chords(meaning, steps), removed, told):
             faults.append((truth, detail))
     return faults, res, meaning, bad
 

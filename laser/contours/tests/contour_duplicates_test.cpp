@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/db/database.h"
@@ -205,6 +206,105 @@ TEST_F(ContourDuplicates, NothingIsRemovedWithAutoDelCopyOff) {
     Circle({0, 0, 0}, 5.0005);
     EXPECT_EQ(Remove().round, 0);
     EXPECT_EQ(ModelSpace().size(), 2u);
+}
+
+// A hole drawn as a circle and again as a polygon through points of it, the polygon's sides farther inside than
+// the copy tolerance: the two meet at the polygon's corners and lie within the near tolerance all round, so they
+// are one contour drawn twice and the circle stays, whichever was drawn first, at any size. Loops that come as
+// close but never meet (a frame, a ring narrower than the kerf) and polygons whose sides lie farther inside stay.
+TEST_F(ContourDuplicates, LoopsThatMeetAndLieWithinTheNearToleranceAllRoundAreOneContour) {
+    struct Case {
+        std::string what;
+        int sides;
+        double sag;         // the polygon's sides inside the circle, a multiple of the near tolerance
+        bool polygonFirst;  // drawn before the circle
+        double scale;       // 1 for millimetres, 1 / 25.4 for a drawing in inches
+    };
+    std::vector<Case> cases;
+    for (const int sides : {8, 16, 32, 64})
+        for (const bool polygonFirst : {false, true})
+            for (const double scale : {1.0, 1.0 / 25.4})
+                for (const double sag : {0.6, 0.95, 1.3})
+                    cases.push_back({std::to_string(sides) + " sides, " + (polygonFirst ? "polygon" : "circle") +
+                                         " first, sag " + std::to_string(sag) + (scale < 1.0 ? ", inch" : ", mm"),
+                                     sides, sag, polygonFirst, scale});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const double tolerance = 0.01 * c.scale, near = 0.1 * c.scale;
+        // The radius whose inscribed polygon's sides lie `sag` near tolerances inside the circle.
+        const double r = c.sag * near / (1.0 - std::cos(kPi / c.sides));
+        const Point2d centre(3 * r, 2 * r);
+        ObjectId circle;
+        if (!c.polygonFirst) circle = Circle({centre.x, centre.y, 0}, r);
+        RoundPolygon(centre, r, c.sides);
+        if (c.polygonFirst) circle = Circle({centre.x, centre.y, 0}, r);
+        ExplodeLoosePolylines(ContourEntities());
+        const ContourDuplicateCount removed = RemoveContoursDrawnTwice(ContourEntities(), tolerance, near);
+        const bool copies = c.sag < 1.0;
+        EXPECT_EQ(removed.apart, copies ? 1 : 0);
+        EXPECT_EQ(removed.round + removed.other, 0);
+        if (copies) {
+            EXPECT_EQ(ModelSpace(), std::vector<ObjectId>{circle});
+        } else {
+            EXPECT_EQ(static_cast<int>(ModelSpace().size()), c.sides + 1);
+        }
+        TearDown();
+    }
+    // Never meeting: a square frame 0.05 wide, a ring of two circles 0.05 apart, a polygon of 64 sides shrunk off
+    // its circle by 0.02; and a D whose round side runs along a hole.
+    const std::vector<std::pair<const char*, std::function<void(ContourDuplicates&)>>> apart = {
+        {"a frame", [](ContourDuplicates& t) { t.Square(0, 0, 40); t.Square(0.05, 0.05, 39.9); }},
+        {"a ring", [](ContourDuplicates& t) { t.Circle({0, 0, 0}, 5); t.Circle({0, 0, 0}, 5.05); }},
+        {"a polygon off its circle",
+         [](ContourDuplicates& t) {
+             t.Circle({0, 0, 0}, 8);
+             t.RoundPolygon({0, 0}, 7.98, 64);
+         }},
+        {"a D along a hole",
+         [](ContourDuplicates& t) {
+             t.Circle({0, 0, 0}, 8);
+             t.Arc({0, 0, 0}, 8, kPi / 2, 3 * kPi / 2);
+             t.Line({0, -8, 0}, {0, 8, 0});
+         }},
+    };
+    for (const auto& [what, draw] : apart) {
+        SCOPED_TRACE(what);
+        SetUp();
+        draw(*this);
+        ExplodeLoosePolylines(ContourEntities());
+        const std::size_t drawn = ModelSpace().size();
+        const ContourDuplicateCount removed = RemoveContoursDrawnTwice(ContourEntities(), 0.01, 0.1);
+        EXPECT_EQ(removed.round + removed.other + removed.apart, 0);
+        EXPECT_EQ(ModelSpace().size(), drawn);
+        TearDown();
+    }
+}
+
+// Half the kerf in the job's unit; half of the finest kerf, 0.1 mm, when the kerf is finer or not given (a kerf
+// of 0 leaves it to the controller); the copy tolerance when that is larger.
+TEST_F(ContourDuplicates, TheNearToleranceIsHalfTheKerf) {
+    const int unit = settings().Unit;
+    const double kerf = settings().DiameterTool;
+    struct Case {
+        int unit;
+        double kerf, connect, expected;
+    };
+    const Case cases[] = {
+        {0, 0.2, 0.0001, 0.1}, {0, 0.5, 0.0001, 0.25}, {0, 0.0, 0.0001, 0.05},
+        {0, 0.06, 0.0001, 0.05}, {1, 0.01, 0.0001, 0.005}, {1, 0.0, 0.0001, 0.05 / 25.4},
+        {0, 0.2, 0.3, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << c.unit << " kerf " << c.kerf << " connect " << c.connect);
+        settings().Unit = c.unit;
+        settings().DiameterTool = c.kerf;
+        settings().AutoConnectDist = c.connect;
+        EXPECT_NEAR(ContourNearCopyTolerance(), c.expected, 1e-12);
+    }
+    settings().Unit = unit;
+    settings().DiameterTool = kerf;
+    settings().AutoConnectDist = 0.0001;
 }
 
 // A hundredth of a millimetre in the job's unit, or the joining distance when it is larger.

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/sys/tests/scratch_folder.h"
@@ -147,6 +149,47 @@ TEST(NcProgramCheck, ConcaveCornersAfterArcsAgreeWithTheController) {
     EXPECT_GT(gouges, 8);
     EXPECT_GT(taken, 8);
     EXPECT_GT(cases, 40);
+}
+
+// An outline 40 x 20 cut with the tool outside, whose top side steps up or down by `step` half way along (a jog
+// of a drawing, a side drawn in two pieces that miss each other): a step shorter than the tool's radius between a
+// concave and a convex corner cannot be reached. Cut either way round and mirrored, at two kerfs; rs274 is the
+// judge. Before, a concave corner followed by a short step and a convex corner was let through.
+std::string StepProgram(bool ccw, bool mirrored, double step) {
+    const double sx = mirrored ? -1.0 : 1.0;
+    std::vector<std::pair<double, double>> points = {{40, 10}, {40, 20}, {20, 20}, {20, 20 + step},
+                                                     {0, 20 + step}, {0, 0}, {40, 0}, {40, 10}};
+    if (!ccw) std::reverse(points.begin(), points.end());
+    // The tool outside: on the right of a counter-clockwise outline, then mirrored with it.
+    const bool left = !ccw != mirrored;
+    std::string p = "G17 G21 G90 G40\nG00 X" + Number(sx * 50) + " Y10\nM03\n";
+    p += std::string("G01 ") + (left ? "G41" : "G42") + " D01 X" + Number(sx * points[0].first) + " Y" +
+         Number(points[0].second) + " F300\n";
+    for (std::size_t k = 1; k < points.size(); ++k)
+        p += "G01 X" + Number(sx * points[k].first) + " Y" + Number(points[k].second) + "\n";
+    p += "M05\nG00 G40 X" + Number(sx * 50) + " Y10\nM30\n";
+    return p;
+}
+
+TEST(NcProgramCheck, AStepBetweenAConcaveAndAConvexCornerAgreesWithTheController) {
+    if (!fs::exists(kInterpreter)) GTEST_SKIP() << "rs274 (linuxcnc-uspace) is not installed; scripts/setup installs it";
+    ScratchFolder folder;
+    int gouges = 0, taken = 0;
+    for (const double kerf : {0.2, 0.5})
+        for (const double step : {-0.3, -0.15, -0.04, 0.02, 0.04, 0.08, 0.15, 0.3})
+            for (const bool ccw : {true, false})
+                for (const bool mirrored : {false, true}) {
+                    const std::string program = StepProgram(ccw, mirrored, step);
+                    const std::string said = Interpret(folder, program, kerf);
+                    const bool refused = said.find("without gouging") != std::string::npos;
+                    ASSERT_TRUE(said.empty() || refused) << said << program;
+                    (refused ? gouges : taken) += 1;
+                    EXPECT_EQ(CheckTellsAGouge(program, kerf), refused)
+                        << "kerf " << kerf << ", rs274: " << (said.empty() ? "read it" : said) << "\n"
+                        << program;
+                }
+    EXPECT_GT(gouges, 4);
+    EXPECT_GT(taken, 4);
 }
 
 }  // namespace
