@@ -18,13 +18,15 @@ protected:
         NcTest::SetUp();
         UseProfile("5", "1");
     }
-    void UseProfile(const char* dist1, const char* dist2, const char* minHole = "5", const char* unit = "mm") {
+    // `radius`: a keyword the cut and slow-down templates write after the coordinates (none unless told).
+    void UseProfile(const char* dist1, const char* dist2, const char* minHole = "5", const char* unit = "mm",
+                    const std::string& radius = "") {
         PostprocessorSettings p = ReadablePostprocessor();
         p.Unit = unit;
         p.UseProfilesCut = 1;
         p.ProfLead = "LEAD<X-COORD-ALL><Y-COORD-ALL><EOB>";
-        p.ProfCutStr = "CUT<X-COORD-ALL><Y-COORD-ALL><EOB>";
-        p.ProfCutSm1 = "SM1<X-COORD-ALL><Y-COORD-ALL><EOB>";
+        p.ProfCutStr = "CUT<X-COORD-ALL><Y-COORD-ALL>" + radius + "<EOB>";
+        p.ProfCutSm1 = "SM1<X-COORD-ALL><Y-COORD-ALL>" + radius + "<EOB>";
         p.ProfCutSm2 = "SM2<X-COORD-ALL><Y-COORD-ALL><EOB>";
         p.ProfCutSm3 = "SM3<X-COORD-ALL><Y-COORD-ALL><EOB>";
         p.ProfCutDist1 = dist1;
@@ -138,19 +140,7 @@ TEST_F(ProfileCut, EachPieceOfASplitArcIsWrittenWithItsOwnSweep) {
     };
     for (const auto& c : cases) {
         SetUp();
-        UseProfile(c.dist1, "0");
-        PostprocessorSettings p = ReadablePostprocessor();
-        p.Unit = "mm";
-        p.UseProfilesCut = 1;
-        p.ProfLead = "LEAD<X-COORD-ALL><Y-COORD-ALL><EOB>";
-        p.ProfCutStr = "CUT<X-COORD-ALL><Y-COORD-ALL><ARC-R2><EOB>";
-        p.ProfCutSm1 = "SM1<X-COORD-ALL><Y-COORD-ALL><ARC-R2><EOB>";
-        p.ProfCutSm2 = "SM2<X-COORD-ALL><Y-COORD-ALL><EOB>";
-        p.ProfCutSm3 = "SM3<X-COORD-ALL><Y-COORD-ALL><EOB>";
-        p.ProfCutDist1 = c.dist1;
-        p.ProfCutDist2 = "0";
-        p.ProfMinHoleDiam = "5";
-        Prepare(p);
+        UseProfile(c.dist1, "0", "5", "mm", "<ARC-R2>");
         TestGroup g;
         g.members = {RapidLine({0, 0}, {10, -4}), CutLine({10, -4}, {10, 0}), CutLine({10, 0}, {20, 0}),
                      CutLine({20, 0}, {20, 10}), ArcMember({10, 10}, 10, 0, 270), CutLine({10, 0}, {6, 0})};
