@@ -96,13 +96,20 @@ bool LiesInHole(const CNestingEngine& engine, const PartInstance& p, std::size_t
     return false;
 }
 
+// Whether instance q counts as a placed part in the tests: posed, on the current sheet.
+bool OnCurrentSheet(const CNestingEngine& engine, int q) {
+    const PartInstance* instance = placement::At(engine.PartInstances, q);
+    return instance != nullptr && instance->TrialPose && instance->TrialPose->Valid != 0 &&
+           instance->Stock == engine.CurrentStock;
+}
+
 // Step 4 for one candidate Q: true when P collides with it; blocker set as the rules say. Every outer contour
 // of P is related to every outer contour of Q.
 bool MeetsPlacedPart(const CNestingEngine& engine, const PartInstance& p, int qIndex, int& blocker) {
-    const PartInstance* q = placement::At(engine.PartInstances, qIndex);
-    if (q == nullptr || !q->TrialPose || q->TrialPose->Valid == 0 || q->Stock != engine.CurrentStock) {
+    if (!OnCurrentSheet(engine, qIndex)) {
         return false;
     }
+    const PartInstance* q = placement::At(engine.PartInstances, qIndex);
     const PartPose& pPose = *p.TrialPose;
     const PartPose& qPose = *q->TrialPose;
     if (RelateBoxes(pPose.Box, qPose.Box) == ContourRelation::Disjoint) {
@@ -235,13 +242,6 @@ double TravelWithinBox(const AxisBox& m, const AxisBox& b, double sign, double m
         return 0.0;
     }
     return sign < 0.0 ? m.lo - (b.lo + margin) : (b.hi - margin) - m.hi;
-}
-
-// Whether instance q counts as a placed part in the tests (MeetsPlacedPart's first rule).
-bool OnCurrentSheet(const CNestingEngine& engine, int q) {
-    const PartInstance* instance = placement::At(engine.PartInstances, q);
-    return instance != nullptr && instance->TrialPose && instance->TrialPose->Valid != 0 &&
-           instance->Stock == engine.CurrentStock;
 }
 
 }  // namespace
