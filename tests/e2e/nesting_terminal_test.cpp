@@ -43,8 +43,9 @@ TEST(NestingTerminal, CtrlCStopsTheRunAtItsNextPlacementAndKeepsWhatIsPlaced) {
     t.type("StartNestingAdv\r");
     ASSERT_TRUE(t.waitFor("Please wait")) << t.screen();
     ASSERT_TRUE(t.waitFor("Stock 1")) << t.screen();
-    // Keys typed while the first sheet is filled, then Ctrl-C.
-    t.readFor(5000);
+    // Keys typed while the first sheet is filled, then Ctrl-C: soon after the run starts, since an optimised
+    // build fills this sheet in about a second.
+    t.readFor(300);
     t.type("ok\r");
     t.type("\x03");
     ASSERT_TRUE(t.waitFor("Nesting stopped by the user: ")) << t.screen();
