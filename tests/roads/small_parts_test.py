@@ -3,8 +3,8 @@
 Each drawing holds a row of parts far apart: rounded rectangles entered at a corner by a slanted lead-in (their
 corners small enough that contour creation straightens them, or large enough to stay arcs) and circles entered
 along a radius, drawn counter-clockwise or clockwise, in millimetres with the millimetre post or in inches with an
-inch copy of it. A program called plainly created must be read clean by rs274 with the kerf as the tool and cut
-every part whole, once, outside, with compensation on; a program that is not must say why."""
+inch copy of it. Each program must be called plainly created, be read clean by rs274 with the kerf as the tool, and
+cut every part whole, once, outside, with compensation on."""
 
 import math
 import os
@@ -84,13 +84,11 @@ class SmallParts(unittest.TestCase):
                     ok, why = ncread.rs274(prog, KERF, folder)
                     text = open(prog).read()
                     faults = ncread.check_cut(text, meaning)
-                    if walker.plain_claim(block):
-                        self.assertTrue(ok, why + "\n" + text)
-                        self.assertEqual(faults, [], text)
-                    else:
-                        # a program not called plainly created says why, and only when something is wrong
-                        self.assertIn("found faults", block)
-                        self.assertTrue(not ok or faults, block + "\n" + text)
+                    # every part can be cut: the program is called plainly created, read clean by rs274 and cuts
+                    # each part whole, once, outside
+                    self.assertTrue(walker.plain_claim(block), block + "\n" + text)
+                    self.assertTrue(ok, why + "\n" + text)
+                    self.assertEqual(faults, [], text)
 
 
 if __name__ == "__main__":
