@@ -41,7 +41,8 @@ std::vector<Arc> ArcsAsRead(const Blocks& blocks, bool clockwise) {
         if (space == std::string::npos) continue;
         const std::size_t r = block.find(" R");
         const bool arc = r != std::string::npos && block.compare(r, std::string::npos, " R0") != 0;
-        const std::string words = block.substr(space + 1, arc || r == std::string::npos ? std::string::npos : r - space - 1);
+        const std::size_t end = arc || r == std::string::npos ? std::string::npos : r - space - 1;
+        const std::string words = block.substr(space + 1, end);
         program += std::string(arc ? (clockwise ? "G02 " : "G03 ") : "G01 ") + words + "\n";
     }
     program += "M30\n";
@@ -56,7 +57,8 @@ std::vector<Arc> ArcsAsRead(const Blocks& blocks, bool clockwise) {
         if (at == std::string::npos) continue;
         double endX = 0, endY = 0;
         Arc arc;
-        std::sscanf(line.c_str() + at, "ARC_FEED(%lf, %lf, %lf, %lf, %d", &endX, &endY, &arc.cx, &arc.cy, &arc.rotation);
+        std::sscanf(line.c_str() + at, "ARC_FEED(%lf, %lf, %lf, %lf, %d", &endX, &endY, &arc.cx, &arc.cy,
+                    &arc.rotation);
         arcs.push_back(arc);
     }
     return arcs;
