@@ -15,6 +15,7 @@
 #include "laser/path/contour_property_operations.h"
 #include "laser/path/contour_writer_support.h"
 #include "laser/path/polyline_leads.h"
+#include "laser/settings/laser_settings.h"
 
 using host::ge::Point3d;
 
@@ -115,6 +116,8 @@ int PlanPolylineLeadsAlternative(const CuttingJob& job, const CLaserSettings& se
     const Point3d minus = PointAtAngle(plan.startPoint, normal - t, reach);
     const bool left = PlanarDistance(plus, job.currentPoint) <= PlanarDistance(minus, job.currentPoint);
     ApplyLeadSide(plan, where, normal, t, back, forward, left);
+    WidenLeadsBesideShortEdges(plan, where, polyline, normal, t, back, forward, left,
+                               SettingLength(settings, settings.DiameterTool) / 2.0);
     if (noLeads) {
         plan.offsetSide = kOffsetNone;
         plan.leadInLength = plan.leadOutLength = 0.0;

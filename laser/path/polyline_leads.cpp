@@ -31,6 +31,8 @@ constexpr double kSideProbe = 0.1;
 // The lead angle is at most this share of the free angle on the scrap side: at a re-entrant corner the leads
 // must stay clear of both segments.
 constexpr double kLeadAngleShare = 0.15;
+// The share of the edge beside a lead where the controller may stop the tool at a corner turning toward it.
+constexpr double kCornerEdgeShare = 0.5;
 // A start point lies on a line segment when the directions to its two ends agree this closely (radians).
 constexpr double kOnLineAngle = 1e-10;
 // A start point lies on an arc when its distance from the centre equals the radius this closely.
@@ -50,6 +52,13 @@ constexpr double kTriangleToolWidths = 5.0;
 constexpr double kTriangleLeadShare = 0.4;
 constexpr double kOpenLeadTestMargin = 1.3;
 constexpr double kNoCrossingLength = 1e6;
+
+// How far the path turns toward the tool's side going from direction `from` to `to` (0 when it turns away).
+double TurnTowardTool(double from, double to, bool toolLeft) {
+    double turn = std::remainder(to - from, 2.0 * cadlib::kPi);
+    if (!toolLeft) turn = -turn;
+    return std::max(turn, 0.0);
+}
 
 double Normalized(double angle) {
     NormalizeAngle(angle);
@@ -230,7 +239,41 @@ void ComputePolylineLeads(const CuttingJob& job, const CLaserSettings& settings,
         left = PlanarDistance(plus, job.currentPoint) < PlanarDistance(minus, job.currentPoint);
     }
     ApplyLeadSide(plan, where, normal, t, back, forward, left);
+    WidenLeadsBesideShortEdges(plan, where, polyline, normal, t, back, forward, left,
+                               SettingLength(settings, settings.DiameterTool) / 2.0);
     PlaceLeadEnds(plan);
+}
+
+void WidenLeadsBesideShortEdges(LeadInPlan& plan, PolylineStart& where, const host::db::LwPolyline& polyline,
+                                double normal, double t, double back, double forward, bool left, double radius) {
+    if (where.startVertex < 0 || !(radius > 0.0) || plan.leadInLength <= 0.0) return;
+    const unsigned n = polyline.numVerts();
+    const bool forwardCut = plan.direction == kCutForward;
+    const int firstSegment = forwardCut ? where.outgoingSegment : where.incomingSegment;
+    const int lastSegment = forwardCut ? where.incomingSegment : where.outgoingSegment;
+    const auto straightLength = [&](int segment) {
+        const unsigned i = static_cast<unsigned>(segment);
+        if (Bulge(polyline, i) != 0.0) return -1.0;
+        return PlanarDistance(PlanarVertex(polyline, i), PlanarVertex(polyline, (i + 1) % n));
+    };
+    const double firstLength = straightLength(firstSegment), lastLength = straightLength(lastSegment);
+    const bool toolLeft = plan.offsetSide == kOffsetLeft;
+    const double firstDirection = forwardCut ? forward : back;
+    const double lastDirection = Normalized((forwardCut ? back : forward) + cadlib::kPi);
+    const double inTurn = TurnTowardTool(Normalized(plan.leadInAngle + cadlib::kPi), firstDirection, toolLeft);
+    const double outTurn = TurnTowardTool(lastDirection, plan.leadOutAngle, toolLeft);
+    // At a corner turning toward the tool the controller stops the tool where the two offset lines meet,
+    // radius * tan(turn / 2) along the edge from the corner: an edge shorter than that cannot take the turn. The
+    // stop is kept within a share of the edge, the rest left to the rounding of the printed coordinates.
+    double widen = 0.0;
+    if (firstLength >= 0.0) {
+        widen = std::max(widen, inTurn - 2.0 * std::atan(kCornerEdgeShare * firstLength / radius));
+    }
+    if (lastLength >= 0.0) {
+        widen = std::max(widen, outTurn - 2.0 * std::atan(kCornerEdgeShare * lastLength / radius));
+    }
+    widen = std::min({widen, inTurn, outTurn});
+    if (widen > 0.0) ApplyLeadSide(plan, where, normal, t + widen, back, forward, left);
 }
 
 void ApplyLeadSide(LeadInPlan& plan, PolylineStart& where, double normal, double t, double back, double forward,

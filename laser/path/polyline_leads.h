@@ -38,6 +38,13 @@ void ComputePolylineLeads(const CuttingJob& job, const CLaserSettings& settings,
 void ApplyLeadSide(LeadInPlan& plan, PolylineStart& where, double normal, double t, double back, double forward,
                    bool left);
 
+// Turns the leads of a closed polyline started on a vertex further off the normal, toward the edges beside it,
+// when the lead-in meets the first edge or the last edge meets the lead-out at a corner toward the tool that an
+// edge that short cannot take: the tool, `radius` off the path, would stop beyond the edge's far end and cut back
+// into the part. Turned at most until a lead runs along its edge; `t` is the lead angle ApplyLeadSide was given.
+void WidenLeadsBesideShortEdges(LeadInPlan& plan, PolylineStart& where, const host::db::LwPolyline& polyline,
+                                double normal, double t, double back, double forward, bool left, double radius);
+
 // What a writer that tries many start points on one closed polyline keeps for all of them: its vertices as
 // PlanarVertex answers them, and a locator for the side of the contour each normal points to. Without it each
 // start point tried looks through every vertex and segment again.

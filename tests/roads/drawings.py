@@ -32,6 +32,57 @@ def slot_points(cx, cy, length, r, n=18):
     return pts
 
 
+
+def repaired(pts, min_size, min_height):
+    """A closed polyline's vertices (x, y, bulge) as contour creation's repair leaves them: an arc shorter than
+    `min_size` is removed (its neighbours meet), and a run of such arcs while their lengths sum within it; an arc
+    whose height value |bulge| * radius / 2 is at most `min_height` becomes straight."""
+    pts = list(pts)
+    i, acc = 0, 0.0
+    while i < len(pts):
+        x, y, b = pts[i]
+        if b == 0:
+            i += 1
+            continue
+        qx, qy = pts[(i + 1) % len(pts)][:2]
+        theta = 4 * math.atan(abs(b))
+        r = math.hypot(qx - x, qy - y) / (2 * math.sin(theta / 2))
+        length = theta * r
+        if acc <= 0 and length < min_size:
+            del pts[i]
+            if i < len(pts):
+                acc += length
+            continue
+        if acc <= 0:
+            if abs(b) * r / 2 <= min_height:
+                pts[i] = (x, y, 0)
+        elif length + acc <= min_size:
+            del pts[i]
+            acc += length
+            continue
+        else:
+            acc = 0.0
+        i += 1
+    return pts
+
+
+def bulge_prims(pts):
+    """The pieces of a closed polyline of vertices (x, y, bulge): lines and counter-clockwise arcs as Part.loop
+    takes them."""
+    prims = []
+    for k, (x, y, b) in enumerate(pts):
+        qx, qy = pts[(k + 1) % len(pts)][:2]
+        if b == 0:
+            prims.append(("line", x, y, qx, qy))
+            continue
+        dx, dy = qx - x, qy - y
+        f = (1 - b * b) / (4 * b)
+        cx, cy = (x + qx) / 2 - f * dy, (y + qy) / 2 + f * dx
+        sx, sy = (x, y) if b > 0 else (qx, qy)
+        prims.append(("arc", cx, cy, math.hypot(sx - cx, sy - cy), math.atan2(sy - cy, sx - cx),
+                      4 * math.atan(abs(b))))
+    return prims
+
 class Part:
     """One drawing being made: ezdxf document plus its meaning (in mm, world coordinates)."""
 
@@ -91,21 +142,15 @@ class Part:
             pts = [(x0 + r, y0, 0), (x0 + w - r, y0, b), (x0 + w, y0 + r, 0), (x0 + w, y0 + h - r, b),
                    (x0 + w - r, y0 + h, 0), (x0 + r, y0 + h, b), (x0, y0 + h - r, 0), (x0, y0 + r, b)]
             self.msp.add_lwpolyline([(*self.d(x, y), 0, 0, bb) for x, y, bb in pts], format="xyseb", close=True)
-            ref, prims = [], []
+            ref = []
             for (cx, cy, a0) in [(x0 + w - r, y0 + r, -90), (x0 + w - r, y0 + h - r, 0), (x0 + r, y0 + h - r, 90),
                                  (x0 + r, y0 + r, 180)]:
                 for i in range(10):
                     a = math.radians(a0 + 9 * i)
                     ref.append((cx + r * math.cos(a), cy + r * math.sin(a)))
-                a, b = math.radians(a0), math.radians(a0 + 90)
-                start = (cx + r * math.cos(b), cy + r * math.sin(b))
-                prims.append(("arc", cx, cy, r, a, math.pi / 2))
-                prims.append(("line", *start))
-            # each line runs from the end of its arc to the start of the next arc
-            for k in range(1, len(prims), 2):
-                nxt = prims[(k + 1) % len(prims)]
-                prims[k] = ("line", prims[k][1], prims[k][2], nxt[1] + nxt[3] * math.cos(nxt[4]),
-                            nxt[2] + nxt[3] * math.sin(nxt[4]))
+            # contour creation repairs the polyline with the default settings (in millimetres): corners this
+            # small are straightened or removed, and the outline is cut as what is left
+            prims = bulge_prims(repaired(pts, 0.1, 0.05))
             self.loop("outline", ref, depth, prims)
             self.habit("bulged outline")
             return

@@ -289,7 +289,11 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
                 at, len(full), ",".join(str(p + 1) for p in full))))
         p = full[0]
         first_cut[k] = p
-        if cover[k][p] < 0.97 * s.length:
+        # A cut a printed step inside a small loop all round (an arc's centre and ends each rounded) is shorter by
+        # that step over the loop's mean radius, twice its area over its length.
+        mean_radius = 2 * abs(s.area()) / s.length if s.length > 0 else 0.0
+        rounded = max(0.0, 1.0 - printed_step(program) / mean_radius) if mean_radius > 0 else 1.0
+        if cover[k][p] < 0.97 * rounded * s.length:
             faults.append(("closed contour cut partly", "%s: pass %d cuts %.1f%% of it" % (
                 at, p + 1, 100 * cover[k][p] / s.length)))
         c = comps[k][p]

@@ -82,6 +82,17 @@ class CutTruths(unittest.TestCase):
             with self.subTest(name):
                 hole = "G00 G40 X50 Y30\nM03\nG01 G41 D01 X50.5 Y30 F300\n%s\nG01 X50 Y30\nM05\n" % arc
                 self.assertEqual(sorted({t for t, _ in ncread.check_cut(program(hole, outline), big)}), expected)
+        # The same in inches, three decimals: the centre and the ends rounded to a thousandth of an inch each cut
+        # the hole 0.017 mm inside all round, 96.6 % of its length, and the cut is still whole.
+        outline = ("G00 G40 X15.945 Y-0.197\nM03\nG01 G42 D01 X15.748 Y0\nG01 Y2.362\nX0\nY0\nX15.748\n"
+                   "G01 X15.945 Y-0.197\nM05\n")
+        for name, arc, expected in [("whole, in inches", "G03 X1.988 Y1.181 I-0.019 J0", []),
+                                    ("three quarters, in inches", "G03 X1.969 Y1.162 I-0.019 J0",
+                                     ["closed contour cut partly"])]:
+            with self.subTest(name):
+                hole = "G00 G40 X1.969 Y1.181\nM03\nG01 G41 D01 X1.988 Y1.181 F300\n%s\nG01 X1.969 Y1.181\nM05\n" % arc
+                text = program(hole, outline, head="%\nG17 G20 G90 G40\n")
+                self.assertEqual(sorted({t for t, _ in ncread.check_cut(text, big)}), expected)
 
     def test_passes_follow_the_tool_and_the_scribe(self):
         cuts, marks = ncread.passes("M03\nG01 X1 F100\nM05\nM64 P0\nG01 X2\nM65 P0\nM03\nG01 X3\nM05\n")

@@ -400,6 +400,9 @@ def walk_cut(env, road, folder, steps):
         names = [s.get("command", s.get("name")) for s in steps]
         last_auto = max([k for k, n in enumerate(names) if n in ("path", "NCSliceAuto")], default=-1)
         removed = any(n in REMOVERS for n in names[last_auto + 1:])
+        # contours the path left out (two loops drawn over each other but farther apart than copies) are told
+        # where the program is called created
+        removed = removed or "contours left without a cutting path are not in it" in block
         # an order the user set by hand is the user's (the command tells when it puts an outline first)
         told = any(n in ("NCOrder", "NCInsert", "NCReplace") for n in names)
         for truth, detail in ncread.check_cut(text, spline_chords(meaning, steps), removed, told):

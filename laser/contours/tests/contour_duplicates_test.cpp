@@ -208,36 +208,43 @@ TEST_F(ContourDuplicates, NothingIsRemovedWithAutoDelCopyOff) {
     EXPECT_EQ(ModelSpace().size(), 2u);
 }
 
-// A hole drawn as a circle and again as a polygon through points of it, the polygon's sides farther inside than
-// the copy tolerance: the two meet at the polygon's corners and lie within the near tolerance all round, so they
-// are one contour drawn twice and the circle stays, whichever was drawn first, at any size. Loops that come as
+// A hole drawn as a circle and again as a polygon through points of it (or round it, touching it at its sides'
+// middles), the polygon's sides (or corners) farther off than the copy tolerance: the two meet at the polygon's
+// corners (or sides) and lie within the near tolerance all round, so they are one contour drawn twice and the
+// circle stays, whichever was drawn first, at any size. Loops that come as
 // close but never meet (a frame, a ring narrower than the kerf) and polygons whose sides lie farther inside stay.
 TEST_F(ContourDuplicates, LoopsThatMeetAndLieWithinTheNearToleranceAllRoundAreOneContour) {
     struct Case {
         std::string what;
         int sides;
-        double sag;         // the polygon's sides inside the circle, a multiple of the near tolerance
+        double sag;         // the polygon's sides inside the circle (its corners outside), in near tolerances
         bool polygonFirst;  // drawn before the circle
         double scale;       // 1 for millimetres, 1 / 25.4 for a drawing in inches
+        bool around;        // the polygon drawn round the circle, not through points of it
     };
     std::vector<Case> cases;
-    for (const int sides : {8, 16, 32, 64})
-        for (const bool polygonFirst : {false, true})
-            for (const double scale : {1.0, 1.0 / 25.4})
-                for (const double sag : {0.6, 0.95, 1.3})
-                    cases.push_back({std::to_string(sides) + " sides, " + (polygonFirst ? "polygon" : "circle") +
-                                         " first, sag " + std::to_string(sag) + (scale < 1.0 ? ", inch" : ", mm"),
-                                     sides, sag, polygonFirst, scale});
+    for (const bool around : {false, true})
+        for (const int sides : {8, 16, 32, 64})
+            for (const bool polygonFirst : {false, true})
+                for (const double scale : {1.0, 1.0 / 25.4})
+                    for (const double sag : {0.6, 0.95, 1.3})
+                        cases.push_back({std::to_string(sides) + " sides" + (around ? " round the circle, " : ", ") +
+                                             (polygonFirst ? "polygon" : "circle") + " first, sag " +
+                                             std::to_string(sag) + (scale < 1.0 ? ", inch" : ", mm"),
+                                         sides, sag, polygonFirst, scale, around});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         const double tolerance = 0.01 * c.scale, near = 0.1 * c.scale;
-        // The radius whose inscribed polygon's sides lie `sag` near tolerances inside the circle.
-        const double r = c.sag * near / (1.0 - std::cos(kPi / c.sides));
+        // The radius whose inscribed polygon's sides lie `sag` near tolerances inside the circle, or whose
+        // circumscribed polygon's corners lie as far outside it.
+        const double half = kPi / c.sides;
+        const double r = c.around ? c.sag * near / (1.0 / std::cos(half) - 1.0) : c.sag * near / (1.0 - std::cos(half));
+        const double corners = c.around ? r / std::cos(half) : r;
         const Point2d centre(3 * r, 2 * r);
         ObjectId circle;
         if (!c.polygonFirst) circle = Circle({centre.x, centre.y, 0}, r);
-        RoundPolygon(centre, r, c.sides);
+        RoundPolygon(centre, corners, c.sides);
         if (c.polygonFirst) circle = Circle({centre.x, centre.y, 0}, r);
         ExplodeLoosePolylines(ContourEntities());
         const ContourDuplicateCount removed = RemoveContoursDrawnTwice(ContourEntities(), tolerance, near);

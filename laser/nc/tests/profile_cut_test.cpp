@@ -3,6 +3,16 @@
 // and what profile cutting leaves out (tool switching, marking points, the home group).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/sys/tests/scratch_folder.h"
+
 #include "laser/nc/path_walkers.h"
 #include "laser/nc/tests/nc_test_support.h"
 
@@ -11,6 +21,48 @@ using namespace nc_testing;
 namespace {
 
 using Blocks = std::vector<std::string>;
+
+const std::filesystem::path kInterpreter = "/usr/bin/rs274";
+
+// An arc as rs274 reads it: its centre and its turn (1 counter-clockwise, -1 clockwise).
+struct Arc {
+    double cx = 0.0, cy = 0.0;
+    int rotation = 0;
+};
+
+// The arcs rs274 reads in `blocks` of the test templates, cut from the origin in millimetres: the template's word
+// becomes the motion a shop's template would write, G02 or G03 (as `clockwise` says) for a block with a radius
+// other than 0, G01 (without the radius) for the others.
+std::vector<Arc> ArcsAsRead(const Blocks& blocks, bool clockwise) {
+    host::sys::testing::ScratchFolder folder;
+    std::string program = "G17 G21 G90 G40\nF300\n";
+    for (const std::string& block : blocks) {
+        const std::size_t space = block.find(' ');
+        if (space == std::string::npos) continue;
+        const std::size_t r = block.find(" R");
+        const bool arc = r != std::string::npos && block.compare(r, std::string::npos, " R0") != 0;
+        const std::size_t end = arc || r == std::string::npos ? std::string::npos : r - space - 1;
+        const std::string words = block.substr(space + 1, end);
+        program += std::string(arc ? (clockwise ? "G02 " : "G03 ") : "G01 ") + words + "\n";
+    }
+    program += "M30\n";
+    host::sys::testing::writeBytes(folder / "arcs.ngc", program);
+    const std::string command = "cd '" + folder.path().string() + "' && HOME=. " + kInterpreter.string() +
+                                " -g arcs.ngc canon.txt </dev/null >said.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << host::sys::testing::readBytes(folder / "said.txt") << program;
+    std::vector<Arc> arcs;
+    std::istringstream canon(host::sys::testing::readBytes(folder / "canon.txt"));
+    for (std::string line; std::getline(canon, line);) {
+        const std::size_t at = line.find("ARC_FEED(");
+        if (at == std::string::npos) continue;
+        double endX = 0, endY = 0;
+        Arc arc;
+        std::sscanf(line.c_str() + at, "ARC_FEED(%lf, %lf, %lf, %lf, %d", &endX, &endY, &arc.cx, &arc.cy,
+                    &arc.rotation);
+        arcs.push_back(arc);
+    }
+    return arcs;
+}
 
 class ProfileCut : public NcTest {
 protected:
@@ -122,14 +174,15 @@ TEST_F(ProfileCut, ProfileDistanceDecidesWhereTheLastQuarterIsCut) {
     }
 }
 
-// A contour ending in an arc of three quarters of a turn, split ProfCutDist1 before its end: each piece is written
-// with its own sweep. With the whole arc's sweep the short last piece was written with a negative radius (the long
-// way round), and a last piece too short to be told by its printed ends was halved through a point half the whole
-// arc away.
+// A contour ending in an arc of three quarters of a turn, split ProfCutDist1 before its end, cut counter-clockwise
+// or, mirrored, clockwise: each piece is written with its own sweep. With the whole arc's sweep the short last piece
+// was written with a negative radius (the long way round), and a last piece too short to be told by its printed
+// ends was halved through a point half the whole arc away. rs274 reads the pieces, written with their motion words,
+// as arcs about the drawn centre turning the drawn way.
 TEST_F(ProfileCut, EachPieceOfASplitArcIsWrittenWithItsOwnSweep) {
     const struct {
         const char* dist1;
-        Blocks tail;  // the blocks from the arc on, the lead-out's left out
+        Blocks tail;  // the blocks from the arc on, the lead-out's left out, counter-clockwise (mirrored: y negated)
     } cases[] = {
         // 0.5 rad before the end: the slow piece is 4.21 rad (more than half a turn), the last one 0.5 rad.
         {"5", {"SM1 X5.206 Y1.224 R-10", "CUT X10.000 Y0.000 R10"}},
@@ -138,18 +191,46 @@ TEST_F(ProfileCut, EachPieceOfASplitArcIsWrittenWithItsOwnSweep) {
         // 0.0005 rad: a last piece whose ends print 5 steps apart is a straight move, not two halves of a turn.
         {"0.005", {"SM1 X9.995 Y0.000 R-10", "CUT X10.000 Y0.000 R0"}},
     };
-    for (const auto& c : cases) {
-        SetUp();
-        UseProfile(c.dist1, "0", "5", "mm", "<ARC-R2>");
+    // The contour, counter-clockwise or mirrored in y (then cut clockwise).
+    const auto contour = [](bool clockwise) {
+        const double s = clockwise ? -1.0 : 1.0;
         TestGroup g;
-        g.members = {RapidLine({0, 0}, {10, -4}), CutLine({10, -4}, {10, 0}), CutLine({10, 0}, {20, 0}),
-                     CutLine({20, 0}, {20, 10}), ArcMember({10, 10}, 10, 0, 270), CutLine({10, 0}, {6, 0})};
-        AddGroup(1, g);
-        const Blocks blocks = Walk(1);
-        ASSERT_GE(blocks.size(), 4u + c.tail.size()) << c.dist1;
-        EXPECT_EQ(Blocks(blocks.begin() + 4, blocks.begin() + 4 + static_cast<long>(c.tail.size())), c.tail)
-            << c.dist1 << "\n" << ::testing::PrintToString(blocks);
-        TearDown();
+        g.members = {RapidLine({0, 0}, {10, -4 * s}), CutLine({10, -4 * s}, {10, 0}), CutLine({10, 0}, {20, 0}),
+                     CutLine({20, 0}, {20, 10 * s}),
+                     clockwise ? ArcMember({10, -10}, 10, 90, 360) : ArcMember({10, 10}, 10, 0, 270),
+                     CutLine({10, 0}, {6, 0})};
+        return g;
+    };
+    const auto mirrored = [](const std::string& block) {
+        const std::size_t y = block.find(" Y");
+        if (y == std::string::npos || block.compare(y + 2, 5, "0.000") == 0) return block;
+        return block.substr(0, y + 2) + "-" + block.substr(y + 2);
+    };
+    for (const auto& c : cases) {
+        for (const bool clockwise : {false, true}) {
+            SCOPED_TRACE(std::string(c.dist1) + (clockwise ? " clockwise" : " counter-clockwise"));
+            SetUp();
+            UseProfile(c.dist1, "0", "5", "mm", "<ARC-R2>");
+            AddGroup(1, contour(clockwise));
+            Blocks tail = c.tail;
+            if (clockwise) std::transform(tail.begin(), tail.end(), tail.begin(), mirrored);
+            const Blocks blocks = Walk(1);
+            ASSERT_GE(blocks.size(), 4u + tail.size());
+            EXPECT_EQ(Blocks(blocks.begin() + 4, blocks.begin() + 4 + static_cast<long>(tail.size())), tail)
+                << ::testing::PrintToString(blocks);
+            TearDown();
+            if (!std::filesystem::exists(kInterpreter)) continue;
+            const std::vector<Arc> arcs = ArcsAsRead(blocks, clockwise);
+            // The pieces written as arcs: the slow piece and, unless it is a straight move, the last one.
+            ASSERT_EQ(arcs.size(), std::string(c.dist1) == "0.005" ? 1u : 2u);
+            // The centre of a 0.05 mm arc found from its printed ends moves by a few hundredths; the long way
+            // round would put it 20 mm away.
+            for (const Arc& arc : arcs) {
+                EXPECT_NEAR(arc.cx, 10.0, 0.05);
+                EXPECT_NEAR(arc.cy, clockwise ? -10.0 : 10.0, 0.05);
+                EXPECT_EQ(arc.rotation, clockwise ? -1 : 1);
+            }
+        }
     }
 }
 

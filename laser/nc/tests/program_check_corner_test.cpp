@@ -192,4 +192,53 @@ TEST(NcProgramCheck, AStepBetweenAConcaveAndAConvexCornerAgreesWithTheController
     EXPECT_GT(taken, 4);
 }
 
+// A small outline with cut corners (a part about as wide as the kerf, its rounded corners straightened by contour
+// creation) entered at the end of a corner cut by a lead-in `angle` off the corner's outer bisector, and left by a
+// lead-out as far off it the other way, compensation on through the lead-out; cut either way round (mirrored), in
+// millimetres or inches. rs274 with the kerf as the tool is the judge of whether the tool reaches the first edge
+// from the lead-in and the lead-out from the last edge.
+std::string ChamferedProgram(double width, double angle, bool mirrored, bool inch) {
+    const double h = 0.87 * width, c = 0.15 * h, lead = 5.0;
+    const double sx = mirrored ? -1.0 : 1.0, unit = inch ? 1.0 / 25.4 : 1.0;
+    const std::vector<std::pair<double, double>> points = {{c, 0},         {width - c, 0}, {width, c}, {width, h - c},
+                                                           {width - c, h}, {c, h},         {0, h - c}, {0, c},
+                                                           {c, 0}};
+    const double normal = -112.5 * kPi / 180;
+    const auto xy = [&](double x, double y) { return " X" + Number(sx * x * unit) + " Y" + Number(y * unit); };
+    std::string p = std::string("G17 ") + (inch ? "G20" : "G21") + " G90 G40\nG00" +
+                    xy(c + lead * std::cos(normal - angle), lead * std::sin(normal - angle)) + "\nM03\n";
+    // The tool outside: on the right of the counter-clockwise outline, on the left of its mirror image.
+    p += std::string("G01 ") + (mirrored ? "G41" : "G42") + " D01" + xy(points[0].first, points[0].second) + " F300\n";
+    for (std::size_t k = 1; k < points.size(); ++k) p += "G01" + xy(points[k].first, points[k].second) + "\n";
+    p += "G01" + xy(c + lead * std::cos(normal + angle), lead * std::sin(normal + angle)) + "\n";
+    p += "M05\nG00 G40 X0 Y0\nM30\n";
+    return p;
+}
+
+TEST(NcProgramCheck, LeadsAtTheCutCornersOfASmallOutlineAgreeWithTheController) {
+    if (!fs::exists(kInterpreter)) GTEST_SKIP() << "rs274 (linuxcnc-uspace) is not installed; scripts/setup installs it";
+    ScratchFolder folder;
+    const double kerf = 1.5;
+    int gouges = 0, taken = 0;
+    for (const double width : {0.6, 0.8, 1.0, 2.0})
+        for (const double degrees : {0.0, 30.0, 67.5})
+            for (const bool mirrored : {false, true})
+                for (const bool inch : {false, true}) {
+                    const std::string program = ChamferedProgram(width * kerf, degrees * kPi / 180, mirrored, inch);
+                    const std::string said = Interpret(folder, program, kerf);
+                    const bool refused = said.find("without gouging") != std::string::npos;
+                    ASSERT_TRUE(said.empty() || refused) << said << program;
+                    (refused ? gouges : taken) += 1;
+                    NcProgramReading reading = ReadNcProgram(program, inch ? 1.0 / 25.4 : 1.0);
+                    CheckNcProgramAgainstPath(reading, {}, kerf, 0.005);
+                    const bool told = std::any_of(reading.faults.begin(), reading.faults.end(),
+                                                  [](const NcProgramFault& f) { return f.kind == NcFaultKind::Gouge; });
+                    EXPECT_EQ(told, refused) << "width " << width << " kerfs, lead " << degrees << " degrees off"
+                                             << ", rs274: " << (said.empty() ? "read it" : said) << "\n"
+                                             << program;
+                }
+    EXPECT_GT(gouges, 4);
+    EXPECT_GT(taken, 4);
+}
+
 }  // namespace
