@@ -104,7 +104,7 @@ void FinishContourGroup(ContourRecord& record) {
     PathWriterState& w = PathWriter();
     const bool kept = w.PathGroupCreated != 0;
     if (kept) record.processed = 1;
-    if (StorePathDescription()) {
+    if (StorePathDescription() && w.MembersKnown) {
         // The group as its description names it, measured from what was drawn: a cutting order's totals then
         // need not read it back.
         if (const CuttingJob* job = CurrentJob(LaserSettings())) {

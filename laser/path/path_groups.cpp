@@ -62,10 +62,10 @@ void PutIntoGroup(ObjectId id, bool noteRole = true) {
             w.PathGroupCreated = 1;
             w.PathGroupId = created;
             w.Members.push_back(id);
+            w.MembersKnown = true;
         } else if (AppendToGroup(w.PathGroupName, id) == kGroupDone) {
             w.PathGroupCreated = 1;
             w.PathGroupId = GroupIdNamed(w.PathGroupName);
-            w.Members.push_back(id);
         }
         return;
     }
@@ -171,6 +171,7 @@ void BeginPathGroup() {
     w.LastPathEntity = {};
     w.MemberRoleTokens.clear();
     w.Members.clear();
+    w.MembersKnown = false;
     w.RapidHandle = w.LeadInHandle = 0;
     w.RapidMembers.clear();
     w.SensorOffMembers.clear();

@@ -78,9 +78,11 @@ struct PathWriterState {
     host::db::ObjectId LastPathEntity;    // the last line or arc made for a path
     int SavedPen = 0;                     // the job's penState at BeginPathGroup
     std::string MemberRoleTokens;         // " R=<handle>" and " S=<handle>" of the members drawn so far
-    // The group as its measure reads it, kept while it is written: the members in group order, the rapid and
-    // lead-in lines AddRapidAndLeadIn named (0 for none) and the members the role tokens name.
+    // The group as its measure reads it, kept while it is written: the members in group order (MembersKnown while
+    // the group was made by this writer, not a left-over appended to), the rapid and lead-in lines
+    // AddRapidAndLeadIn named (0 for none) and the members the role tokens name.
     std::vector<host::db::ObjectId> Members;
+    bool MembersKnown = false;
     std::uint64_t RapidHandle = 0;
     std::uint64_t LeadInHandle = 0;
     std::vector<std::uint64_t> RapidMembers;
