@@ -65,15 +65,17 @@ int AddGroup(std::string_view name, std::string_view description, ObjectId& id) 
 
 }  // namespace
 
-int CreateGroup(std::string_view name, ObjectId firstMember, std::string_view description) {
-    if (firstMember.isNull()) return CreateGroupWithMembers(name, {}, description);
-    return CreateGroupWithMembers(name, {firstMember}, description);
+int CreateGroup(std::string_view name, ObjectId firstMember, std::string_view description, ObjectId* created) {
+    if (firstMember.isNull()) return CreateGroupWithMembers(name, {}, description, created);
+    return CreateGroupWithMembers(name, {firstMember}, description, created);
 }
 
 int CreateGroupWithMembers(std::string_view name, const std::vector<ObjectId>& members,
-                           std::string_view description) {
+                           std::string_view description, ObjectId* created) {
     ObjectId id;
+    if (created != nullptr) *created = ObjectId{};
     if (AddGroup(name, description, id) != kGroupDone) return kGroupFailed;
+    if (created != nullptr) *created = id;
     if (members.empty()) return kGroupDone;
     ObjectPtr<Group> group(id, OpenMode::Write);
     if (!group) return kGroupFailed;
@@ -147,6 +149,12 @@ int RenameGroup(std::string_view name, std::string_view newName) {
 int SetGroupDescription(std::string_view name, std::string_view description) {
     return WithGroup(name, OpenMode::Write,
                      [&](Group& g) { return Done(g.setDescription(std::string(description))); });
+}
+
+int SetGroupDescriptionWithId(ObjectId group, std::string_view description) {
+    ObjectPtr<Group> g(group, OpenMode::Write);
+    if (!g) return kGroupFailed;
+    return Done(g->setDescription(std::string(description)));
 }
 
 int GetGroupDescription(std::string_view name, std::string& description) {

@@ -14,10 +14,13 @@ inline constexpr int kGroupFailed = 1;  // no group of that name, or the host re
 
 // Adds a selectable group `name` with `description` and, unless `firstMember` is null, that member. Answers
 // kGroupFailed when the name exists (the old group is untouched), no drawing is open, or the member is refused.
-int CreateGroup(std::string_view name, host::db::ObjectId firstMember, std::string_view description);
+// `created`, when given, receives the new group's id (null when none was made), for a writer that goes on with it
+// without looking its name up again.
+int CreateGroup(std::string_view name, host::db::ObjectId firstMember, std::string_view description,
+                host::db::ObjectId* created = nullptr);
 // The same with all of `members` in their order.
 int CreateGroupWithMembers(std::string_view name, const std::vector<host::db::ObjectId>& members,
-                           std::string_view description);
+                           std::string_view description, host::db::ObjectId* created = nullptr);
 
 // The number of live members, which `members` receives in group order; 0 (and no members) for a missing group.
 int GetGroupEntityIds(std::string_view name, std::vector<host::db::ObjectId>& members);
@@ -43,6 +46,8 @@ int ClearGroup(std::string_view name);
 int RenameGroup(std::string_view name, std::string_view newName);
 
 int SetGroupDescription(std::string_view name, std::string_view description);
+// The same for the group `group` (an id CreateGroup or GroupIdNamed gave).
+int SetGroupDescriptionWithId(host::db::ObjectId group, std::string_view description);
 int GetGroupDescription(std::string_view name, std::string& description);
 // kGroupDone and the member's position among all members; kGroupFailed for a missing group or an id that is no
 // member (printing the host's error code).

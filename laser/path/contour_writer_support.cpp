@@ -1,13 +1,42 @@
 // What the writers of one contour's path share: kinds, the description's head and tail, leads, closing a group.
 #include "laser/path/contour_writer_support.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "host/sys/number_text.h"
+#include "laser/job/drawing_slot.h"
 #include "laser/path/path_groups.h"
+#include "laser/path/path_totals.h"
+#include "laser/settings/laser_settings.h"
 
 using host::ge::Point3d;
+
+namespace {
+
+// Appends " " and `value` as printf's "%.4f" prints it (to_chars prints exactly that, without printf's locale
+// switch and format parsing; the description of every contour carries four of these).
+void AppendFixed4(std::string& text, double value) {
+    char digits[64];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
+    text += ' ';
+    if (ec == std::errc()) {
+        text.append(digits, end);
+    } else {
+        text += host::sys::formatC("%.4f", value);  // a number too long for the buffer
+    }
+}
+
+// Appends " " and `value` in decimal, as "%i" prints it.
+void AppendInteger(std::string& text, int value) {
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    text += ' ';
+    text.append(digits, end);
+}
+
+}  // namespace
 
 bool KindHasPath(ContourKind kind) {
     return kind != ContourKind::MarkPoint && kind != ContourKind::KindJumperPoint;
@@ -51,24 +80,44 @@ void ShortenBlockedLeads(LeadInPlan& plan) {
 
 void AppendPathTail(const Point3d& start, const Point3d& end) {
     std::string& text = PathWriter().PathDescriptionText;
-    text += host::sys::formatC(" %.4f %.4f", start.x, start.y);
-    text += host::sys::formatC(" %.4f %.4f", end.x, end.y);
+    AppendFixed4(text, start.x);
+    AppendFixed4(text, start.y);
+    AppendFixed4(text, end.x);
+    AppendFixed4(text, end.y);
     AppendMemberRoleTokens();
 }
 
 void AppendContourHead(const ContourRecord& record, int offsetSide) {
-    PathWriter().PathDescriptionText += SetCutColourForSide(offsetSide);
-    PathWriter().PathDescriptionText +=
-        host::sys::formatC(" HP= %s %i %i %i %i", FormatPathHandle(record.handle).c_str(), int(record.shape),
-                           offsetSide, int(record.placement), int(record.closure));
+    std::string& text = PathWriter().PathDescriptionText;
+    text += SetCutColourForSide(offsetSide);
+    text += " HP= ";
+    text += FormatPathHandle(record.handle);
+    AppendInteger(text, int(record.shape));
+    AppendInteger(text, offsetSide);
+    AppendInteger(text, int(record.placement));
+    AppendInteger(text, int(record.closure));
 }
 
 void FinishContourGroup(ContourRecord& record) {
     // A path whose group could not be made is dropped with it: the contour stays without a path and is named
     // among those left so. Before, it counted as cut, and NCSliceAuto made no path and said nothing.
-    const bool kept = PathWriter().PathGroupCreated != 0;
+    PathWriterState& w = PathWriter();
+    const bool kept = w.PathGroupCreated != 0;
     if (kept) record.processed = 1;
-    StorePathDescription();
+    if (StorePathDescription() && w.MembersKnown) {
+        // The group as its description names it, measured from what was drawn: a cutting order's totals then
+        // need not read it back.
+        if (const CuttingJob* job = CurrentJob(LaserSettings())) {
+            PathRecord written;
+            written.kind = static_cast<std::uint8_t>(record.kind);
+            written.shape = record.shape;
+            written.rapidHandle = w.RapidHandle;
+            written.leadInHandle = w.LeadInHandle;
+            written.rapidMembers = w.RapidMembers;
+            written.sensorOffMembers = w.SensorOffMembers;
+            MeasureWrittenGroup(*job, static_cast<unsigned>(job->pathGroupCount), written, w.Members);
+        }
+    }
     EndPathGroup();
 }
 

@@ -25,12 +25,13 @@ CuttingJob* BeginCuttingOrder(CLaserSettings& settings, const TwoLanguageText* e
     if (job->pathGroupCount == 0) {
         job->currentPoint = SettingHomePoint(settings);
     }
+    StartMeasuringWrittenGroups(*job);
     return job;
 }
 
 void EndCuttingOrder(CLaserSettings& settings) {
     if (DrawingSlot* slot = CurrentSlot(settings)) ++slot->changeCounter;
-    RegenPathTotals();
+    RegenPathTotalsOfWrittenGroups();
     UpdateStatusLine();
     WriteJobData(settings);
 }

@@ -31,12 +31,19 @@ void NoteMemberRole(ObjectId id) {
     const CuttingJob* job = Job();
     if (job == nullptr || id.isNull()) return;
     std::string_view mark;
+    PathWriterState& w = PathWriter();
     switch (job->penState) {
         case kPenCut: return;
-        case kPenSensorOff: mark = kSensorOffMemberMark; break;
-        default: mark = kRapidMemberMark; break;  // the rapid pen, and any pen that is not a cut's
+        case kPenSensorOff:
+            mark = kSensorOffMemberMark;
+            w.SensorOffMembers.push_back(id.handle().value);
+            break;
+        default:  // the rapid pen, and any pen that is not a cut's
+            mark = kRapidMemberMark;
+            w.RapidMembers.push_back(id.handle().value);
+            break;
     }
-    std::string& tokens = PathWriter().MemberRoleTokens;
+    std::string& tokens = w.MemberRoleTokens;
     tokens += ' ';
     tokens += mark;
     tokens += FormatPathHandle(id.handle().value);
@@ -48,16 +55,23 @@ void PutIntoGroup(ObjectId id, bool noteRole = true) {
     PathWriterState& w = PathWriter();
     if (noteRole) NoteMemberRole(id);
     if (w.PathGroupCreated == 0) {
-        if (CreateGroup(w.PathGroupName, id, w.PathDescriptionText) == kGroupDone ||
-            AppendToGroup(w.PathGroupName, id) == kGroupDone) {
+        // The later members and the description go to the group by its id: a path of many lines looked its name
+        // up for each.
+        ObjectId created;
+        if (CreateGroup(w.PathGroupName, id, w.PathDescriptionText, &created) == kGroupDone) {
             w.PathGroupCreated = 1;
-            // The later members go to it by its id: a path of many lines looked its name up for each.
+            w.PathGroupId = created;
+            w.Members.push_back(id);
+            w.MembersKnown = true;
+        } else if (AppendToGroup(w.PathGroupName, id) == kGroupDone) {
+            w.PathGroupCreated = 1;
             w.PathGroupId = GroupIdNamed(w.PathGroupName);
         }
         return;
     }
-    if (w.PathGroupId.isNull()) AppendToGroup(w.PathGroupName, id);
-    else AppendToGroupWithId(w.PathGroupId, id);
+    const int added =
+        w.PathGroupId.isNull() ? AppendToGroup(w.PathGroupName, id) : AppendToGroupWithId(w.PathGroupId, id);
+    if (added == kGroupDone) w.Members.push_back(id);
 }
 
 bool SameXY(const Point3d& a, const Point3d& b) { return a.x == b.x && a.y == b.y; }
@@ -156,6 +170,11 @@ void BeginPathGroup() {
     w.PathGroupId = {};
     w.LastPathEntity = {};
     w.MemberRoleTokens.clear();
+    w.Members.clear();
+    w.MembersKnown = false;
+    w.RapidHandle = w.LeadInHandle = 0;
+    w.RapidMembers.clear();
+    w.SensorOffMembers.clear();
     job->pathGroupCount += 1;
     w.PathGroupName = FormatPathGroupName(static_cast<unsigned>(job->pathGroupCount));
     SetCurrentLayer(kPathLayer);
@@ -207,21 +226,29 @@ void AddRapidAndLeadIn(const Point3d& contourStart, double leadInLength, const P
     CuttingJob* job = Job();
     if (job == nullptr) return;
     Point3d target = leadInLength != 0.0 ? leadInStart : contourStart;
+    PathWriterState& w = PathWriter();
+    ObjectId rapid;
     if (job->pathGroupCount != 1) {
         SetPen(kPenRapid);
-        AppendPathHandleToken(DrawPathLine(job->currentPoint, target, false));
+        rapid = DrawPathLine(job->currentPoint, target, false);
     } else if (job->startAtHome != 1) {
-        AppendPathHandleToken({});
         job->currentPoint = target;
     } else {
         SetPen(kPenRapid);
-        AppendPathHandleToken(DrawPathLine(job->homePoint, target, false));
+        rapid = DrawPathLine(job->homePoint, target, false);
     }
+    AppendPathHandleToken(rapid);
+    w.RapidHandle = rapid.isNull() ? 0 : rapid.handle().value;
     SetPen(kPenCut);
-    AppendPathHandleToken(leadInLength > 0.0 ? AddPathLine(target, contourStart) : ObjectId{});
+    const ObjectId leadIn = leadInLength > 0.0 ? AddPathLine(target, contourStart) : ObjectId{};
+    AppendPathHandleToken(leadIn);
+    w.LeadInHandle = leadIn.isNull() ? 0 : leadIn.handle().value;
 }
 
-void StorePathDescription() {
+bool StorePathDescription() {
     const PathWriterState& w = PathWriter();
-    if (w.PathGroupCreated != 0) SetGroupDescription(w.PathGroupName, w.PathDescriptionText);
+    if (w.PathGroupCreated == 0) return false;
+    const int stored = w.PathGroupId.isNull() ? SetGroupDescription(w.PathGroupName, w.PathDescriptionText)
+                                              : SetGroupDescriptionWithId(w.PathGroupId, w.PathDescriptionText);
+    return stored == kGroupDone;
 }

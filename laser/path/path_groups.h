@@ -78,6 +78,15 @@ struct PathWriterState {
     host::db::ObjectId LastPathEntity;    // the last line or arc made for a path
     int SavedPen = 0;                     // the job's penState at BeginPathGroup
     std::string MemberRoleTokens;         // " R=<handle>" and " S=<handle>" of the members drawn so far
+    // The group as its measure reads it, kept while it is written: the members in group order (MembersKnown while
+    // the group was made by this writer, not a left-over appended to), the rapid and lead-in lines
+    // AddRapidAndLeadIn named (0 for none) and the members the role tokens name.
+    std::vector<host::db::ObjectId> Members;
+    bool MembersKnown = false;
+    std::uint64_t RapidHandle = 0;
+    std::uint64_t LeadInHandle = 0;
+    std::vector<std::uint64_t> RapidMembers;
+    std::vector<std::uint64_t> SensorOffMembers;
 };
 
 // The module's path writer state.
@@ -138,8 +147,8 @@ void AppendMemberRoleTokens();
 void AddRapidAndLeadIn(const host::ge::Point3d& contourStart, double leadInLength,
                        const host::ge::Point3d& leadInStart);
 
-// Stores the description being built as the group's description (when the group exists).
-void StorePathDescription();
+// Stores the description being built as the group's description (when the group exists); true when stored.
+bool StorePathDescription();
 
 // Fills `record` from the description of group n (of the working drawing). A missing group or an empty text
 // gives an empty description, zero numbers, no handles and zero points. Answers 0.

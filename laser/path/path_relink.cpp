@@ -39,6 +39,7 @@ Point3d PathGroupEnd(unsigned n) {
 }
 
 void RelinkPathGroupStart(unsigned n, const Point3d& from) {
+    ForgetWrittenGroups();  // a measure taken as the group was written no longer holds
     PathRecord record;
     ReadPathRecord(n, record);
     if (record.shape == kShapeHomeGroup) {
@@ -51,6 +52,7 @@ void RelinkPathGroupStart(unsigned n, const Point3d& from) {
 }
 
 void GiveFirstGroupARapid() {
+    ForgetWrittenGroups();
     CuttingJob* job = CurrentJob(LaserSettings());
     if (job == nullptr || job->startAtHome == 1) return;
     job->startAtHome = 1;
@@ -59,6 +61,7 @@ void GiveFirstGroupARapid() {
 }
 
 void RelinkPath() {
+    ForgetWrittenGroups();
     CuttingJob* job = CurrentJob(LaserSettings());
     if (job == nullptr) return;
     const unsigned count = job->pathGroupCount > 0 ? static_cast<unsigned>(job->pathGroupCount) : 0u;
@@ -77,6 +80,7 @@ void RelinkPath() {
 
 void RenumberPathGroups(const std::vector<unsigned>& from, const std::vector<unsigned>& to,
                         const TwoLanguageText& renameError) {
+    ForgetWrittenGroups();
     const PathGroupCommandTexts texts{nullptr, nullptr, &renameError};
     for (std::size_t i = 0; i < from.size() && i < to.size(); ++i) {
         if (from[i] == to[i]) continue;

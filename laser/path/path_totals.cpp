@@ -2,6 +2,7 @@
 #include "laser/path/path_totals.h"
 
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "cadlib/entity_access.h"
@@ -124,6 +125,39 @@ void MeasureContourGroup(const PathRecord& record, const std::vector<ObjectId>& 
     Book(m, record.kind, contourLength);
 }
 
+// The lengths and pierces of a group (no time yet) from its record and its members in group order.
+PathGroupMeasure MeasureMembers(const PathRecord& record, const std::vector<ObjectId>& members) {
+    PathGroupMeasure m;
+    if (members.empty()) return m;
+    if (record.shape == kShapeHomeGroup) {
+        MeasureHomeGroup(record, members, m);
+    } else {
+        MeasureContourGroup(record, members, m);
+    }
+    return m;
+}
+
+// The time of a measured group.
+void AddSeconds(const CuttingJob& job, PathGroupMeasure& m) {
+    // The feeds are the settings', per minute in the Unit setting's unit; the lengths are the job's.
+    const double perSettingUnit = ConvertUnits(job.unit, LaserSettings().Unit, 1.0);
+    m.seconds = kSecondsPerMinute * perSettingUnit *
+                    (Minutes(m.engrave, job.feedEngrave) + Minutes(m.cut, job.feedCut) +
+                     Minutes(m.heat, job.feedHeatTreatment) + Minutes(m.rapid, job.feedRapid)) +
+                kSwitchesPerPierce * m.pierceCount * job.timeLaserOnOff;
+}
+
+// The measures of the groups written since StartMeasuringWrittenGroups, by group number (lengths and pierces).
+struct WrittenGroups {
+    const CuttingJob* job = nullptr;
+    std::vector<std::optional<PathGroupMeasure>> measures;
+};
+
+WrittenGroups& Written() {
+    static WrittenGroups written;
+    return written;
+}
+
 }  // namespace
 
 int MeasurePathGroup(unsigned n, PathGroupMeasure& m) {
@@ -135,18 +169,27 @@ int MeasurePathGroup(unsigned n, PathGroupMeasure& m) {
     std::vector<ObjectId> members;
     GetGroupEntityIds(FormatPathGroupName(n), members);
     if (members.empty()) return 0;
-    if (record.shape == kShapeHomeGroup) {
-        MeasureHomeGroup(record, members, m);
-    } else {
-        MeasureContourGroup(record, members, m);
-    }
-    // The feeds are the settings', per minute in the Unit setting's unit; the lengths are the job's.
-    const double perSettingUnit = ConvertUnits(job->unit, LaserSettings().Unit, 1.0);
-    m.seconds = kSecondsPerMinute * perSettingUnit *
-                    (Minutes(m.engrave, job->feedEngrave) + Minutes(m.cut, job->feedCut) +
-                     Minutes(m.heat, job->feedHeatTreatment) + Minutes(m.rapid, job->feedRapid)) +
-                kSwitchesPerPierce * m.pierceCount * job->timeLaserOnOff;
+    m = MeasureMembers(record, members);
+    AddSeconds(*job, m);
     return 0;
+}
+
+void StartMeasuringWrittenGroups(const CuttingJob& job) {
+    Written().job = &job;
+    Written().measures.clear();
+}
+
+void ForgetWrittenGroups() {
+    Written().job = nullptr;
+    Written().measures.clear();
+}
+
+void MeasureWrittenGroup(const CuttingJob& job, unsigned n, const PathRecord& record,
+                         const std::vector<ObjectId>& members) {
+    WrittenGroups& written = Written();
+    if (written.job != &job || n == 0 || members.empty()) return;
+    if (written.measures.size() <= n) written.measures.resize(n + 1);
+    written.measures[n] = MeasureMembers(record, members);
 }
 
 void AddToPathTotals(CuttingJob& job, const PathGroupMeasure& m) {
@@ -160,15 +203,37 @@ void AddToPathTotals(CuttingJob& job, const PathGroupMeasure& m) {
     job.totalSeconds += m.seconds;
 }
 
-int RegenPathTotals() {
+namespace {
+
+// The totals over every group; a group written since StartMeasuringWrittenGroups of this job (when `useWritten`)
+// gives the measure taken as it was written, the others are read from the drawing.
+int SumPathTotals(bool useWritten) {
     CuttingJob* job = CurrentJob(LaserSettings());
     if (job == nullptr) return 0;
+    const WrittenGroups& written = Written();
+    const bool haveWritten = useWritten && written.job == job;
     job->totalCutLength = job->totalCutT2Length = job->totalEngraveLength = job->totalEngraveMarkLength = 0.0;
     job->totalMarkLength = job->totalHeatLength = job->totalRapidLength = job->totalSeconds = 0.0;
     for (int n = 1; n <= job->pathGroupCount; ++n) {
+        const auto i = static_cast<std::size_t>(n);
         PathGroupMeasure m;
-        MeasurePathGroup(static_cast<unsigned>(n), m);
+        if (haveWritten && i < written.measures.size() && written.measures[i]) {
+            m = *written.measures[i];
+            AddSeconds(*job, m);
+        } else {
+            MeasurePathGroup(static_cast<unsigned>(n), m);
+        }
         AddToPathTotals(*job, m);
     }
+    return 0;
+}
+
+}  // namespace
+
+int RegenPathTotals() { return SumPathTotals(false); }
+
+int RegenPathTotalsOfWrittenGroups() {
+    SumPathTotals(true);
+    ForgetWrittenGroups();
     return 0;
 }

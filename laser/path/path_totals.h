@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "host/db/ids.h"
 
 // What one path group costs: lengths by process (drawing units), the beam switches and the time.
 struct PathGroupMeasure {
@@ -33,3 +36,16 @@ void AddToPathTotals(CuttingJob& job, const PathGroupMeasure& measure);
 
 // Recomputes the current job's totals over groups 1..pathGroupCount (all 0 without groups). Answers 0.
 int RegenPathTotals();
+
+// The groups a cutting order writes are measured as they are written, from what the writer drew (the same
+// measure MeasurePathGroup reads back from the drawing), so that the totals at its end need not read every group
+// back. StartMeasuringWrittenGroups begins for `job` (forgetting what was kept before); MeasureWrittenGroup keeps
+// the measure of group n, written with `record`'s kind, shape, rapid and lead-in lines and member roles and with
+// `members` in group order; ForgetWrittenGroups drops them all, as whatever renumbers or relinks groups must.
+struct PathRecord;
+void StartMeasuringWrittenGroups(const CuttingJob& job);
+void MeasureWrittenGroup(const CuttingJob& job, unsigned n, const PathRecord& record,
+                         const std::vector<host::db::ObjectId>& members);
+void ForgetWrittenGroups();
+// RegenPathTotals with the kept measures standing for their groups, then ForgetWrittenGroups. Answers 0.
+int RegenPathTotalsOfWrittenGroups();

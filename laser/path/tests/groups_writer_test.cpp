@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "host/ed/sysvars.h"
+#include "host/sys/number_text.h"
 #include "host/sys/text_case.h"
+#include "laser/path/contour_writer_support.h"
 #include "laser/path/path_group_commands.h"
 #include "laser/path/path_lookup.h"
 #include "laser/path/tests/groups_fixture.h"
@@ -135,6 +137,25 @@ TEST(PathDescriptionText, ReplacingTheRapidTokenKeepsTheOthers) {
 }
 
 using PathGroupWriter = PathTest;
+
+TEST(PathDescriptionText, TheTailPrintsItsPointsAsPrintfDoes) {
+    // Ties of the fourth decimal, signed zeros, large values and one too long for a short buffer.
+    const double values[] = {0.0,          -0.0,    -0.00004,           0.00005,   0.00015, 1.23445,
+                             0.03125,      -0.4375, -1234.56785,        2.5e-5,    -7e-5,   123456789.123456,
+                             1e20,         -1e300,  1.0 / 3.0,          99999.99995};
+    PathWriterState& w = PathWriter();
+    const PathWriterState saved = w;
+    for (const double v : values) {
+        w.PathDescriptionText = "X";
+        w.MemberRoleTokens = " R=4A";
+        const Point3d start{v, -v, 0.0}, end{v / 3.0, v * 7.0, 0.0};
+        AppendPathTail(start, end);
+        EXPECT_EQ(w.PathDescriptionText, host::sys::formatC("X %.4f %.4f %.4f %.4f R=4A", start.x, start.y, end.x,
+                                                             end.y))
+            << v;
+    }
+    w = saved;
+}
 
 TEST_F(PathGroupWriter, MissingGroupReadsAsAnEmptyRecord) {
     PathRecord r;

@@ -4,6 +4,7 @@
 // that get no path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -86,6 +87,57 @@ TEST_F(SliceAutoTest, PlateWithTwoHolesHolesFirstNearerFirst) {
     }
     EXPECT_EQ(Job().currentPoint, Group(3).leadOutEnd);
     EXPECT_EQ(Transcript().find("without a cutting path"), std::string::npos) << Transcript();
+}
+
+// The totals an order leaves are those of its groups read back from the drawing, to the last bit: on a sheet with
+// every kind of contour group (holes, a jumper gap crossed as a rapid, an arc, engraving, heat treatment, a mark
+// point), and after a second order put a new hole's group before its outline and linked the path again.
+TEST_F(SliceAutoTest, TotalsAreThoseOfTheGroupsReadBack) {
+    settings().UseMarkPoint = 1;
+    Rectangle(0, 0, 100, 50);
+    Circle({20, 25}, 5);
+    Circle({80, 25}, 5);
+    Point({50, 0}, "JumperLine");
+    Polyline({{0, 100}, {60, 100, 1.0}, {60, 140}, {0, 140}}, true);
+    Circle({150, 25}, 10);
+    Polyline({{10, 60}, {40, 60}}, false, "EngraveLine");
+    Polyline({{10, 70}, {40, 70}}, false, "HeatTreatmentLine");
+    Point({200, 100}, "MarkPoint");
+    Create();
+    const auto expectTotalsReadBack = [this](const char* what) {
+        const CuttingJob& job = Job();
+        const std::array<double, 8> written = {job.totalCutLength,  job.totalCutT2Length, job.totalEngraveLength,
+                                               job.totalEngraveMarkLength, job.totalMarkLength, job.totalHeatLength,
+                                               job.totalRapidLength, job.totalSeconds};
+        RegenPathTotals();
+        const std::array<double, 8> readBack = {job.totalCutLength,  job.totalCutT2Length, job.totalEngraveLength,
+                                                job.totalEngraveMarkLength, job.totalMarkLength, job.totalHeatLength,
+                                                job.totalRapidLength, job.totalSeconds};
+        EXPECT_EQ(written, readBack) << what;
+    };
+
+    SliceAuto();
+    ASSERT_EQ(Transcript().find("without a cutting path"), std::string::npos) << Transcript();
+    bool crossed = false;
+    for (int n = 1; n <= Job().pathGroupCount; ++n) crossed |= !Group(n).rapidMembers.empty();
+    EXPECT_TRUE(crossed) << "the jumper gap is crossed as a rapid";
+    EXPECT_GT(Job().totalEngraveLength, 0.0);
+    EXPECT_GT(Job().totalHeatLength, 0.0);
+    expectTotalsReadBack("one order");
+
+    // The hole's group goes, and the next order writes it again before the outline it lies in.
+    const int hole = At(15, 20), outline = At(0, 0);
+    for (int n = 1; n <= Job().pathGroupCount; ++n) {
+        if (Group(n).contourHandle == Rec(hole).handle) {
+            ASSERT_EQ(RemovePathGroup(static_cast<unsigned>(n), PathGroupCommandTexts{}), PathRemoval::GroupsLeft);
+            break;
+        }
+    }
+    SliceAuto();
+    const std::vector<int> order = CutOrder();
+    const auto place = [&order](int contour) { return std::find(order.begin(), order.end(), contour) - order.begin(); };
+    ASSERT_LT(place(hole), place(outline));
+    expectTotalsReadBack("a group moved before its outline");
 }
 
 TEST_F(SliceAutoTest, OnePartFinishedBeforeTheNextBegins) {
