@@ -18,6 +18,7 @@
 #include "host/ed/filter.h"
 #include "host/ed/commands/entity_properties.h"
 #include "host/ed/selection.h"
+#include "laser/contours/block_explode.h"
 #include "laser/contours/degenerate_entities.h"
 #include "laser/contours/line_intersection_check.h"
 #include "laser/contours/node_numbering.h"
@@ -176,9 +177,7 @@ void ExplodeOnePolyline(ObjectId id, bool keep3d = false) {
     if (EraseIfDegenerate(*entity)) return;
     const std::string layer = entity->layer();
     entity.close();
-    const int status = host::ed::command({ResBuf(RTSTR, "_.explode"), ResBuf(host::db::RTENAME,
-                                          host::db::idToName(id)), ResBuf(RTSTR, "")});
-    if (status != RTNORM) PrintLocalized(kPolylineNotExploded, layer.c_str());
+    if (ExplodePolyline(id) != RTNORM) PrintLocalized(kPolylineNotExploded, layer.c_str());
 }
 
 }  // namespace
