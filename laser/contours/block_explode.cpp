@@ -88,8 +88,7 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
     const int status =
         reference ? (host::ed::explodeEntity(id, nullptr, &leftOutOfBlocks) == host::db::Status::Ok ? host::db::RTNORM
                                                                                                  : host::db::RTERROR)
-                  : host::ed::command({ResBuf(host::db::RTSTR, "_.explode"),
-                                       ResBuf(host::db::RTENAME, host::db::idToName(id)), ResBuf(host::db::RTSTR, "")});
+                  : ExplodePolyline(id);
     if (status != host::db::RTNORM) {
         PrintLocalized(kNotExploded, layer.c_str());
         return false;
@@ -98,6 +97,13 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
 }
 
 }  // namespace
+
+int ExplodePolyline(ObjectId id) {
+    // explodeEntity leaves the drawing as it was when it fails: the command then tries the same and says why not.
+    if (host::ed::explodeEntity(id) == host::db::Status::Ok) return host::db::RTNORM;
+    return host::ed::command({ResBuf(host::db::RTSTR, "_.explode"), ResBuf(host::db::RTENAME, host::db::idToName(id)),
+                              ResBuf(host::db::RTSTR, "")});
+}
 
 int TakeLeftOutOfBlocks() {
     const int taken = leftOutOfBlocks;

@@ -22,6 +22,13 @@ int ExplodeBlocksAndPolylines(CuttingJob& job, const host::db::EntityName& set);
 inline constexpr int kMaxBlockNesting = 16;
 int ExplodeNestedBlocks(CuttingJob& job, const host::db::EntityName& handled);
 
+// Explodes a polyline one level as the host's EXPLODE does (the same pieces, in the same order, with the same
+// handles) without running the command for it: a command a polyline (a selection made through the user's prompt,
+// the command's frame and undo step) was most of the explode's time on a sheet of thousands of parts. When the
+// host cannot explode it, EXPLODE runs after all, so that the user reads its own message. Answers RTNORM when the
+// polyline was exploded, else the command's result.
+int ExplodePolyline(host::db::ObjectId id);
+
 // How many hatches, images and other entities the host cannot move the two explodes above left out of blocks
 // since the count was last taken; taking it starts it again at 0.
 int TakeLeftOutOfBlocks();

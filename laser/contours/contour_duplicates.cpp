@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cadlib/messages.h"
@@ -190,36 +190,67 @@ std::vector<Candidate> ReadCandidates(const ContourEntityStage& stage, std::vect
         }
         return i;
     };
-    std::map<std::uint32_t, std::vector<int>> ends;  // node -> pieces, once per end there
+    const auto isPiece = [&](int i) {
+        const std::uint8_t type = table[static_cast<std::size_t>(i)].type;
+        return type == kEntityLine || type == kEntityArc;
+    };
+    // node -> pieces, once per end there, in the order of the pieces: one run per node of one flat list (a map of
+    // lists made a memory block for each node of a sheet).
+    std::uint32_t lastNode = 0;
     for (int i = 0; i < n; ++i) {
+        if (!isPiece(i)) continue;
         const ContourEntity& e = table[static_cast<std::size_t>(i)];
-        if (e.type != kEntityLine && e.type != kEntityArc) continue;
+        lastNode = std::max({lastNode, e.startNode, e.endNode});
+    }
+    std::vector<std::size_t> runStart(static_cast<std::size_t>(lastNode) + 2, 0);
+    for (int i = 0; i < n; ++i) {
+        if (!isPiece(i)) continue;
+        const ContourEntity& e = table[static_cast<std::size_t>(i)];
         for (const std::uint32_t node : {e.startNode, e.endNode}) {
-            if (node != 0) ends[node].push_back(i);
+            if (node != 0) ++runStart[node + 1];
         }
     }
-    for (const auto& [node, pieces] : ends) {
-        for (int piece : pieces) parent[static_cast<std::size_t>(root(piece))] = root(pieces.front());
+    for (std::size_t k = 1; k < runStart.size(); ++k) runStart[k] += runStart[k - 1];
+    std::vector<int> atNodes(runStart.back());
+    {
+        std::vector<std::size_t> next(runStart.begin(), runStart.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            if (!isPiece(i)) continue;
+            const ContourEntity& e = table[static_cast<std::size_t>(i)];
+            for (const std::uint32_t node : {e.startNode, e.endNode}) {
+                if (node != 0) atNodes[next[node]++] = i;
+            }
+        }
     }
-    std::map<int, std::vector<int>> chains;
+    // Calls `f` with the first and the count of each node's pieces, nodes ascending, those without pieces left out.
+    const auto forEachNode = [&](auto f) {
+        for (std::size_t node = 1; node <= lastNode; ++node) {
+            const std::size_t from = runStart[node], count = runStart[node + 1] - from;
+            if (count > 0) f(&atNodes[from], count);
+        }
+    };
+    forEachNode([&](const int* pieces, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k) parent[static_cast<std::size_t>(root(pieces[k]))] = root(pieces[0]);
+    });
+    // The chains, by their root ascending, each with its pieces ascending.
+    std::vector<std::pair<int, int>> byChain;  // (root, piece)
+    for (int i = 0; i < n; ++i) {
+        if (isPiece(i)) byChain.emplace_back(root(i), i);
+    }
+    std::sort(byChain.begin(), byChain.end());
+    std::vector<char> closed(static_cast<std::size_t>(n), 0);
+    for (const auto& [r, piece] : byChain) closed[static_cast<std::size_t>(r)] = 1;
     for (int i = 0; i < n; ++i) {
         const ContourEntity& e = table[static_cast<std::size_t>(i)];
-        if (e.type == kEntityLine || e.type == kEntityArc) chains[root(i)].push_back(i);
-    }
-    std::map<int, bool> closed;
-    for (const auto& [r, pieces] : chains) closed[r] = true;
-    for (int i = 0; i < n; ++i) {
-        const ContourEntity& e = table[static_cast<std::size_t>(i)];
-        if ((e.type == kEntityLine || e.type == kEntityArc) && (e.startNode == 0 || e.endNode == 0))
-            closed[root(i)] = false;
+        if (isPiece(i) && (e.startNode == 0 || e.endNode == 0)) closed[static_cast<std::size_t>(root(i))] = 0;
     }
     // A chain with a node of three or more pieces is no single contour, closed or open.
-    std::map<int, bool> simple;
-    for (const auto& [r, pieces] : chains) simple[r] = true;
-    for (const auto& [node, pieces] : ends) {
-        if (pieces.size() != 2) closed[root(pieces.front())] = false;
-        if (pieces.size() > 2) simple[root(pieces.front())] = false;
-    }
+    std::vector<char> simple(static_cast<std::size_t>(n), 0);
+    for (const auto& [r, piece] : byChain) simple[static_cast<std::size_t>(r)] = 1;
+    forEachNode([&](const int* pieces, std::size_t count) {
+        if (count != 2) closed[static_cast<std::size_t>(root(pieces[0]))] = 0;
+        if (count > 2) simple[static_cast<std::size_t>(root(pieces[0]))] = 0;
+    });
 
     const auto add = [&](Candidate& c, std::vector<int> pieces) {
         c.order = pieces.front();
@@ -248,12 +279,15 @@ std::vector<Candidate> ReadCandidates(const ContourEntityStage& stage, std::vect
         c.pieces.push_back(p);
         add(c, {i});
     }
-    for (const auto& [r, pieces] : chains) {
-        if (!simple[r]) continue;
+    for (std::size_t from = 0; from < byChain.size();) {
+        const int r = byChain[from].first;
+        std::vector<int> pieces;
+        for (; from < byChain.size() && byChain[from].first == r; ++from) pieces.push_back(byChain[from].second);
+        if (!simple[static_cast<std::size_t>(r)]) continue;
         const ContourEntity& first = table[static_cast<std::size_t>(pieces.front())];
         if (first.kind == ContourKind::KindUnset) continue;  // pieces no contour is joined of
         Candidate c;
-        c.open = !closed[r];
+        c.open = !closed[static_cast<std::size_t>(r)];
         c.layer = first.layer;
         c.kind = first.kind;
         c.stock = host::sys::equalsNoCase(first.linetype, stockLinetype);

@@ -18,6 +18,7 @@
 #include "host/ed/filter.h"
 #include "host/ed/commands/entity_properties.h"
 #include "host/ed/selection.h"
+#include "laser/contours/block_explode.h"
 #include "laser/contours/degenerate_entities.h"
 #include "laser/contours/line_intersection_check.h"
 #include "laser/contours/node_numbering.h"
@@ -176,18 +177,18 @@ void ExplodeOnePolyline(ObjectId id, bool keep3d = false) {
     if (EraseIfDegenerate(*entity)) return;
     const std::string layer = entity->layer();
     entity.close();
-    const int status = host::ed::command({ResBuf(RTSTR, "_.explode"), ResBuf(host::db::RTENAME,
-                                          host::db::idToName(id)), ResBuf(RTSTR, "")});
-    if (status != RTNORM) PrintLocalized(kPolylineNotExploded, layer.c_str());
+    if (ExplodePolyline(id) != RTNORM) PrintLocalized(kPolylineNotExploded, layer.c_str());
 }
 
 }  // namespace
 
-int CollectContourEntities(ContourEntityStage& stage) {
-    LayerVisibilityCache visibility;
-    FreeContourSelection(stage);
-    host::ed::ssAdd(nullptr, nullptr, stage.ContourSelection);
+namespace {
 
+// Walks every entity of the working drawing: deletes what lies on the job layers and calls `take` with the name of
+// each line, arc, circle and point on a visible layer, in the drawing's order. Answers how many were taken.
+template <class Take>
+int WalkContourEntities(Take take) {
+    LayerVisibilityCache visibility;
     int count = 0;
     EntityName name;
     bool more = host::db::entNext(EntityName{}, name) == RTNORM;
@@ -207,7 +208,7 @@ int CollectContourEntities(ContourEntityStage& stage) {
             case kEntityCircle:
             case kEntityPoint:
                 if (visibility.IsVisible(layer) == 1) {
-                    host::ed::ssAdd(&name, &stage.ContourSelection, stage.ContourSelection);
+                    take(name);
                     ++count;
                 }
                 break;
@@ -219,16 +220,32 @@ int CollectContourEntities(ContourEntityStage& stage) {
     return count;
 }
 
+}  // namespace
+
+int CollectContourEntities(ContourEntityStage& stage) {
+    FreeContourSelection(stage);
+    host::ed::ssAdd(nullptr, nullptr, stage.ContourSelection);
+    return WalkContourEntities(
+        [&](const EntityName& name) { host::ed::ssAdd(&name, &stage.ContourSelection, stage.ContourSelection); });
+}
+
 int BuildContourEntities(ContourEntityStage& stage) {
     stage.ContourEntityCount = 0;
-    const int collected = CollectContourEntities(stage);
+    FreeContourSelection(stage);
+    // The pieces in the order CollectContourEntities puts them into its set, held in a list: a set made them a
+    // hash entry each, only to be read back once.
+    std::vector<ObjectId> pieces;
+    WalkContourEntities([&](const EntityName& name) {
+        const ObjectId id = host::db::nameToId(name);
+        if (!id.isNull() && !id.isErased()) pieces.push_back(id);   // what a set would take
+    });
     // Each record is made as its piece is read (filling the whole table first wrote every record twice).
     std::vector<ContourEntity>& table = stage.ContourEntityTable;
     table.clear();
-    table.reserve(static_cast<std::size_t>(collected) + 1);
+    table.reserve(pieces.size() + 1);
     const double joinDist = LaserSettings().AutoConnectDist;
 
-    for (ObjectId id : host::ed::selectionIds(stage.ContourSelection)) {
+    for (ObjectId id : pieces) {
         ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
         if (!entity) {
             std::string layer;

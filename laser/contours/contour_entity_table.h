@@ -11,14 +11,15 @@
 // held is freed first). Answers the number of entities put into the set.
 int CollectContourEntities(ContourEntityStage& stage = ContourEntities());
 
-// Refills `ContourEntityTable` and `ContourEntityCount` from `CollectContourEntities`, in the order of the set:
+// Refills `ContourEntityTable` and `ContourEntityCount` from the entities `CollectContourEntities` collects (and
+// deletes as it does), in its order, without making its set:
 //   line    type 1, its ends, radius 0; erased from the drawing and left out when shorter than AutoConnectDist;
 //   arc     type 2, centre, radius, angles and ends; erased and left out when its length is below AutoConnectDist;
 //   circle  type 4, centre and radius, both "ends" at centre + (radius, 0, 0);
 //   point   type 5, both ends at its position.
 // Every record gets the entity's name, layer and own line type, the kind of its layer and no nodes. An entity
 // that cannot be opened for write (a locked layer) is reported on the command line and left out: it is neither
-// read nor changed. The table holds ContourEntityCount + 1 records (the last one unused). The set is freed.
+// read nor changed. The table holds ContourEntityCount + 1 records (the last one unused). A set still held is freed.
 // Answers 0.
 int BuildContourEntities(ContourEntityStage& stage = ContourEntities());
 

@@ -2,11 +2,14 @@
 #include "laser/contours/contour_joining.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "cadlib/messages.h"
 #include "host/db/resbuf.h"
 #include "host/ed/command.h"
+#include "host/ed/selection.h"
 
+using host::db::EntityName;
 using host::db::ResBuf;
 using host::db::ResBufList;
 using host::db::RTSTR;
@@ -16,6 +19,25 @@ namespace {
 const TwoLanguageText kJoinFailed = {
     "\n\rThe objects of %i layer group(s) could not be joined into polylines.",
     "\n\rОбъекты %i групп(ы) слоёв не удалось объединить в полилинии.",
+};
+
+// The pieces of one join as one selection set, given to PEDIT as one answer: named one by one, each piece was a
+// step of the user's selection of its own (a sheet's join names a hundred thousand of them). Not complete when a
+// piece is no longer a live entity: PEDIT is then given the names, and refuses the selection as it always has.
+struct SelectionSet {
+    explicit SelectionSet(const std::vector<EntityName>& pieces) {
+        complete = host::ed::ssAdd(nullptr, nullptr, name) == host::db::RTNORM;
+        for (std::size_t i = 0; complete && i < pieces.size(); ++i)
+            complete = host::ed::ssAdd(&pieces[i], &name, name) == host::db::RTNORM;
+    }
+    ~SelectionSet() {
+        if (!name.isNil()) host::ed::ssFree(name);
+    }
+    SelectionSet(const SelectionSet&) = delete;
+    SelectionSet& operator=(const SelectionSet&) = delete;
+
+    EntityName name;
+    bool complete = false;
 };
 
 }  // namespace
@@ -62,15 +84,22 @@ int JoinEntitiesByKind(ContourEntityStage& stage) {
 
     int failed = 0;
     for (const JoinGroup& group : JoinGroups()) {
-        ResBufList args = {ResBuf(RTSTR, "_.pedit"), ResBuf(RTSTR, "_M")};
+        std::vector<EntityName> pieces;
         for (int k = 0; k < stage.ContourEntityCount; ++k) {
             const ContourEntity& e = table[static_cast<std::size_t>(k)];
             if (std::find(group.kinds.begin(), group.kinds.end(), e.kind) != group.kinds.end()) {
-                args.emplace_back(host::db::RTENAME, e.entityName);
+                pieces.push_back(e.entityName);
             }
         }
-        if (args.size() == 2) continue;
+        if (pieces.empty()) continue;
         const bool insideCut = group.kinds.front() == ContourKind::InsideCutLine;
+        SelectionSet set(pieces);
+        ResBufList args = {ResBuf(RTSTR, "_.pedit"), ResBuf(RTSTR, "_M")};
+        if (set.complete) {
+            args.emplace_back(host::db::RTPICKS, set.name);
+        } else {
+            for (const EntityName& piece : pieces) args.emplace_back(host::db::RTENAME, piece);
+        }
         args.insert(args.end(), {ResBuf(RTSTR, ""), ResBuf(RTSTR, "_Y"), ResBuf(RTSTR, "_J"),
                                  ResBuf(RTSTR, insideCut ? kInsideCutJoinFuzz : kJoinFuzz), ResBuf(RTSTR, "")});
         if (host::ed::command(args) != host::db::RTNORM) ++failed;

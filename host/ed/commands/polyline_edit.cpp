@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "host/ed/commands/entity_properties.h"
 #include "host/ed/commands/poly_path.h"
@@ -281,15 +282,22 @@ Status convertToPolyline(ObjectId entity, const SplineConversion& conversion, Ob
 
 Status joinPolylines(const std::vector<ObjectId>& polylines, double fuzz, JoinResult* result) {
     JoinResult out;
+    // A polyline given twice is a member once, at its first place: the later places are found by sorting the
+    // places by id (a hash set of a sheet's hundred thousand pieces made a memory block for each).
+    std::vector<std::pair<ObjectId, std::size_t>> places;
+    places.reserve(polylines.size());
+    for (std::size_t i = 0; i < polylines.size(); ++i) places.emplace_back(polylines[i], i);
+    std::sort(places.begin(), places.end());
+    std::vector<bool> repeated(polylines.size(), false);
+    for (std::size_t k = 1; k < places.size(); ++k)
+        if (places[k].first == places[k - 1].first) repeated[places[k].second] = true;
     std::vector<Member> members;
     members.reserve(polylines.size());
-    std::unordered_set<ObjectId> listed;
-    listed.reserve(polylines.size());
-    for (ObjectId id : polylines) {
-        if (id.isNull()) continue;
+    for (std::size_t i = 0; i < polylines.size(); ++i) {
+        const ObjectId id = polylines[i];
+        if (id.isNull() || repeated[i]) continue;
         const auto* pl = dynamic_cast<const db::LwPolyline*>(id.database()->peek(id));
         if (!pl || pl->isErased() || pl->isClosed() || pl->numVerts() < 2) continue;
-        if (!listed.insert(id).second) continue;
         members.push_back({id, *polyPathOf(*pl)});
     }
     const double reach = std::max(fuzz, ge::globalTolerance().equalPoint);

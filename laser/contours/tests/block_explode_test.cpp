@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/db/resbuf.h"
+#include "host/ed/command.h"
 #include "host/ed/selection.h"
 #include "laser/contours/block_explode.h"
 #include "laser/contours/clamps_trim_lines.h"
@@ -149,6 +150,54 @@ TEST_F(ExplodeAndAids, LockedLayerIsReportedAndLeftAsItIs) {
     host::ed::ssFree(set);
     EXPECT_EQ(LiveTypes(), std::vector<std::string>{"LWPOLYLINE"});
     EXPECT_NE(Transcript().find("\"Locked\" cannot be changed"), std::string::npos) << Transcript();
+}
+
+// A loose polyline is exploded without running EXPLODE for it: the pieces must be the command's, in its order and
+// with its handles, since the contours and everything after them are made from those pieces.
+TEST_F(ExplodeAndAids, APolylineExplodesIntoThePiecesOfTheExplodeCommand) {
+    // Lines, arcs both ways, a zero-length segment (no piece) and the closing segment.
+    const std::vector<contour_testing::Vertex> shape = {{0, 0}, {10, 0, 0.5}, {20, 0}, {20, 0, 0},
+                                                        {20, 10, -1.0}, {5, 12}, {0, 10, 0.25}};
+    // Each piece as its type, layer, handle counted from the seed before the explode, and ends.
+    auto explode = [&](bool byCommand) {
+        const ObjectId polyline = Polyline(shape, true);
+        const std::uint64_t seed = db().handSeed().value;
+        if (byCommand) {
+            EXPECT_EQ(host::ed::command({host::db::ResBuf(host::db::RTSTR, "_.explode"),
+                                         host::db::ResBuf(host::db::RTENAME, host::db::idToName(polyline)),
+                                         host::db::ResBuf(host::db::RTSTR, "")}),
+                      host::db::RTNORM);
+        } else {
+            EXPECT_EQ(ExplodePolyline(polyline), host::db::RTNORM);
+        }
+        EXPECT_TRUE(polyline.isErased());
+        std::vector<std::string> pieces;
+        for (ObjectId id : ModelSpace()) {
+            if (id.handle().value < seed || id.isErased()) continue;
+            auto piece = Open<host::db::Entity>(id);
+            Point3d a, b;
+            if (const auto* line = dynamic_cast<const host::db::Line*>(piece.get())) {
+                a = line->start(), b = line->end();
+            } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(piece.get())) {
+                a = arc->startPoint(), b = arc->endPoint();
+            }
+            pieces.push_back(std::string(piece->dxfName()) + " " + piece->layer() + " " +
+                             std::to_string(id.handle().value - seed) + " " + std::to_string(a.x) + "," +
+                             std::to_string(a.y) + " " + std::to_string(b.x) + "," + std::to_string(b.y));
+        }
+        pieces.push_back("seed +" + std::to_string(db().handSeed().value - seed));
+        return pieces;
+    };
+    const std::vector<std::string> byCommand = explode(true);
+    EXPECT_EQ(byCommand.size(), 7u);
+    EXPECT_EQ(explode(false), byCommand);
+}
+
+TEST_F(ExplodeAndAids, WhatDoesNotExplodeIsRefusedWithTheCommandsMessage) {
+    const ObjectId circle = Circle({5, 5}, 2);
+    EXPECT_NE(ExplodePolyline(circle), host::db::RTNORM);
+    EXPECT_FALSE(circle.isErased());
+    EXPECT_NE(Transcript().find("1 object could not be exploded."), std::string::npos) << Transcript();
 }
 
 TEST_F(ExplodeAndAids, TrimLinesToggleTheirDirectionBits) {

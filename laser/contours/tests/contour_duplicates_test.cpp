@@ -134,6 +134,15 @@ TEST_F(ContourDuplicates, PairsWithinTheToleranceAreCopiesAndTheCopyThatSaysMost
              t.Arc({0, 0, 0}, 8, kPi, 3 * kPi / 2, "CutT2Line");
          },
          0, 0, 3},
+        // Three pieces at a node make no single contour: neither the square nor the side is taken for a copy.
+        {"a square with one side drawn again between its corners",
+         [](ContourDuplicates& t) {
+             t.Square(0, 0, 10);
+             t.Line({0, 0.002, 0}, {10, 0.002, 0});
+             t.Line({10, 0.002, 0}, {10, 0, 0});
+             t.Line({0, 0, 0}, {0, 0.002, 0});
+         },
+         0, 0, 7},
         {"an engraving on a hole is no copy",
          [](ContourDuplicates& t) { t.Circle({0, 0, 0}, 5); t.Circle({0, 0, 0}, 5, "EngraveLine"); }, 0, 0, 2},
         {"two engravings are", [](ContourDuplicates& t) {

@@ -358,6 +358,24 @@ TEST_F(NodeCleanup, JoiningRunsOnePeditPerKindGroupAndLeavesCirclesAlone) {
     EXPECT_FALSE(point.isErased());
 }
 
+// PEDIT is handed the pieces as one selection set; a piece that went away before the join still fails the join of
+// its group, as it did when each piece was named to PEDIT on its own.
+TEST_F(NodeCleanup, AJoinWhosePieceWasErasedIsReportedAsFailed) {
+    Plate();
+    Line({300, 0}, {400, 0}, "EngraveLine");
+    Build();
+    MergeEntitiesAtNodes(Stage());
+    ASSERT_GT(Stage().ContourEntityCount, 0);
+    {
+        ObjectPtr<host::db::Entity> piece(host::db::nameToId(Stage().ContourEntityTable[0].entityName),
+                                          OpenMode::Write);
+        ASSERT_TRUE(piece);
+        piece->erase();
+    }
+    EXPECT_EQ(JoinEntitiesByKind(Stage()), -1);
+    EXPECT_NE(Transcript().find("1 layer group(s) could not be joined"), std::string::npos) << Transcript();
+}
+
 TEST_F(NodeCleanup, TheTableIsCompactedByMovingTheLastRecordIntoEachGap) {
     ContourEntityStage stage;
     auto piece = [](std::uint8_t type, int tag) {
