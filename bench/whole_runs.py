@@ -239,7 +239,10 @@ def run_growth(args):
     steps = ["%d-%d n^%.2f" % (a, b, math.log(tb / ta) / math.log(b / a))
              for (a, ta), (b, tb) in zip(measured, measured[1:])]
     (a, ta), (b, tb) = measured[0], measured[-1]
-    print("growth   %s; %d-%d n^%.2f" % (", ".join(steps), a, b, math.log(tb / ta) / math.log(b / a)))
+    if len(measured) > 1:
+        print("growth   %s; %d-%d n^%.2f" % (", ".join(steps), a, b, math.log(tb / ta) / math.log(b / a)))
+    else:
+        print("growth   one size only: no exponent")
     sys.stdout.flush()
     return 0
 
