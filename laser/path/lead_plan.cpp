@@ -202,6 +202,29 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     if (outlines == nullptr) testLine.emplace(plan.startPoint, end);
     // Nothing met yet: a crossing only ever shortens this.
     lead.freeLength = kLeadUnblockedLength;
+    // A test that may settle first asks its own contour only within the settle length of the start point: most
+    // turned leads cross their own contour nearer than that, and the rest of the line and the other contours are
+    // then never walked. A crossing found that near, away from the start point and from the settle length by far
+    // more than the tolerance and rounding by which the walk within reach may place a point otherwise than the
+    // whole walk does, settles the test; otherwise the whole line is walked as below.
+    if (outlines != nullptr && lead.settle >= 0.0 && std::isfinite(lead.settle)) {
+        const double margin =
+            kReachSlack * (1.0 + std::max({std::abs(plan.startPoint.x), std::abs(plan.startPoint.y), std::abs(end.x),
+                                           std::abs(end.y)})) +
+            4.0 * host::ge::globalTolerance().equalPoint;
+        if (lead.settle > kStartPointReach + 2.0 * margin) {
+            for (const Point3d& p :
+                 outlines->ownCrossings(job, plan.contourIndex, plan.startPoint, end, lead.settle + margin)) {
+                const double d = Distance(plan.startPoint, p);
+                if (d >= kStartPointReach + margin && d <= lead.settle - margin && d < lead.freeLength) {
+                    lead.blocked = 1;
+                    lead.freeLength = d;
+                    lead.crossing = {p.x, p.y, 0.0};
+                }
+            }
+            if (lead.settled()) return;
+        }
+    }
     double ownFree = kLeadUnblockedLength;
     Point3d ownCrossing;
     const std::vector<Point3d> own =
