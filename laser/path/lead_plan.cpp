@@ -200,8 +200,10 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     // The test line as an entity, for a caller that keeps no outlines: they are crossed by its two ends alone.
     std::optional<host::db::Line> testLine;
     if (outlines == nullptr) testLine.emplace(plan.startPoint, end);
-    // Nothing met yet: a crossing only ever shortens this.
+    // Nothing met yet: a crossing only ever shortens this. A free lead has no crossing: it keeps none from an
+    // earlier test of the plan, so that what a test leaves does not hang on which tests came before it.
     lead.freeLength = kLeadUnblockedLength;
+    lead.crossing = {};
     // A test that may settle first asks its own contour only within the settle length of the start point: most
     // turned leads cross their own contour nearer than that, and the rest of the line and the other contours are
     // then never walked. A crossing found that near, away from the start point and from the settle length by far
