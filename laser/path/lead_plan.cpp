@@ -82,7 +82,7 @@ constexpr double kNeverSettled = -1.0;
 
 // The test of one lead: its blocked flag, free length and crossing as the test leaves them. A test that has found
 // the lead blocked no farther than `settle` from the start point stops there: its caller has no use for a lead
-// that short, so it is left blocked with a free length no shorter than the true one and no longer than `settle`.
+// that short, so it is left blocked with a free length no longer than `settle` and a crossing of the lead's.
 struct LeadTest {
     std::uint8_t& blocked;
     double& freeLength;
