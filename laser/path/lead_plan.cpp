@@ -214,7 +214,8 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
             kReachSlack * (1.0 + std::max({std::abs(plan.startPoint.x), std::abs(plan.startPoint.y), std::abs(end.x),
                                            std::abs(end.y)})) +
             4.0 * host::ge::globalTolerance().equalPoint;
-        if (lead.settle > kStartPointReach + 2.0 * margin) {
+        // A settle length that reaches the line's end would walk all of it twice.
+        if (lead.settle > kStartPointReach + 2.0 * margin && lead.settle + margin < kLeadTestMargin * lead.length) {
             for (const Point3d& p :
                  outlines->ownCrossings(job, plan.contourIndex, plan.startPoint, end, lead.settle + margin)) {
                 const double d = Distance(plan.startPoint, p);
