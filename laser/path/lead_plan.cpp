@@ -77,7 +77,12 @@ Point3d PointAlong(const Point3d& from, const Direction& d, double length) {
     return {from.x + length * d.c, from.y + length * d.s, 0.0};
 }
 
-// The test of one lead: its blocked flag, free length and crossing as the test leaves them.
+// A settle length that never settles a test: every blocked free length is at least 0.
+constexpr double kNeverSettled = -1.0;
+
+// The test of one lead: its blocked flag, free length and crossing as the test leaves them. A test that has found
+// the lead blocked no farther than `settle` from the start point stops there: its caller has no use for a lead
+// that short, so it is left blocked with a free length no longer than `settle` and a crossing of the lead's.
 struct LeadTest {
     std::uint8_t& blocked;
     double& freeLength;
@@ -85,6 +90,9 @@ struct LeadTest {
     double angle;
     double length;
     Direction direction;  // of angle
+    double settle = kNeverSettled;
+
+    bool settled() const { return blocked && freeLength <= settle; }
 };
 
 // The nearest of `points` to the plan's start point (see NearestCrossing).
@@ -157,6 +165,7 @@ void GrazesOwnContour(const host::db::Entity& contour, LeadOutlines* outlines, c
     }
     const double slack = kReachSlack * (1.0 + scale) + 4.0 * host::ge::globalTolerance().equalPoint;
     for (int k = 0; k < 3; ++k) {
+        if (lead.settled()) return;
         const auto& edge = edges[k];
         // The least a meeting on this edge can reach along the lead: the long edges start at `from`, the end
         // runs across the lead's outer end.
@@ -191,8 +200,34 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     // The test line as an entity, for a caller that keeps no outlines: they are crossed by its two ends alone.
     std::optional<host::db::Line> testLine;
     if (outlines == nullptr) testLine.emplace(plan.startPoint, end);
-    // Nothing met yet: a crossing only ever shortens this.
+    // Nothing met yet: a crossing only ever shortens this. A free lead has no crossing: it keeps none from an
+    // earlier test of the plan, so that what a test leaves does not hang on which tests came before it.
     lead.freeLength = kLeadUnblockedLength;
+    lead.crossing = {};
+    // A test that may settle first asks its own contour only within the settle length of the start point: most
+    // turned leads cross their own contour nearer than that, and the rest of the line and the other contours are
+    // then never walked. A crossing found that near, away from the start point and from the settle length by far
+    // more than the tolerance and rounding by which the walk within reach may place a point otherwise than the
+    // whole walk does, settles the test; otherwise the whole line is walked as below.
+    if (outlines != nullptr && lead.settle >= 0.0 && std::isfinite(lead.settle)) {
+        const double margin =
+            kReachSlack * (1.0 + std::max({std::abs(plan.startPoint.x), std::abs(plan.startPoint.y), std::abs(end.x),
+                                           std::abs(end.y)})) +
+            4.0 * host::ge::globalTolerance().equalPoint;
+        // A settle length that reaches the line's end would walk all of it twice.
+        if (lead.settle > kStartPointReach + 2.0 * margin && lead.settle + margin < kLeadTestMargin * lead.length) {
+            for (const Point3d& p :
+                 outlines->ownCrossings(job, plan.contourIndex, plan.startPoint, end, lead.settle + margin)) {
+                const double d = Distance(plan.startPoint, p);
+                if (d >= kStartPointReach + margin && d <= lead.settle - margin && d < lead.freeLength) {
+                    lead.blocked = 1;
+                    lead.freeLength = d;
+                    lead.crossing = {p.x, p.y, 0.0};
+                }
+            }
+            if (lead.settled()) return;
+        }
+    }
     double ownFree = kLeadUnblockedLength;
     Point3d ownCrossing;
     const std::vector<Point3d> own =
@@ -204,9 +239,10 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     }
     // Also when the line crosses the contour farther on: a blocked lead is cut shorter than its free length, and
     // the kerf of what is left may still run beside a contour that bends toward the lead before it crosses it.
-    if (plan.leadClearance > 0.0 && lead.length > 0.0) {
+    if (plan.leadClearance > 0.0 && lead.length > 0.0 && !lead.settled()) {
         GrazesOwnContour(contour, outlines, job, plan, lead);
     }
+    if (lead.settled()) return;
 
     host::db::Database* db = host::db::workingDatabase();
     if (db == nullptr) return;
@@ -233,6 +269,7 @@ void TestOneLead(const CuttingJob& job, const host::db::Entity& contour, LeadOut
     std::vector<int> near = ContoursNearBox(job, askBox.min.x, askBox.min.y, askBox.max.x, askBox.max.y);
     near.push_back(count);   // the stock record is never in the index
     for (const int i : near) {
+        if (lead.settled()) return;
         if (i == plan.contourIndex || i >= static_cast<int>(job.contours.size())) continue;
         const ContourRecord& other = job.contours[static_cast<std::size_t>(i)];
         if (other.kind == ContourKind::InsideCutLine) continue;
@@ -365,8 +402,11 @@ int NearestCrossing(const host::db::Entity& entity, const host::db::Entity& line
     return NearestOf(entity.intersectWith(line), plan, freeLength, crossing, ignoreStart);
 }
 
-bool TestLeadsCollision(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan, bool testLeadIn,
-                        bool testLeadOut, LeadOutlines* outlines) {
+namespace {
+
+// TestLeadsCollision, each lead's test settled at its own length (see LeadTest).
+bool TestLeads(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan, bool testLeadIn,
+               bool testLeadOut, LeadOutlines* outlines, double settleIn, double settleOut) {
     if (plan.leadInLength == 0.0) {
         testLeadIn = false;
         plan.leadInBlocked = 0;
@@ -381,16 +421,23 @@ bool TestLeadsCollision(const CuttingJob& job, const host::db::Entity& contour, 
     if (testLeadIn) {
         TestOneLead(job, contour, outlines, plan,
                     {plan.leadInBlocked, plan.leadInFreeLength, plan.leadInCrossing, plan.leadInAngle,
-                     plan.leadInLength, in});
+                     plan.leadInLength, in, settleIn});
     }
     if (testLeadOut) {
         TestOneLead(job, contour, outlines, plan,
                     {plan.leadOutBlocked, plan.leadOutFreeLength, plan.leadOutCrossing, plan.leadOutAngle,
-                     plan.leadOutLength, out});
+                     plan.leadOutLength, out, settleOut});
     }
     plan.leadInStart = plan.leadInLength > 0.0 ? PointAlong(plan.startPoint, in, plan.leadInLength) : plan.startPoint;
     plan.leadOutEnd = plan.leadOutLength > 0.0 ? PointAlong(plan.startPoint, out, plan.leadOutLength) : plan.startPoint;
     return plan.leadInBlocked == 0 && plan.leadOutBlocked == 0;
+}
+
+}  // namespace
+
+bool TestLeadsCollision(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan, bool testLeadIn,
+                        bool testLeadOut, LeadOutlines* outlines) {
+    return TestLeads(job, contour, plan, testLeadIn, testLeadOut, outlines, kNeverSettled, kNeverSettled);
 }
 
 namespace {
@@ -432,10 +479,16 @@ TurnedAngles TurnedAnglesOf(const LeadInPlan& plan) {
 // Turns one lead through its angles of the pairs, in turn, while it is blocked, keeping its best variant in
 // `best`; answers the last pair that improved it (0 when none did). A lead's test reads nothing of the other
 // lead, so each lead turns alone as it would beside the other.
+// `need` is the free length a blocked lead must pass to be of any use to the caller (kNeverSettled: any): a
+// variant blocked no farther than that, or than the best so far, cannot improve on the best or is of no use, so
+// its test stops as soon as it is found blocked that near. While the best passes `need`, every variant that
+// improves on it is tested in full and `best` and the answer are those of full tests; otherwise both still tell
+// whether the lead was freed or passed `need`, and with which pair.
 int TurnLead(const CuttingJob& job, const host::db::Entity& contour, const LeadInPlan& plan, bool leadIn,
-             const double (&angles)[kTurnPairs], LeadVariant& best, LeadOutlines* outlines) {
+             const double (&angles)[kTurnPairs], LeadVariant& best, LeadOutlines* outlines, double need) {
     int last = 0;
     for (int p = 0; p < kTurnPairs && best.blocked; ++p) {
+        const double settle = std::max(best.freeLength, need);
         LeadInPlan trial = plan;
         if (leadIn) {
             PutLeadIn(trial, best);
@@ -444,9 +497,10 @@ int TurnLead(const CuttingJob& job, const host::db::Entity& contour, const LeadI
             PutLeadOut(trial, best);
             trial.leadOutAngle = angles[p];
         }
-        TestLeadsCollision(job, contour, trial, leadIn, !leadIn, outlines);
+        TestLeads(job, contour, trial, leadIn, !leadIn, outlines, leadIn ? settle : kNeverSettled,
+                  leadIn ? kNeverSettled : settle);
         const LeadVariant tried = leadIn ? LeadInOf(trial) : LeadOutOf(trial);
-        if (Improves(tried, best)) {
+        if (!(tried.blocked && tried.freeLength <= settle) && Improves(tried, best)) {
             best = tried;
             last = p;
         }
@@ -458,26 +512,36 @@ int TurnLead(const CuttingJob& job, const host::db::Entity& contour, const LeadI
 // lead-in's outcome shows that PreferLeadPlan cannot prefer this plan to the rival: its lead-in stays blocked
 // (so the plan is blocked) and the rival is not blocked, or is but its lead-in runs as far free. The lead-out is
 // then not turned, and the plan is left half tested.
+// Against a rival, a lead is of use to the plan only where PreferLeadPlan could then prefer it: free, or, while
+// the rival is blocked and its same lead too, blocked farther than the rival's. The tests of each lead stop as
+// soon as it is found blocked nearer (see TurnLead), so that a plan the rival keeps out may come back with its
+// leads half tested, but one that it may prefer comes back as the full tests leave it.
 int EvaluateLeads(const CuttingJob& job, const host::db::Entity& contour, LeadInPlan& plan, int& turnIndex,
                   LeadOutlines* outlines, const LeadInPlan* rival, int rivalScore) {
     turnIndex = 0;
+    constexpr double kFreeOnly = std::numeric_limits<double>::infinity();
+    double needIn = kNeverSettled, needOut = kNeverSettled;
+    if (rival != nullptr) {
+        const bool rivalBlocked = rivalScore == kLeadsBlocked;
+        needIn = rivalBlocked && rival->leadInBlocked ? rival->leadInFreeLength : kFreeOnly;
+        needOut = rivalBlocked && rival->leadOutBlocked ? rival->leadOutFreeLength : kFreeOnly;
+    }
     // The leads as planned, each alone: the lead-out is tested once the lead-in is known to leave the plan a
     // chance against the rival.
-    TestLeadsCollision(job, contour, plan, true, false, outlines);
+    TestLeads(job, contour, plan, true, false, outlines, needIn, kNeverSettled);
     const TurnedAngles angles = TurnedAnglesOf(plan);
     LeadVariant bestIn = LeadInOf(plan);
     int lastIn = 0;
     if (rival != nullptr && bestIn.blocked) {
-        lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines);
-        if (bestIn.blocked &&
-            !(rivalScore == kLeadsBlocked && rival->leadInBlocked && bestIn.freeLength > rival->leadInFreeLength)) {
-            return -1;
-        }
+        lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines, needIn);
+        if (bestIn.blocked && !(bestIn.freeLength > needIn)) return -1;
     }
-    if (TestLeadsCollision(job, contour, plan, false, true, outlines) && plan.leadInBlocked == 0) return kLeadsFree;
+    if (TestLeads(job, contour, plan, false, true, outlines, kNeverSettled, needOut) && plan.leadInBlocked == 0) {
+        return kLeadsFree;
+    }
     LeadVariant bestOut = LeadOutOf(plan);
-    if (rival == nullptr) lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines);
-    const int lastOut = TurnLead(job, contour, plan, false, angles.out, bestOut, outlines);
+    if (rival == nullptr) lastIn = TurnLead(job, contour, plan, true, angles.in, bestIn, outlines, needIn);
+    const int lastOut = TurnLead(job, contour, plan, false, angles.out, bestOut, outlines, needOut);
     turnIndex = std::max(lastIn, lastOut);
     PutLeadIn(plan, bestIn);
     PutLeadOut(plan, bestOut);

@@ -468,6 +468,16 @@ TEST_F(LeadPlan, AStartPointLeftEarlyWouldNotHaveBeenKept) {
             ASSERT_EQ(early.leadOutCrossing, full.leadOutCrossing);
             ASSERT_EQ(early.leadInStart, full.leadInStart);
             ASSERT_EQ(early.leadOutEnd, full.leadOutEnd);
+            // The leads kept are what a test of their angles alone answers: no test cut short leaves its
+            // answer in the plan kept.
+            LeadInPlan again = early;
+            TestLeadsCollision(Job(), *contour, again, true, true, kept);
+            ASSERT_EQ(again.leadInBlocked, early.leadInBlocked);
+            ASSERT_EQ(again.leadOutBlocked, early.leadOutBlocked);
+            ASSERT_EQ(again.leadInFreeLength, early.leadInFreeLength);
+            ASSERT_EQ(again.leadOutFreeLength, early.leadOutFreeLength);
+            ASSERT_EQ(again.leadInCrossing, early.leadInCrossing);
+            ASSERT_EQ(again.leadOutCrossing, early.leadOutCrossing);
         }
         EXPECT_GT(left, 5) << "start points must be left early for the test to mean anything";
         EXPECT_GT(taken, 0) << "a later start point must be kept for the test to mean anything";
