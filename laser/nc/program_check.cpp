@@ -102,17 +102,24 @@ Point3d NcProgramMove::pointAt(double t) const {
     return OnCircle(centre, radius(), a + s * t);
 }
 
-void NcProgramMove::appendPoints(int n, std::vector<Point3d>& points) const {
+void NcProgramMove::appendPoints(int n, std::vector<Point3d>& points) const { appendPoints(n, 1, n, 1, points); }
+
+void NcProgramMove::appendPoints(int n, int first, int last, int step, std::vector<Point3d>& points) const {
     if (!arc()) {
-        for (int k = 1; k <= n; ++k) points.push_back(pointAt(static_cast<double>(k) / n));
+        for (int k = first; k <= last; k += step) points.push_back(pointAt(static_cast<double>(k) / n));
         return;
     }
+    if (first > last) return;
     // pointAt's own arithmetic, with what does not change along the arc taken out of the loop.
     const double a = std::atan2(start.y - centre.y, start.x - centre.x);
     const double s = motion == kNcCounterClockwise ? sweep() : -sweep();
     const double r = radius();
-    for (int k = 1; k <= n; ++k) points.push_back(OnCircle(centre, r, a + s * (static_cast<double>(k) / n)));
+    for (int k = first; k <= last; k += step) {
+        points.push_back(OnCircle(centre, r, a + s * (static_cast<double>(k) / n)));
+    }
 }
+
+
 
 double NcPathPiece::length() const { return arc ? radius * PieceSweep(*this) : Distance(start, end); }
 
@@ -387,7 +394,15 @@ using MoveSamples = std::array<Point3d, std::size(kSamples)>;
 
 MoveSamples SamplesOf(const NcProgramMove& move) {
     MoveSamples samples;
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = move.pointAt(kSamples[i]);
+    if (!move.arc()) {
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = move.pointAt(kSamples[i]);
+        return samples;
+    }
+    // pointAt's own arithmetic, with the arc's angle, sweep and radius found once for the five points.
+    const double a = std::atan2(move.start.y - move.centre.y, move.start.x - move.centre.x);
+    const double s = move.motion == kNcCounterClockwise ? move.sweep() : -move.sweep();
+    const double r = move.radius();
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = OnCircle(move.centre, r, a + s * kSamples[i]);
     return samples;
 }
 

@@ -523,7 +523,33 @@ bool IsSameOutputValue(const PostprocessorRuntime& runtime, double a, double b) 
     return std::fabs(a - b) * runtime.ScaleXYZ * GridStepsPerJobUnit(runtime) < kSameSteps;
 }
 
+namespace {
+
+// The printed steps of `printed` (a value of the output unit on the grid) found without its text: the text holds
+// `printed` rounded to Decimals places, whose digits are printed * Precision rounded to a whole number. Where that
+// product stands clearly apart from half a step, its rounding and the text's agree; nothing where it does not (a
+// tie the text breaks to even, a number too large for the product to be exact) or where Precision is not
+// 10^Decimals.
+std::optional<double> StepsWithoutText(const PostprocessorRuntime& runtime, double printed) {
+    if (runtime.Decimals < 0 || runtime.Decimals > kMaxOutputDecimals) return std::nullopt;
+    std::int64_t power = 1;
+    for (int i = 0; i < runtime.Decimals; ++i) power *= 10;
+    if (power != runtime.Precision) return std::nullopt;
+    const double product = printed * static_cast<double>(power);
+    // Below 2^31 the product's rounding error is under 2^-22 steps: far inside the margin from half a step.
+    constexpr double kExactBelow = 2147483648.0;
+    constexpr double kTieMargin = 1e-6;
+    if (!(std::fabs(product) < kExactBelow)) return std::nullopt;
+    const double steps = std::round(product);
+    if (!(std::fabs(product - steps) < 0.5 - kTieMargin)) return std::nullopt;
+    return steps == 0.0 ? 0.0 : steps;  // "-0.000" is printed as 0
+}
+
+}  // namespace
+
 double NcPrintedSteps(const PostprocessorRuntime& runtime, double value) {
+    if (const std::optional<double> steps = StepsWithoutText(runtime, InOutputUnit(runtime, OnGrid(runtime, value))))
+        return *steps;
     const host::sys::Parsed<double> printed = host::sys::parseReal(FormatAbsoluteValue(runtime, value));
     if (!printed.ok()) return std::numeric_limits<double>::quiet_NaN();
     return std::round(printed.value * static_cast<double>(runtime.Precision));
