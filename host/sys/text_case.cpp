@@ -22,13 +22,17 @@ bool inOddEvenPairRange(char32_t c) { return c >= 0x04C1 && c <= 0x04CE; }
 // The case partner of an ASCII character, without decoding.
 constexpr char32_t asciiUpper(unsigned char c) { return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c; }
 
-template <class Map>
-std::string mapText(std::string_view utf8, Map map) {
+// The case partner of an ASCII character for the other direction.
+constexpr char32_t asciiLower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// `asciiMap` is `map` for ASCII characters, cheap enough to run on every character of a name looked up.
+template <class Map, class AsciiMap>
+std::string mapText(std::string_view utf8, Map map, AsciiMap asciiMap) {
     // Names are mostly ASCII, which maps to ASCII byte for byte: that leading run is mapped in place.
     std::string out(utf8);
     std::size_t pos = 0;
     while (pos < out.size() && static_cast<unsigned char>(out[pos]) < 0x80) {
-        out[pos] = static_cast<char>(map(static_cast<unsigned char>(out[pos])));
+        out[pos] = static_cast<char>(asciiMap(static_cast<unsigned char>(out[pos])));
         ++pos;
     }
     if (pos == out.size()) return out;
@@ -79,9 +83,13 @@ char32_t lowerCaseCharacter(char32_t c) {
     return c;
 }
 
-std::string upperCase(std::string_view utf8) { return mapText(utf8, upperCaseCharacter); }
+std::string upperCase(std::string_view utf8) {
+    return mapText(utf8, upperCaseCharacter, [](unsigned char c) { return asciiUpper(c); });
+}
 
-std::string lowerCase(std::string_view utf8) { return mapText(utf8, lowerCaseCharacter); }
+std::string lowerCase(std::string_view utf8) {
+    return mapText(utf8, lowerCaseCharacter, [](unsigned char c) { return asciiLower(c); });
+}
 
 std::strong_ordering compareNoCase(std::string_view a, std::string_view b) {
     std::size_t i = 0, j = 0;

@@ -61,6 +61,27 @@ double DistanceToPiece(const Point3d& p, const NcPathPiece& piece) {
     return std::min(Distance(p, piece.start), Distance(p, piece.end));
 }
 
+// Whether DistanceToPiece(p, piece) <= tolerance. For a line the squared distance decides when it is clearly apart
+// from the tolerance's square; only a tie within rounding takes the distance itself.
+bool WithinPiece(const Point3d& p, const NcPathPiece& piece, double tolerance) {
+    if (piece.arc) return DistanceToPiece(p, piece) <= tolerance;
+    const Point3d& a = piece.start;
+    const Point3d& b = piece.end;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double ex = p.x - a.x, ey = p.y - a.y;
+    if (!(length2 <= 0.0)) {
+        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0);
+        ex = p.x - (a.x + t * dx);
+        ey = p.y - (a.y + t * dy);
+    }
+    const double distance2 = ex * ex + ey * ey;
+    const double tolerance2 = tolerance * tolerance;
+    if (distance2 > tolerance2 * (1.0 + 1e-9) && std::isfinite(distance2)) return false;
+    if (distance2 < tolerance2 * (1.0 - 1e-9)) return true;
+    return std::hypot(ex, ey) <= tolerance;
+}
+
 // Whether `p` lies within `tolerance` of one of `pieces`. The pieces are looked at outward from `hint`, both ways
 // in turn, and `hint` is left on the piece found: the moves of a program follow their path, so the piece a point
 // lies on is mostly beside the last one found, and a path of thousands of pieces is not looked at whole for each
@@ -73,7 +94,7 @@ bool NearAnyPiece(const Point3d& p, const std::vector<NcPathPiece>& pieces, doub
         // from, from + 1, from - 1, from + 2, ... round the list.
         const std::size_t away = (step + 1) / 2;
         const std::size_t i = step % 2 == 1 ? (from + away) % n : (from + n - away % n) % n;
-        if (DistanceToPiece(p, pieces[i]) <= tolerance) {
+        if (WithinPiece(p, pieces[i], tolerance)) {
             hint = i;
             return true;
         }
@@ -102,17 +123,24 @@ Point3d NcProgramMove::pointAt(double t) const {
     return OnCircle(centre, radius(), a + s * t);
 }
 
-void NcProgramMove::appendPoints(int n, std::vector<Point3d>& points) const {
+void NcProgramMove::appendPoints(int n, std::vector<Point3d>& points) const { appendPoints(n, 1, n, 1, points); }
+
+void NcProgramMove::appendPoints(int n, int first, int last, int step, std::vector<Point3d>& points) const {
     if (!arc()) {
-        for (int k = 1; k <= n; ++k) points.push_back(pointAt(static_cast<double>(k) / n));
+        for (int k = first; k <= last; k += step) points.push_back(pointAt(static_cast<double>(k) / n));
         return;
     }
+    if (first > last) return;
     // pointAt's own arithmetic, with what does not change along the arc taken out of the loop.
     const double a = std::atan2(start.y - centre.y, start.x - centre.x);
     const double s = motion == kNcCounterClockwise ? sweep() : -sweep();
     const double r = radius();
-    for (int k = 1; k <= n; ++k) points.push_back(OnCircle(centre, r, a + s * (static_cast<double>(k) / n)));
+    for (int k = first; k <= last; k += step) {
+        points.push_back(OnCircle(centre, r, a + s * (static_cast<double>(k) / n)));
+    }
 }
+
+
 
 double NcPathPiece::length() const { return arc ? radius * PieceSweep(*this) : Distance(start, end); }
 
@@ -387,7 +415,15 @@ using MoveSamples = std::array<Point3d, std::size(kSamples)>;
 
 MoveSamples SamplesOf(const NcProgramMove& move) {
     MoveSamples samples;
-    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = move.pointAt(kSamples[i]);
+    if (!move.arc()) {
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = move.pointAt(kSamples[i]);
+        return samples;
+    }
+    // pointAt's own arithmetic, with the arc's angle, sweep and radius found once for the five points.
+    const double a = std::atan2(move.start.y - move.centre.y, move.start.x - move.centre.x);
+    const double s = move.motion == kNcCounterClockwise ? move.sweep() : -move.sweep();
+    const double r = move.radius();
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = OnCircle(move.centre, r, a + s * kSamples[i]);
     return samples;
 }
 
@@ -735,14 +771,17 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
     std::size_t offPath = 0;
     constexpr std::size_t kMaxWholeSearches = 200;
     constexpr std::size_t kLookAhead = 8;
+    // Each move's length, found once: an arc's takes its angles.
+    std::vector<double> moveLength(reading.moves.size());
+    for (std::size_t k = 0; k < reading.moves.size(); ++k) moveLength[k] = reading.moves[k].length();
     for (std::size_t k = 0; k < reading.moves.size(); ++k) {
         const NcProgramMove& move = reading.moves[k];
         if (!move.cuts()) {
-            if (move.length() > 0.0) runStart = true;
+            if (moveLength[k] > 0.0) runStart = true;
             continue;
         }
         // Short moves count too: a contour of many tiny pieces is cut by tiny moves.
-        if (!(move.length() > 0.0)) continue;
+        if (!(moveLength[k] > 0.0)) continue;
         const std::size_t runGroup = current;
         std::optional<std::size_t> owner;
         Part part = Part::None;
@@ -774,7 +813,7 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         cuts[*owner].push_back({k, part});
         if (part == Part::Contour) {
             contourCut[*owner] = true;
-            contourLength[*owner] += move.length();
+            contourLength[*owner] += moveLength[k];
         }
     }
 
@@ -785,11 +824,15 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         }
     }
     CheckCutLoops(reading, groups, contourMoveIndices, tolerance, faults);
+    // Room for one group's moves at a time, made once for all groups.
+    std::vector<NcProgramMove> contourMoves, groupMoves;
+    std::vector<NcPathPiece> movePieces;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const NcExpectedGroup& group = groups[g];
-        const double expected = Length(group.contour);
+        const double expected = pathLength[g];
         if (expected <= tolerance) continue;
-        std::vector<NcProgramMove> contourMoves, groupMoves;
+        contourMoves.clear();
+        groupMoves.clear();
         double cutLength = 0.0;
         int firstLine = 0;
         for (const Cut& c : cuts[g]) {
@@ -798,7 +841,7 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
             groupMoves.push_back(move);
             if (c.part != Part::Contour) continue;
             contourMoves.push_back(move);
-            cutLength += move.length();
+            cutLength += moveLength[c.move];
         }
         if (contourMoves.empty()) {
             fault(NcFaultKind::NotCut, firstLine, group.number, FirstPoint(group));
@@ -806,8 +849,7 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         }
         // Every piece of the contour reached: points along each piece lie on a move of the group (a lead that runs
         // along the contour's first or last piece cuts it as well). The first point missed is told.
-        std::vector<NcPathPiece> movePieces;
-        movePieces.reserve(groupMoves.size());
+        movePieces.clear();
         for (const NcProgramMove& m : groupMoves) movePieces.push_back(PieceOfMove(m));
         std::size_t hint = 0;
         bool whole = true;

@@ -92,6 +92,9 @@ struct NcProgramMove {
     // The points at fractions 1/n, 2/n, ... 1 of the move, each as pointAt gives it, added to `points`; the arc's
     // angles and radius are found once, not once a point.
     void appendPoints(int n, std::vector<host::ge::Point3d>& points) const;
+    // Of those n points only the k-th for k = first, first + step, ... up to `last`, each the same as appendPoints
+    // makes it.
+    void appendPoints(int n, int first, int last, int step, std::vector<host::ge::Point3d>& points) const;
 };
 
 struct NcProgramReading {

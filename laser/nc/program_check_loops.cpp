@@ -87,6 +87,48 @@ void LoopPoints(const NcProgramReading& reading, const std::vector<std::size_t>&
     if (points.size() > 1 && points.back().distanceTo(points.front()) <= tolerance) points.pop_back();
 }
 
+// The points of the loop that LoopPoints makes which MostlyInside tries (every step-th of them, up to
+// kProbePoints), into `probes` (what it held is replaced), made alone: a loop tried inside another needs no more.
+void ProbePoints(const NcProgramReading& reading, const std::vector<std::size_t>& moves, double tolerance,
+                 std::vector<int>& counts, std::vector<Point3d>& probes) {
+    probes.clear();
+    counts.clear();
+    double unused = 0.0;
+    std::size_t total = 1;
+    for (std::size_t k : moves) {
+        counts.push_back(MovePointCount(reading.moves[k], tolerance, unused));
+        total += static_cast<std::size_t>(counts.back());
+    }
+    const Point3d first = reading.moves[moves.front()].start;
+    const NcProgramMove& lastMove = reading.moves[moves.back()];
+    Point3d last = lastMove.end;
+    if (lastMove.arc()) {
+        lastMove.appendPoints(counts.back(), counts.back(), counts.back(), 1, probes);
+        last = probes.back();
+        probes.clear();
+    }
+    const std::size_t n = total > 1 && last.distanceTo(first) <= tolerance ? total - 1 : total;
+    const std::size_t step = std::max<std::size_t>(1, n / kProbePoints);
+    probes.push_back(first);
+    // Each move's points follow the points before it (`before` of them); those at a multiple of step are taken.
+    std::size_t before = 1;
+    for (std::size_t i = 0; i < moves.size() && before < n; ++i) {
+        const std::size_t count = static_cast<std::size_t>(counts[i]);
+        const std::size_t end = std::min(before + count, n);  // past the move's last point that is kept
+        const std::size_t p = (before + step - 1) / step * step;
+        if (p < end) {
+            const NcProgramMove& m = reading.moves[moves[i]];
+            if (m.arc()) {
+                m.appendPoints(counts[i], static_cast<int>(p - before) + 1, static_cast<int>(end - before),
+                               static_cast<int>(step), probes);
+            } else {
+                probes.push_back(m.end);
+            }
+        }
+        before += count;
+    }
+}
+
 // A loop's segments by horizontal bands of its box, each segment in every band its height spans, so that a point
 // is tried against the segments at its height and not against the whole loop. Made again for each loop in the
 // same storage.
@@ -178,15 +220,13 @@ bool MayEnclose(const CutLoop& outer, const CutLoop& inner, double tolerance) {
              inner.maxY > outer.maxY + slack);
 }
 
-// Whether more of `inner`'s points (up to kProbePoints of them, those not on outer's line) lie inside the loop
-// through `outer` than outside it.
-bool MostlyInside(const std::vector<Point3d>& outer, const SegmentBands* bands, const std::vector<Point3d>& inner,
+// Whether more of `probes` (ProbePoints of the inner loop, those not on outer's line) lie inside the loop through
+// `outer` than outside it.
+bool MostlyInside(const std::vector<Point3d>& outer, const SegmentBands* bands, const std::vector<Point3d>& probes,
                   double slack) {
-    const std::size_t n = inner.size();
-    const std::size_t step = std::max<std::size_t>(1, n / kProbePoints);
     int in = 0, out = 0;
-    for (std::size_t k = 0; k < n; k += step) {
-        const int side = Side(outer, bands, inner[k], slack);
+    for (const Point3d& p : probes) {
+        const int side = Side(outer, bands, p, slack);
         if (side == 1) ++in;
         if (side == 0) ++out;
     }
@@ -301,7 +341,7 @@ void CheckCutLoops(const NcProgramReading& reading, const std::vector<NcExpected
         if (banded) bands.Build(points, outer.minY, outer.maxY);
         for (std::size_t i : fitting) {
             const CutLoop& inner = loops[i];
-            LoopPoints(reading, contourMoves[inner.group], tolerance, counts, innerPoints, unused);
+            ProbePoints(reading, contourMoves[inner.group], tolerance, counts, innerPoints);
             if (!MostlyInside(points, banded ? &bands : nullptr, innerPoints, Slack(outer, inner, tolerance)))
                 continue;
             ++depth[i];

@@ -92,9 +92,9 @@ void ParsePathDescription(std::string_view description, PathRecord& record) {
     }
     if (tokens.size() > 1 && tokens[1].size() > 1) ParseByte(tokens[1].substr(1), record.kind);
 
-    // The tokens after "HP=", read in order until the text ends or one does not read.
-    double startX = 0.0, startY = 0.0, endX = 0.0, endY = 0.0;
-    bool haveStart = false, haveEnd = false;
+    // The tokens after "HP=", read in order until the text ends or one does not read. The start and end points
+    // written after the line tokens are read only where no line gives them: most groups have their lines.
+    bool pointsReached = false;
     std::size_t i = kHandleToken;
     auto next = [&]() -> std::string_view { return i < tokens.size() ? tokens[i++] : std::string_view(); };
     [&] {
@@ -107,10 +107,21 @@ void ParsePathDescription(std::string_view description, PathRecord& record) {
         for (std::uint64_t* field : {&record.rapidHandle, &record.leadInHandle, &record.leadOutHandle}) {
             if (!ParseLineToken(next(), *field)) return;
         }
-        haveStart = ParseNumber(next(), startX) && ParseNumber(next(), startY);
-        if (!haveStart) return;
-        haveEnd = ParseNumber(next(), endX) && ParseNumber(next(), endY);
+        pointsReached = true;
     }();
+    const std::size_t pointsToken = i;
+    // The written point after the line tokens (0 the start, 1 the end, which counts only after a start that reads).
+    const auto writtenPoint = [&](std::size_t which, Point3d& point) {
+        if (!pointsReached) return false;
+        double x = 0.0, y = 0.0;
+        for (std::size_t k = 0; k <= which; ++k) {
+            const std::size_t at = pointsToken + 2 * k;
+            if (at + 1 >= tokens.size()) return false;
+            if (!ParseNumber(tokens[at], x) || !ParseNumber(tokens[at + 1], y)) return false;
+        }
+        point = Point3d(x, y, 0.0);
+        return true;
+    };
 
     const bool rapid = record.rapidHandle != 0, leadIn = record.leadInHandle != 0,
                leadOut = record.leadOutHandle != 0;
@@ -119,12 +130,14 @@ void ParsePathDescription(std::string_view description, PathRecord& record) {
     if (leadOut) LinePoints(record.leadOutHandle, record.contourEnd, record.leadOutEnd);
     if (!rapid && leadIn) record.rapidStart = record.leadInStart;
     if (!rapid && !leadIn) {
-        const Point3d start = haveStart ? Point3d(startX, startY, 0.0) : Point3d();
+        Point3d start;
+        if (!writtenPoint(0, start)) start = Point3d();
         record.rapidStart = record.contourStart = start;
     }
     if (rapid && !leadIn) record.contourStart = record.leadInStart;
     if (!leadOut) {
-        const Point3d end = haveEnd ? Point3d(endX, endY, 0.0) : Point3d();
+        Point3d end;
+        if (!writtenPoint(1, end)) end = Point3d();
         record.contourEnd = record.leadOutEnd = end;
     }
 }

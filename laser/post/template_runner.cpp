@@ -111,8 +111,40 @@ std::string FormatFeed(double feed, int decimals) {
     return text;
 }
 
+// Whether Precision is 10^Decimals, as a postprocessor's load makes it: a whole number of steps then prints as
+// its own digits with the point Decimals from the right.
+bool PrecisionIsDecimals(const PostprocessorRuntime& runtime) {
+    if (runtime.Decimals < 0 || runtime.Decimals > kMaxOutputDecimals) return false;
+    std::int64_t power = 1;
+    for (int i = 0; i < runtime.Decimals; ++i) power *= 10;
+    return power == runtime.Precision;
+}
+
+// Below this many steps a whole number of steps divided by Precision is printed exactly as its digits.
+constexpr double kExactSteps = 2147483648.0;
+
 // A number of printed steps as the absolute text of a coordinate ("-0.000" never).
 std::string FormatSteps(const PostprocessorRuntime& runtime, double steps) {
+    if (std::fabs(steps) < kExactSteps && steps == std::trunc(steps) && PrecisionIsDecimals(runtime)) {
+        // The text formatFixed gives steps / Precision: the quotient lies far nearer these digits than half a step.
+        const auto whole = static_cast<std::int64_t>(std::fabs(steps));
+        char digits[24];
+        const std::size_t decimals = static_cast<std::size_t>(runtime.Decimals);
+        std::size_t length = static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
+        std::string text;
+        if (whole != 0 && steps < 0.0) text += '-';
+        if (length <= decimals) {
+            text += '0';
+        } else {
+            text.append(digits, length - decimals);
+        }
+        if (decimals > 0) {
+            text += '.';
+            if (length < decimals) text.append(decimals - length, '0');
+            text.append(digits + (length > decimals ? length - decimals : 0), std::min(length, decimals));
+        }
+        return text;
+    }
     std::string text = host::sys::formatFixed(steps / static_cast<double>(runtime.Precision), runtime.Decimals);
     DropNegativeZero(text);
     return text;
@@ -523,7 +555,29 @@ bool IsSameOutputValue(const PostprocessorRuntime& runtime, double a, double b) 
     return std::fabs(a - b) * runtime.ScaleXYZ * GridStepsPerJobUnit(runtime) < kSameSteps;
 }
 
+namespace {
+
+// The printed steps of `printed` (a value of the output unit on the grid) found without its text: the text holds
+// `printed` rounded to Decimals places, whose digits are printed * Precision rounded to a whole number. Where that
+// product stands clearly apart from half a step, its rounding and the text's agree; nothing where it does not (a
+// tie the text breaks to even, a number too large for the product to be exact) or where Precision is not
+// 10^Decimals.
+std::optional<double> StepsWithoutText(const PostprocessorRuntime& runtime, double printed) {
+    if (!PrecisionIsDecimals(runtime)) return std::nullopt;
+    const double product = printed * static_cast<double>(runtime.Precision);
+    // Below 2^31 the product's rounding error is under 2^-22 steps: far inside the margin from half a step.
+    constexpr double kTieMargin = 1e-6;
+    if (!(std::fabs(product) < kExactSteps)) return std::nullopt;
+    const double steps = std::round(product);
+    if (!(std::fabs(product - steps) < 0.5 - kTieMargin)) return std::nullopt;
+    return steps == 0.0 ? 0.0 : steps;  // "-0.000" is printed as 0
+}
+
+}  // namespace
+
 double NcPrintedSteps(const PostprocessorRuntime& runtime, double value) {
+    if (const std::optional<double> steps = StepsWithoutText(runtime, InOutputUnit(runtime, OnGrid(runtime, value))))
+        return *steps;
     const host::sys::Parsed<double> printed = host::sys::parseReal(FormatAbsoluteValue(runtime, value));
     if (!printed.ok()) return std::numeric_limits<double>::quiet_NaN();
     return std::round(printed.value * static_cast<double>(runtime.Precision));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -92,6 +93,33 @@ std::string Describe(const std::vector<NcProgramFault>& faults) {
                 std::to_string(f.group) + " '" + f.text + "'\n";
     }
     return text;
+}
+
+// Some of an arc move's points, made alone, are bit for bit those it makes in a row.
+TEST(NcProgramCheck, AnArcsPointsMadeAloneAreThoseMadeInARow) {
+    for (int motion : {kNcClockwise, kNcCounterClockwise}) {
+        NcProgramMove m;
+        m.motion = motion;
+        m.start = Point3d(13.25, -4.125, 0);
+        m.end = Point3d(2.5, 7.75, 0);
+        m.centre = Point3d(3.1, -2.7, 0);
+        constexpr int n = 37;
+        std::vector<Point3d> row, alone;
+        m.appendPoints(n, row);
+        ASSERT_EQ(row.size(), static_cast<std::size_t>(n));
+        for (const auto [first, last, step] : {std::array{1, n, 1}, std::array{3, n, 5}, std::array{n, n, 1},
+                                                std::array{2, 30, 7}, std::array{5, 4, 1}}) {
+            alone.clear();
+            m.appendPoints(n, first, last, step, alone);
+            std::vector<Point3d> expected;
+            for (int k = first; k <= last; k += step) expected.push_back(row[static_cast<std::size_t>(k - 1)]);
+            ASSERT_EQ(alone.size(), expected.size()) << first << " " << last << " " << step;
+            for (std::size_t i = 0; i < alone.size(); ++i) {
+                EXPECT_EQ(alone[i].x, expected[i].x);
+                EXPECT_EQ(alone[i].y, expected[i].y);
+            }
+        }
+    }
 }
 
 TEST(NcProgramCheck, TheSoundProgramPasses) {

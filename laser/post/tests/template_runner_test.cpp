@@ -82,6 +82,39 @@ TEST_F(TemplateRunner, CoordinatesAreRoundedOnTheOutputGrid) {
     }
 }
 
+// The printed steps of a value are the digits of its printed text, and a coordinate word prints that text, for
+// every format: values on and beside the grid, half steps, both signs, inch output, a scale.
+TEST_F(TemplateRunner, PrintedStepsAndCoordinateWordsAreThoseOfThePrintedText) {
+    const struct {
+        const char* xFormat;
+        const char* scale;
+        const char* unit;
+    } formats[] = {{"4.3", "1", "mm"}, {"4.3", "2", "mm"}, {"4.3", "1", "inc"}, {"5", "1", "mm"},
+                   {"4.6", "1", "mm"}, {"9.9", "1", "mm"}, {"4.1", "0.5", "inc"}};
+    std::vector<double> values = {0.0, -0.0, 0.0005, -0.0005, 0.0015, 2.5, -2.5, 1e-9, 3000.0005, 12.3456, 1e7};
+    for (int k = 0; k < 400; ++k) values.push_back(std::sin(k * 1.7) * std::pow(10.0, k % 7 - 2));
+    for (const auto& f : formats) {
+        PostprocessorSettings settings = ShippedSettings();
+        settings.XFormat = f.xFormat;
+        settings.ScaleXYZ = f.scale;
+        settings.Unit = f.unit;
+        Prepare(settings);
+        for (double v : values) {
+            const std::string text = FormatAbsoluteValue(runtime_, v);
+            const double steps = std::round(std::stod(text) * static_cast<double>(runtime_.Precision));
+            EXPECT_EQ(NcPrintedSteps(runtime_, v), steps) << f.xFormat << " " << f.unit << " " << v;
+            if (steps == 0.0) {
+                EXPECT_FALSE(std::signbit(NcPrintedSteps(runtime_, v))) << "a negative zero: " << v;
+            }
+            state_.Modal = NcModalWords{};
+            MoveTo(v, 0.0);
+            Run("<X-COORD-ALL><EOB>");
+            ASSERT_FALSE(Blocks().empty());
+            EXPECT_EQ(Blocks().back(), "X" + text) << f.xFormat << " " << f.unit << " " << v;
+        }
+    }
+}
+
 TEST_F(TemplateRunner, ValuesWithinOneAndAHalfGridStepsAreTheSame) {
     EXPECT_TRUE(IsSameOutputValue(runtime_, 10.0, 10.0014));
     EXPECT_FALSE(IsSameOutputValue(runtime_, 10.0, 10.0016));
