@@ -154,14 +154,7 @@ protected:
     }
 
     void Arrange(const std::vector<Placed>& placed, double gx, double gy) {
-        engine.PlacedPartCount = 0;
-        for (int i = 0; i < engine.PartInstanceCount; ++i) {
-            Part(i).Stock = -1;
-            Part(i).Placed = 0;
-            Part(i).TrialPose->Valid = 0;
-            Part(i).CommittedPose->Valid = 0;
-        }
-        engine.PlacedIndex.Invalidate();
+        TakeEveryPartOff();
         for (const Placed& p : placed) {
             PlaceAt(p.i, p.x, p.y, p.angle);
         }

@@ -154,15 +154,8 @@ protected:
 
     // Poses every part of the scene afresh, the others off the sheet.
     void Arrange(const Scene& scene) {
-        engine.PlacedPartCount = 0;
+        TakeEveryPartOff();
         engine.PassPlacedCount = 0;
-        for (int i = 0; i < engine.PartInstanceCount; ++i) {
-            Part(i).Stock = -1;
-            Part(i).Placed = 0;
-            Part(i).TrialPose->Valid = 0;
-            Part(i).CommittedPose->Valid = 0;
-        }
-        engine.PlacedIndex.Invalidate();
         for (const Scene::Placed& p : scene.placed) {
             PlaceAt(p.i, p.x, p.y, p.angle);
         }

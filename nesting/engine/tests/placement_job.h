@@ -77,6 +77,18 @@ protected:
         engine.UseCluster = 0;
     }
 
+    // Takes every part off the sheet: none placed, no pose, the placed parts' grid emptied.
+    void TakeEveryPartOff() {
+        engine.PlacedPartCount = 0;
+        for (int i = 0; i < engine.PartInstanceCount; ++i) {
+            Part(i).Stock = -1;
+            Part(i).Placed = 0;
+            Part(i).TrialPose->Valid = 0;
+            Part(i).CommittedPose->Valid = 0;
+        }
+        engine.PlacedIndex.Invalidate();
+    }
+
     // Puts part instance i on the sheet at (x, y, angle) as a committed part.
     void PlaceAt(int i, double x, double y, double angle = 0.0) {
         PartInstance& part = engine.PartInstances[static_cast<std::size_t>(i)];
