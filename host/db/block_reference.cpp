@@ -33,24 +33,24 @@ std::optional<Extents> transformedBox(const std::optional<Extents>& box, const g
 // A copy of a curve's geometry that belongs to no database, so that it can be transformed freely. nullptr for
 // the kinds handled otherwise.
 std::unique_ptr<Entity> detachedCopy(const Entity& e) {
-    if (const auto* line = dynamic_cast<const Line*>(&e)) {
+    if (const auto* line = objectCast<const Line*>(&e)) {
         auto copy = std::make_unique<Line>(line->start(), line->end());
         copy->setNormal(line->normal());
         return copy;
     }
-    if (const auto* circle = dynamic_cast<const Circle*>(&e)) {
+    if (const auto* circle = objectCast<const Circle*>(&e)) {
         auto copy = std::make_unique<Circle>(circle->center(), circle->radius());
         copy->setNormal(circle->normal());
         return copy;
     }
-    if (const auto* arc = dynamic_cast<const Arc*>(&e)) {
+    if (const auto* arc = objectCast<const Arc*>(&e)) {
         auto copy = std::make_unique<Arc>(arc->center(), arc->radius(), arc->startAngle(), arc->endAngle());
         copy->setNormal(arc->normal());
         return copy;
     }
-    if (const auto* point = dynamic_cast<const PointEntity*>(&e))
+    if (const auto* point = objectCast<const PointEntity*>(&e))
         return std::make_unique<PointEntity>(point->position());
-    if (const auto* pline = dynamic_cast<const LwPolyline*>(&e)) {
+    if (const auto* pline = objectCast<const LwPolyline*>(&e)) {
         auto copy = std::make_unique<LwPolyline>();
         copy->setNormal(pline->normal());
         copy->setElevation(pline->elevation());
@@ -60,13 +60,13 @@ std::unique_ptr<Entity> detachedCopy(const Entity& e) {
             copy->addVertexAt(copy->numVerts(), v.point, v.bulge, v.startWidth, v.endWidth);
         return copy;
     }
-    if (const auto* ellipse = dynamic_cast<const Ellipse*>(&e)) {
+    if (const auto* ellipse = objectCast<const Ellipse*>(&e)) {
         auto copy = std::make_unique<Ellipse>();
         copy->set(ellipse->center(), ellipse->normal(), ellipse->majorAxis(), ellipse->radiusRatio(),
                   ellipse->startParam(), ellipse->endParam());
         return copy;
     }
-    if (const auto* spline = dynamic_cast<const Spline*>(&e)) {
+    if (const auto* spline = objectCast<const Spline*>(&e)) {
         auto copy = std::make_unique<Spline>();
         if (!spline->controlPoints().empty())
             copy->setNurbsData(spline->degree(), spline->flags(), spline->knots(), spline->controlPoints(),
@@ -82,19 +82,19 @@ std::optional<Extents> attributeExtents(const BlockReference& ref, const ge::Mat
 
 // The extents of one entity of a block after the transform m (block space to world).
 std::optional<Extents> transformedExtents(const Entity& e, const ge::Matrix3d& m, int depth) {
-    if (const auto* ref = dynamic_cast<const BlockReference*>(&e)) return referenceExtents(*ref, m, depth + 1);
+    if (const auto* ref = objectCast<const BlockReference*>(&e)) return referenceExtents(*ref, m, depth + 1);
     // Attribute definitions are not drawn in a reference: its attributes stand for them.
-    if (dynamic_cast<const AttributeDefinition*>(&e)) return std::nullopt;
+    if (objectCast<const AttributeDefinition*>(&e)) return std::nullopt;
     std::optional<Extents> box;
-    if (const auto* text = dynamic_cast<const Text*>(&e)) {
+    if (const auto* text = objectCast<const Text*>(&e)) {
         for (const ge::Point3d& p : detail::textBoxCorners(*text)) detail::grow(box, m * p);
         return box;
     }
-    if (const auto* mtext = dynamic_cast<const MText*>(&e)) {
+    if (const auto* mtext = objectCast<const MText*>(&e)) {
         for (const ge::Point3d& p : detail::textBoxCorners(*mtext)) detail::grow(box, m * p);
         return box;
     }
-    if (dynamic_cast<const PolylineWithVertices*>(&e)) {
+    if (objectCast<const PolylineWithVertices*>(&e)) {
         for (const detail::PlanPiece& piece : detail::planPieces(e, false)) {
             if (piece.kind == detail::PlanPiece::Kind::Arc) {
                 for (const ge::Point2d& p : detail::arcPoints(piece.arc, kArcChordsForExtents))
@@ -113,11 +113,11 @@ std::optional<Extents> transformedExtents(const Entity& e, const ge::Matrix3d& m
 
 std::optional<Extents> blockExtents(const Database& db, ObjectId block, const ge::Matrix3d& m, int depth) {
     if (depth > kMaxBlockNesting) return std::nullopt;
-    const auto* record = dynamic_cast<const BlockTableRecord*>(db.peek(block));
+    const auto* record = objectCast<const BlockTableRecord*>(db.peek(block));
     if (!record) return std::nullopt;
     std::optional<Extents> box;
     for (ObjectId id : record->entityIds()) {
-        const auto* e = dynamic_cast<const Entity*>(db.peek(id));
+        const auto* e = objectCast<const Entity*>(db.peek(id));
         if (!e || e->isErased() || !e->isVisible()) continue;
         detail::grow(box, transformedExtents(*e, m, depth));
     }
@@ -147,7 +147,7 @@ std::optional<Extents> attributeExtents(const BlockReference& ref, const ge::Mat
     const Database* db = ref.database();
     std::optional<Extents> box;
     for (ObjectId id : ref.attributeIds()) {
-        const auto* a = dynamic_cast<const Attribute*>(db->peek(id));
+        const auto* a = objectCast<const Attribute*>(db->peek(id));
         if (!a || a->isErased() || !a->isVisible() || (a->attributeFlags() & kAttributeInvisible)) continue;
         detail::grow(box, transformedExtents(*a, outer, depth));
     }
@@ -213,7 +213,7 @@ Status BlockReference::setArray(int columns, int rows, double colSpacing, double
 ge::Matrix3d BlockReference::blockTransform() const {
     ge::Point3d base;
     if (!block_.isNull())
-        if (const auto* record = dynamic_cast<const BlockTableRecord*>(block_.database()->peek(block_)))
+        if (const auto* record = objectCast<const BlockTableRecord*>(block_.database()->peek(block_)))
             base = record->origin();
     return ge::Matrix3d::translation(position_ - ge::Point3d::kOrigin()) * ge::Matrix3d::planeToWorld(normal_) *
            ge::Matrix3d::rotation(rotation_) * ge::Matrix3d::scaling(scale_) *

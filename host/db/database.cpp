@@ -146,7 +146,7 @@ namespace {
 bool isOnLockedLayer(const Database& db, const DbObject& object) {
     const Entity* entity = object.asEntity();
     if (!entity) return false;
-    const auto* layer = dynamic_cast<const LayerTableRecord*>(db.peek(entity->layerId()));
+    const auto* layer = objectCast<const LayerTableRecord*>(db.peek(entity->layerId()));
     return layer && layer->isLocked();
 }
 

@@ -212,7 +212,7 @@ public:
         DbObject* raw = nullptr;
         status_ = id.database()->openObject(id, mode, raw, openErased);
         if (status_ != Status::Ok) return status_;
-        obj_ = dynamic_cast<T*>(raw);
+        obj_ = objectCast<T*>(raw);
         if (!obj_) {
             id.database()->closeObject(id, mode);
             status_ = Status::WrongObjectType;

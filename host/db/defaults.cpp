@@ -24,7 +24,7 @@ static_assert(std::size(kAllTables) == kTableKindCount);
 template <class Record>
 const Record* liveRecord(const Database& db, ObjectId id) {
     if (id.database() != &db) return nullptr;
-    const auto* r = dynamic_cast<const Record*>(db.peek(id));
+    const auto* r = objectCast<const Record*>(db.peek(id));
     return r && !r->isErased() ? r : nullptr;
 }
 
@@ -40,7 +40,7 @@ ObjectId ensureRecord(Database& db, TableKind kind, std::string_view name, Make 
 }
 
 void ensureBlockMarkers(Database& db, ObjectId blockId, ObjectId layer0) {
-    const auto* present = dynamic_cast<const BlockTableRecord*>(db.peek(blockId));
+    const auto* present = objectCast<const BlockTableRecord*>(db.peek(blockId));
     if (!present || (db.peek(present->blockBegin()) && db.peek(present->blockEnd()))) return;
     ObjectPtr<BlockTableRecord> block(blockId, OpenMode::Write);
     if (!block) return;
@@ -60,7 +60,7 @@ void ensureBlockMarkers(Database& db, ObjectId blockId, ObjectId layer0) {
 
 void Database::ensureDefaults() {
     for (TableKind kind : kAllTables) {
-        const auto* table = dynamic_cast<const SymbolTable*>(peek(tableId(kind)));
+        const auto* table = objectCast<const SymbolTable*>(peek(tableId(kind)));
         if (table && table->kind() == kind && !table->isErased()) continue;
         ObjectId id;
         addObject(std::make_unique<SymbolTable>(kind), {}, &id);
@@ -94,10 +94,10 @@ void Database::ensureDefaults() {
     ensureBlockMarkers(*this, model, layer0);
     ensureBlockMarkers(*this, paper, layer0);
 
-    const auto* nod = dynamic_cast<const Dictionary*>(peek(nod_));
+    const auto* nod = objectCast<const Dictionary*>(peek(nod_));
     if (!nod || nod->isErased()) {
         addObject(std::make_unique<Dictionary>(), {}, &nod_);
-        nod = dynamic_cast<const Dictionary*>(peek(nod_));
+        nod = objectCast<const Dictionary*>(peek(nod_));
     }
     if (!nod->has(kGroupDictionary)) {
         ObjectPtr<Dictionary> writable(nod_, OpenMode::Write);
@@ -110,20 +110,20 @@ void Database::ensureDefaults() {
 }
 
 ObjectId Database::recordId(TableKind kind, std::string_view name) const {
-    const auto* table = dynamic_cast<const SymbolTable*>(peek(tableId(kind)));
+    const auto* table = objectCast<const SymbolTable*>(peek(tableId(kind)));
     return table ? table->getAt(name) : ObjectId();
 }
 
 std::string Database::recordName(ObjectId id) const {
     if (id.isNull()) return {};
-    const auto* r = dynamic_cast<const SymbolTableRecord*>(id.database()->peek(id));
+    const auto* r = objectCast<const SymbolTableRecord*>(id.database()->peek(id));
     return r ? r->name() : std::string();
 }
 
 namespace {
 
 ObjectId layoutBlock(const Database& db, ObjectId& cached, const char* name) {
-    const auto* block = dynamic_cast<const BlockTableRecord*>(db.peek(cached));
+    const auto* block = objectCast<const BlockTableRecord*>(db.peek(cached));
     // The stored name is nearly always spelled as asked: the same bytes spare the comparison without case.
     if (!block || block->isErased() || (block->name() != name && !sys::equalsNoCase(block->name(), name)))
         cached = db.recordId(TableKind::Block, name);
@@ -141,7 +141,7 @@ ObjectId Database::paperSpaceId() const {
 }
 
 ObjectId Database::groupDictionaryId() const {
-    const auto* nod = dynamic_cast<const Dictionary*>(peek(nod_));
+    const auto* nod = objectCast<const Dictionary*>(peek(nod_));
     return nod ? nod->getAt(kGroupDictionary) : ObjectId();
 }
 
@@ -155,7 +155,7 @@ Status checkCurrentRecord(const Database& db, ObjectId id) {
     if (id.database() != &db) return Status::WrongDatabase;
     const DbObject* o = db.peek(id);
     if (!o) return Status::NullObjectId;
-    if (!dynamic_cast<const Record*>(o)) return Status::KeyNotFound;  // a record of another table
+    if (!objectCast<const Record*>(o)) return Status::KeyNotFound;  // a record of another table
     if (o->isErased()) return Status::WasErased;
     return Status::Ok;
 }

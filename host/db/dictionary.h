@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "host/db/object.h"
+#include "host/db/object_cast.h"
 
 namespace host::db {
 
 // Named entries in the order they were added; names are compared without regard to case.
-class Dictionary : public Cloneable<Dictionary, DbObject> {
+class Dictionary final : public Cloneable<Dictionary, DbObject> {
 public:
     using Entry = std::pair<std::string, ObjectId>;
 
@@ -64,7 +65,7 @@ private:
 };
 
 // A named group of entities with a description (no length limit) and an order of members.
-class Group : public Cloneable<Group, DbObject> {
+class Group final : public Cloneable<Group, DbObject> {
 public:
     Group() = default;
     explicit Group(std::string description, bool selectable = true)
@@ -115,7 +116,7 @@ private:
 };
 
 // Any other object of the OBJECTS section (LAYOUT, PLOTSETTINGS, XRECORD, MLINESTYLE, ...), kept as read.
-class OpaqueObject : public Cloneable<OpaqueObject, DbObject> {
+class OpaqueObject final : public Cloneable<OpaqueObject, DbObject> {
 public:
     OpaqueObject(std::string dxfName, RawGroups groups) : name_(std::move(dxfName)), groups_(std::move(groups)) {}
     const char* className() const override { return "AcDbObject"; }

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "host/db/entity.h"
+#include "host/db/object_cast.h"
 #include "host/ge/curve.h"
 
 namespace host::db {
 
-class Line : public Cloneable<Line, Entity> {
+class Line final : public Cloneable<Line, Entity> {
 public:
     Line() = default;
     Line(const ge::Point3d& start, const ge::Point3d& end) : start_(start), end_(end) {}
@@ -41,7 +42,7 @@ private:
     ge::Vector3d normal_ = ge::Vector3d::kZAxis();
 };
 
-class Circle : public Cloneable<Circle, Entity> {
+class Circle final : public Cloneable<Circle, Entity> {
 public:
     Circle() = default;
     Circle(const ge::Point3d& center, double radius) : center_(center), radius_(radius) {}
@@ -69,7 +70,7 @@ private:
 
 // Counter-clockwise (about the normal) from startAngle to endAngle, radians, measured in the plane of the normal.
 // Equal angles draw a whole circle. Under a mirror the arc stays counter-clockwise: its angles are swapped.
-class Arc : public Cloneable<Arc, Entity> {
+class Arc final : public Cloneable<Arc, Entity> {
 public:
     Arc() = default;
     Arc(const ge::Point3d& center, double radius, double startAngle, double endAngle);
@@ -103,7 +104,7 @@ private:
     ge::Vector3d normal_ = ge::Vector3d::kZAxis();
 };
 
-class PointEntity : public Cloneable<PointEntity, Entity> {
+class PointEntity final : public Cloneable<PointEntity, Entity> {
 public:
     PointEntity() = default;
     explicit PointEntity(const ge::Point3d& p) : position_(p) {}
@@ -130,7 +131,7 @@ private:
 };
 
 // The lightweight polyline (LWPOLYLINE): 2D vertices with bulges and widths at one elevation.
-class LwPolyline : public Cloneable<LwPolyline, Entity> {
+class LwPolyline final : public Cloneable<LwPolyline, Entity> {
 public:
     struct Vertex {
         ge::Point2d point;
@@ -212,7 +213,7 @@ private:
 };
 
 // A vertex of an old-style POLYLINE, owned by its polyline (its own object with a handle).
-class PolylineVertex : public Cloneable<PolylineVertex, Entity> {
+class PolylineVertex final : public Cloneable<PolylineVertex, Entity> {
 public:
     PolylineVertex() = default;
     explicit PolylineVertex(const ge::Point3d& p, double bulge = 0.0) : position_(p), bulge_(bulge) {}
@@ -246,7 +247,7 @@ private:
 };
 
 // The end marker of a vertex or attribute list (SEQEND), owned by its polyline or block reference.
-class SequenceEnd : public Cloneable<SequenceEnd, Entity> {
+class SequenceEnd final : public Cloneable<SequenceEnd, Entity> {
 public:
     const char* className() const override { return "AcDbSequenceEnd"; }
     const char* dxfName() const override { return "SEQEND"; }
@@ -304,14 +305,14 @@ private:
     bool is3d_;
 };
 
-class Polyline2d : public Cloneable<Polyline2d, PolylineWithVertices> {
+class Polyline2d final : public Cloneable<Polyline2d, PolylineWithVertices> {
 public:
     Polyline2d() : Cloneable(false) {}
     const char* className() const override { return "AcDb2dPolyline"; }
     const char* dxfName() const override { return "POLYLINE"; }
 };
 
-class Polyline3d : public Cloneable<Polyline3d, PolylineWithVertices> {
+class Polyline3d final : public Cloneable<Polyline3d, PolylineWithVertices> {
 public:
     Polyline3d() : Cloneable(true) {}
     const char* className() const override { return "AcDb3dPolyline"; }
@@ -368,7 +369,7 @@ private:
 };
 
 // An attribute of a block reference (ATTRIB), owned by the reference.
-class Attribute : public Cloneable<Attribute, Text> {
+class Attribute final : public Cloneable<Attribute, Text> {
 public:
     const char* className() const override { return "AcDbAttribute"; }
     const char* dxfName() const override { return "ATTRIB"; }
@@ -383,7 +384,7 @@ private:
 };
 
 // An attribute definition inside a block (ATTDEF).
-class AttributeDefinition : public Cloneable<AttributeDefinition, Text> {
+class AttributeDefinition final : public Cloneable<AttributeDefinition, Text> {
 public:
     const char* className() const override { return "AcDbAttributeDefinition"; }
     const char* dxfName() const override { return "ATTDEF"; }
@@ -399,7 +400,7 @@ private:
     int flags_ = 0;
 };
 
-class MText : public Cloneable<MText, Entity> {
+class MText final : public Cloneable<MText, Entity> {
 public:
     const char* className() const override { return "AcDbMText"; }
     const char* dxfName() const override { return "MTEXT"; }
@@ -439,7 +440,7 @@ private:
 };
 
 // A NURBS curve (SPLINE) with its knots, control points, weights and fit points.
-class Spline : public Cloneable<Spline, Entity> {
+class Spline final : public Cloneable<Spline, Entity> {
 public:
     const char* className() const override { return "AcDbSpline"; }
     const char* dxfName() const override { return "SPLINE"; }
@@ -496,7 +497,7 @@ private:
 };
 
 // An ellipse or elliptical arc: centre, major axis (vector from the centre), ratio minor/major, parameters.
-class Ellipse : public Cloneable<Ellipse, Entity> {
+class Ellipse final : public Cloneable<Ellipse, Entity> {
 public:
     Ellipse() = default;
     // InvalidInput from set() unless 0 < ratio <= 1 and the major axis is not zero.
@@ -534,7 +535,7 @@ private:
 };
 
 // A block reference (INSERT), with its attributes as owned objects.
-class BlockReference : public Cloneable<BlockReference, Entity> {
+class BlockReference final : public Cloneable<BlockReference, Entity> {
 public:
     BlockReference() = default;
     BlockReference(const ge::Point3d& position, ObjectId block) : position_(position), block_(block) {}
@@ -588,14 +589,14 @@ private:
 };
 
 // The BLOCK and ENDBLK records that open and close each block definition in a file.
-class BlockBegin : public Cloneable<BlockBegin, Entity> {
+class BlockBegin final : public Cloneable<BlockBegin, Entity> {
 public:
     const char* className() const override { return "AcDbBlockBegin"; }
     const char* dxfName() const override { return "BLOCK"; }
     std::optional<Extents> geomExtents() const override { return std::nullopt; }
     Status transformBy(const ge::Matrix3d&) override { return Status::Ok; }
 };
-class BlockEnd : public Cloneable<BlockEnd, Entity> {
+class BlockEnd final : public Cloneable<BlockEnd, Entity> {
 public:
     const char* className() const override { return "AcDbBlockEnd"; }
     const char* dxfName() const override { return "ENDBLK"; }
@@ -605,7 +606,7 @@ public:
 
 // Any other entity (HATCH, DIMENSION, SOLID, ...): kept as its DXF groups after the common ones, written back as
 // read. It has no geometry the host understands and refuses transforms.
-class OpaqueEntity : public Cloneable<OpaqueEntity, Entity> {
+class OpaqueEntity final : public Cloneable<OpaqueEntity, Entity> {
 public:
     OpaqueEntity(std::string dxfName, RawGroups groups) : name_(std::move(dxfName)), groups_(std::move(groups)) {}
     const char* className() const override { return "AcDbEntity"; }

@@ -77,7 +77,7 @@ Status applyAll(Entity& e, const ResBufList& list, RecordResolver& resolver) {
 ResBufList entGet(const EntityName& name, const std::vector<std::string>& applications) {
     const ObjectId id = nameToId(name);
     if (id.isNull()) return {};
-    const auto* e = dynamic_cast<const Entity*>(id.database()->peek(id));
+    const auto* e = objectCast<const Entity*>(id.database()->peek(id));
     if (!e || e->isErased()) return {};
     ResBufList out;
     out.emplace_back(kName, name);
@@ -115,7 +115,7 @@ int entMod(const ResBufList& list) {
 
     // All or nothing: the list is first applied to a copy (write-enabled, as it has the open entity's id).
     std::unique_ptr<DbObject> copy = entity->clone();
-    auto* trial = dynamic_cast<Entity*>(copy.get());
+    auto* trial = objectCast<Entity*>(copy.get());
     ModResolver dryRun(db, true);
     if (!trial || applyAll(*trial, list, dryRun) != Status::Ok) return RTERROR;
 

@@ -26,7 +26,7 @@ Status checkRecord(const Entity& e, ObjectId id) {
     if (e.database() && e.database() != id.database()) return Status::WrongDatabase;
     const DbObject* obj = id.database()->peek(id);
     if (!obj) return Status::NullObjectId;
-    if (!dynamic_cast<const Record*>(obj)) return Status::WrongObjectType;
+    if (!objectCast<const Record*>(obj)) return Status::WrongObjectType;
     if (obj->isErased()) return Status::WasErased;
     return Status::Ok;
 }

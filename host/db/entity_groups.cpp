@@ -364,7 +364,7 @@ void writeLwPolyline(const LwPolyline& e, GroupSink& s) {
 }
 
 void writePolyline(const PolylineWithVertices& e, GroupSink& s) {
-    const bool is3d = dynamic_cast<const Polyline3d*>(&e) != nullptr;
+    const bool is3d = objectCast<const Polyline3d*>(&e) != nullptr;
     s.text(code::kSubclass, is3d ? "AcDb3dPolyline" : "AcDb2dPolyline");
     s.integer(code::kFollows, 1);
     s.point(code::kPoint, {0.0, 0.0, e.elevation()});
@@ -377,7 +377,7 @@ void writePolyline(const PolylineWithVertices& e, GroupSink& s) {
 bool isVertexOf3d(const PolylineVertex& v) {
     if (v.is3d() || (v.flags() & kVertex3d)) return true;
     const Database* db = v.database();
-    return db && dynamic_cast<const Polyline3d*>(db->peek(v.ownerId())) != nullptr;
+    return db && objectCast<const Polyline3d*>(db->peek(v.ownerId())) != nullptr;
 }
 
 void writeVertex(const PolylineVertex& e, GroupSink& s) {
@@ -527,14 +527,14 @@ ObjectId resolveName(GroupWalk& w, RecordResolver& r, TableKind kind, const char
 }
 
 // The kind's own groups whose codes are also common ones: an MTEXT's column width (48).
-bool ownsCommonCode(const Entity& e, int c) { return c == code::kLinetypeScale && dynamic_cast<const MText*>(&e); }
+bool ownsCommonCode(const Entity& e, int c) { return c == code::kLinetypeScale && objectCast<const MText*>(&e); }
 
 // The common groups are read wherever they stand: CAD programs write them in the AcDbEntity part, but some
 // writers put layer and colour after the kind's subclass marker, and an entity read without its layer lands on
 // layer 0, which here changes what is cut. An opaque entity's groups after the AcDbEntity part are its own data
 // and may reuse the codes (a table's cell colours), so for it only the AcDbEntity part counts.
 void applyCommon(Entity& e, std::span<const ResBuf> groups, RecordResolver& r, Faults& faults) {
-    const bool opaque = dynamic_cast<const OpaqueEntity*>(&e) != nullptr;
+    const bool opaque = objectCast<const OpaqueEntity*>(&e) != nullptr;
     const std::size_t ownFrom = commonPartEnd(groups);
     GroupWalk w(groups, faults);
     std::optional<int> index;
@@ -1042,23 +1042,23 @@ void writeEntityGroups(const Entity& entity, GroupSink& s) {
     writeCommon(entity, s);
     const Entity* e = &entity;
     // Derived kinds first: attributes are texts, the 2D and 3D polylines share a base.
-    if (auto* x = dynamic_cast<const Line*>(e)) return writeLine(*x, s);
-    if (auto* x = dynamic_cast<const Arc*>(e)) return writeArc(*x, s);
-    if (auto* x = dynamic_cast<const Circle*>(e)) return writeCircle(*x, s);
-    if (auto* x = dynamic_cast<const LwPolyline*>(e)) return writeLwPolyline(*x, s);
-    if (auto* x = dynamic_cast<const PointEntity*>(e)) return writePoint(*x, s);
-    if (auto* x = dynamic_cast<const Attribute*>(e)) return writeAttribute(*x, s);
-    if (auto* x = dynamic_cast<const AttributeDefinition*>(e)) return writeAttributeDefinition(*x, s);
-    if (auto* x = dynamic_cast<const Text*>(e)) return writeText(*x, s);
-    if (auto* x = dynamic_cast<const MText*>(e)) return writeMText(*x, s);
-    if (auto* x = dynamic_cast<const PolylineWithVertices*>(e)) return writePolyline(*x, s);
-    if (auto* x = dynamic_cast<const PolylineVertex*>(e)) return writeVertex(*x, s);
-    if (auto* x = dynamic_cast<const Spline*>(e)) return writeSpline(*x, s);
-    if (auto* x = dynamic_cast<const Ellipse*>(e)) return writeEllipse(*x, s);
-    if (auto* x = dynamic_cast<const BlockReference*>(e)) return writeBlockReference(*x, s);
-    if (dynamic_cast<const BlockBegin*>(e)) return s.text(code::kSubclass, "AcDbBlockBegin");
-    if (dynamic_cast<const BlockEnd*>(e)) return s.text(code::kSubclass, "AcDbBlockEnd");
-    if (auto* x = dynamic_cast<const OpaqueEntity*>(e)) {
+    if (auto* x = objectCast<const Line*>(e)) return writeLine(*x, s);
+    if (auto* x = objectCast<const Arc*>(e)) return writeArc(*x, s);
+    if (auto* x = objectCast<const Circle*>(e)) return writeCircle(*x, s);
+    if (auto* x = objectCast<const LwPolyline*>(e)) return writeLwPolyline(*x, s);
+    if (auto* x = objectCast<const PointEntity*>(e)) return writePoint(*x, s);
+    if (auto* x = objectCast<const Attribute*>(e)) return writeAttribute(*x, s);
+    if (auto* x = objectCast<const AttributeDefinition*>(e)) return writeAttributeDefinition(*x, s);
+    if (auto* x = objectCast<const Text*>(e)) return writeText(*x, s);
+    if (auto* x = objectCast<const MText*>(e)) return writeMText(*x, s);
+    if (auto* x = objectCast<const PolylineWithVertices*>(e)) return writePolyline(*x, s);
+    if (auto* x = objectCast<const PolylineVertex*>(e)) return writeVertex(*x, s);
+    if (auto* x = objectCast<const Spline*>(e)) return writeSpline(*x, s);
+    if (auto* x = objectCast<const Ellipse*>(e)) return writeEllipse(*x, s);
+    if (auto* x = objectCast<const BlockReference*>(e)) return writeBlockReference(*x, s);
+    if (objectCast<const BlockBegin*>(e)) return s.text(code::kSubclass, "AcDbBlockBegin");
+    if (objectCast<const BlockEnd*>(e)) return s.text(code::kSubclass, "AcDbBlockEnd");
+    if (auto* x = objectCast<const OpaqueEntity*>(e)) {
         for (const RawGroup& g : x->groups()) s.raw(g);
     }
     // SEQEND has nothing beyond the common groups.
@@ -1069,20 +1069,20 @@ Status applyEntityGroups(Entity& entity, std::span<const ResBuf> groups, RecordR
     applyCommon(entity, groups, r, f);
     if (f.failed) return f.status;
     Entity* e = &entity;
-    if (auto* x = dynamic_cast<Line*>(e)) applyLine(*x, groups, f);
-    else if (auto* x = dynamic_cast<Arc*>(e)) applyArc(*x, groups, f);
-    else if (auto* x = dynamic_cast<Circle*>(e)) applyCircle(*x, groups, f);
-    else if (auto* x = dynamic_cast<LwPolyline*>(e)) applyLwPolyline(*x, groups, f);
-    else if (auto* x = dynamic_cast<PointEntity*>(e)) applyPoint(*x, groups, f);
-    else if (auto* x = dynamic_cast<Attribute*>(e)) applyAttribute(*x, groups, r, f);
-    else if (auto* x = dynamic_cast<AttributeDefinition*>(e)) applyAttributeDefinition(*x, groups, r, f);
-    else if (auto* x = dynamic_cast<Text*>(e)) applyText(*x, groups, r, f);
-    else if (auto* x = dynamic_cast<MText*>(e)) applyMText(*x, groups, r, f);
-    else if (auto* x = dynamic_cast<PolylineWithVertices*>(e)) applyPolyline(*x, groups, f);
-    else if (auto* x = dynamic_cast<PolylineVertex*>(e)) applyVertex(*x, groups, f);
-    else if (auto* x = dynamic_cast<Spline*>(e)) applySpline(*x, groups, f);
-    else if (auto* x = dynamic_cast<Ellipse*>(e)) applyEllipse(*x, groups, f);
-    else if (auto* x = dynamic_cast<BlockReference*>(e)) applyBlockReference(*x, groups, r, f);
+    if (auto* x = objectCast<Line*>(e)) applyLine(*x, groups, f);
+    else if (auto* x = objectCast<Arc*>(e)) applyArc(*x, groups, f);
+    else if (auto* x = objectCast<Circle*>(e)) applyCircle(*x, groups, f);
+    else if (auto* x = objectCast<LwPolyline*>(e)) applyLwPolyline(*x, groups, f);
+    else if (auto* x = objectCast<PointEntity*>(e)) applyPoint(*x, groups, f);
+    else if (auto* x = objectCast<Attribute*>(e)) applyAttribute(*x, groups, r, f);
+    else if (auto* x = objectCast<AttributeDefinition*>(e)) applyAttributeDefinition(*x, groups, r, f);
+    else if (auto* x = objectCast<Text*>(e)) applyText(*x, groups, r, f);
+    else if (auto* x = objectCast<MText*>(e)) applyMText(*x, groups, r, f);
+    else if (auto* x = objectCast<PolylineWithVertices*>(e)) applyPolyline(*x, groups, f);
+    else if (auto* x = objectCast<PolylineVertex*>(e)) applyVertex(*x, groups, f);
+    else if (auto* x = objectCast<Spline*>(e)) applySpline(*x, groups, f);
+    else if (auto* x = objectCast<Ellipse*>(e)) applyEllipse(*x, groups, f);
+    else if (auto* x = objectCast<BlockReference*>(e)) applyBlockReference(*x, groups, r, f);
     return f.failed ? f.status : Status::Ok;
 }
 

@@ -11,7 +11,7 @@ namespace host::db {
 namespace {
 
 const std::vector<ObjectId>* entityList(const Database& db, ObjectId block) {
-    const auto* record = dynamic_cast<const BlockTableRecord*>(db.peek(block));
+    const auto* record = objectCast<const BlockTableRecord*>(db.peek(block));
     return record ? &record->entityList() : nullptr;
 }
 

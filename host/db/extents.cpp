@@ -20,7 +20,7 @@ bool isFinite(const ge::Point3d& p) {
 
 bool countsForExtents(const Database& db, const Entity& e) {
     if (e.isErased() || !e.isVisible()) return false;
-    const auto* layer = dynamic_cast<const LayerTableRecord*>(db.peek(e.layerId()));
+    const auto* layer = objectCast<const LayerTableRecord*>(db.peek(e.layerId()));
     return !layer || layer->isVisible();
 }
 
@@ -30,10 +30,10 @@ namespace {
 
 std::pair<ge::Point3d, ge::Point3d> computeExtents(const Database& db) {
     ge::Point3d lo(kEmptyExtent, kEmptyExtent, kEmptyExtent), hi(-kEmptyExtent, -kEmptyExtent, -kEmptyExtent);
-    const auto* model = dynamic_cast<const BlockTableRecord*>(db.peek(db.modelSpaceId()));
+    const auto* model = objectCast<const BlockTableRecord*>(db.peek(db.modelSpaceId()));
     if (!model) return {lo, hi};
     for (ObjectId id : model->entityIds()) {
-        const auto* e = dynamic_cast<const Entity*>(db.peek(id));
+        const auto* e = objectCast<const Entity*>(db.peek(id));
         if (!e || !countsForExtents(db, *e)) continue;
         const std::optional<Extents> box = e->geomExtents();
         if (!box || !isFinite(box->min) || !isFinite(box->max)) continue;

@@ -74,33 +74,33 @@ FaceUp turnEllipse(Ellipse& ellipse) {
 
 FaceUp turnFaceUp(Entity& entity) {
     ge::Vector3d normal;
-    if (const auto* line = dynamic_cast<const Line*>(&entity)) normal = line->normal();
-    else if (const auto* circle = dynamic_cast<const Circle*>(&entity)) normal = circle->normal();
-    else if (const auto* arc = dynamic_cast<const Arc*>(&entity)) normal = arc->normal();
-    else if (const auto* lw = dynamic_cast<const LwPolyline*>(&entity)) normal = lw->normal();
-    else if (const auto* p2 = dynamic_cast<const Polyline2d*>(&entity)) normal = p2->normal();
-    else if (const auto* ellipse = dynamic_cast<const Ellipse*>(&entity)) normal = ellipse->normal();
+    if (const auto* line = objectCast<const Line*>(&entity)) normal = line->normal();
+    else if (const auto* circle = objectCast<const Circle*>(&entity)) normal = circle->normal();
+    else if (const auto* arc = objectCast<const Arc*>(&entity)) normal = arc->normal();
+    else if (const auto* lw = objectCast<const LwPolyline*>(&entity)) normal = lw->normal();
+    else if (const auto* p2 = objectCast<const Polyline2d*>(&entity)) normal = p2->normal();
+    else if (const auto* ellipse = objectCast<const Ellipse*>(&entity)) normal = ellipse->normal();
     else return FaceUp::AlreadyUp;
 
     const int sense = detail::planSense(normal);
     if (sense == 0) return FaceUp::Tilted;
     if (sense > 0) return FaceUp::AlreadyUp;
 
-    if (auto* line = dynamic_cast<Line*>(&entity)) {
+    if (auto* line = objectCast<Line*>(&entity)) {
         // The ends are world points already; only the side the thickness extrudes to is in the normal.
         line->setThickness(-line->thickness());
         line->setNormal(ge::Vector3d::kZAxis());
         return FaceUp::Turned;
     }
-    if (auto* circle = dynamic_cast<Circle*>(&entity)) {
+    if (auto* circle = objectCast<Circle*>(&entity)) {
         circle->setThickness(-circle->thickness());
         circle->setNormal(ge::Vector3d::kZAxis());
         return FaceUp::Turned;
     }
-    if (auto* arc = dynamic_cast<Arc*>(&entity)) return turnArc(*arc);
-    if (auto* lw = dynamic_cast<LwPolyline*>(&entity)) return turnLwPolyline(*lw);
-    if (auto* p2 = dynamic_cast<Polyline2d*>(&entity)) return turnPolyline2d(*p2);
-    if (auto* ellipse = dynamic_cast<Ellipse*>(&entity)) return turnEllipse(*ellipse);
+    if (auto* arc = objectCast<Arc*>(&entity)) return turnArc(*arc);
+    if (auto* lw = objectCast<LwPolyline*>(&entity)) return turnLwPolyline(*lw);
+    if (auto* p2 = objectCast<Polyline2d*>(&entity)) return turnPolyline2d(*p2);
+    if (auto* ellipse = objectCast<Ellipse*>(&entity)) return turnEllipse(*ellipse);
     return FaceUp::AlreadyUp;
 }
 

@@ -16,7 +16,7 @@ Status checkNewMember(const Group& group, ObjectId id) {
     if (group.database() && id.database() != group.database()) return Status::WrongDatabase;
     const DbObject* o = id.database()->peek(id);
     if (!o) return Status::NullObjectId;
-    if (!dynamic_cast<const Entity*>(o)) return Status::WrongObjectType;
+    if (!objectCast<const Entity*>(o)) return Status::WrongObjectType;
     if (o->isErased()) return Status::WasErased;
     if (group.has(id)) return Status::DuplicateKey;
     return Status::Ok;
@@ -24,7 +24,7 @@ Status checkNewMember(const Group& group, ObjectId id) {
 
 const Dictionary* owningDictionary(const Group& group) {
     Database* db = group.database();
-    return db ? dynamic_cast<const Dictionary*>(db->peek(group.ownerId())) : nullptr;
+    return db ? objectCast<const Dictionary*>(db->peek(group.ownerId())) : nullptr;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 constexpr int kOff = 1, kFrozen = 2, kLocked = 4;
 
 ObjectId statesDictionary(const Database& db) {
-    const auto* nod = dynamic_cast<const Dictionary*>(db.peek(db.namedObjectsDictionaryId()));
+    const auto* nod = objectCast<const Dictionary*>(db.peek(db.namedObjectsDictionaryId()));
     return nod ? nod->getAt(kLayerStatesDictionary) : ObjectId();
 }
 
@@ -27,10 +27,10 @@ ObjectId statesDictionaryForWrite(Database& db) {
 
 RawGroups snapshotLayers(const Database& db) {
     RawGroups groups;
-    const auto* table = dynamic_cast<const SymbolTable*>(db.peek(db.tableId(TableKind::Layer)));
+    const auto* table = objectCast<const SymbolTable*>(db.peek(db.tableId(TableKind::Layer)));
     if (!table) return groups;
     for (ObjectId id : table->recordIds()) {
-        const auto* layer = dynamic_cast<const LayerTableRecord*>(db.peek(id));
+        const auto* layer = objectCast<const LayerTableRecord*>(db.peek(id));
         if (!layer) continue;
         const int flags = (layer->isOff() ? kOff : 0) | (layer->isFrozen() ? kFrozen : 0) |
                           (layer->isLocked() ? kLocked : 0);
@@ -54,8 +54,8 @@ Status saveLayerState(Database& db, std::string_view name) {
 }
 
 Status restoreLayerState(Database& db, std::string_view name) {
-    const auto* dict = dynamic_cast<const Dictionary*>(db.peek(statesDictionary(db)));
-    const auto* state = dict ? dynamic_cast<const OpaqueObject*>(db.peek(dict->getAt(name))) : nullptr;
+    const auto* dict = objectCast<const Dictionary*>(db.peek(statesDictionary(db)));
+    const auto* state = dict ? objectCast<const OpaqueObject*>(db.peek(dict->getAt(name))) : nullptr;
     if (!state) return Status::KeyNotFound;
     const RawGroups& g = state->groups();
     for (std::size_t i = 0; i + 2 < g.size(); i += 3) {
@@ -92,7 +92,7 @@ Status deleteLayerState(Database& db, std::string_view name) {
 
 std::vector<std::string> layerStateNames(const Database& db) {
     std::vector<std::string> names;
-    if (const auto* dict = dynamic_cast<const Dictionary*>(db.peek(statesDictionary(db))))
+    if (const auto* dict = objectCast<const Dictionary*>(db.peek(statesDictionary(db))))
         for (const auto& [name, id] : dict->entries()) names.push_back(name);
     return names;
 }

@@ -14,7 +14,7 @@ Status changeObject(ObjectId id, Change&& change) {
     if (id.isNull()) return Status::NullObjectId;
     Database* db = id.database();
     if (db->isOpenForWrite(id)) {
-        auto* object = dynamic_cast<T*>(const_cast<DbObject*>(db->peek(id)));
+        auto* object = objectCast<T*>(const_cast<DbObject*>(db->peek(id)));
         return object ? change(*object) : Status::WrongObjectType;
     }
     ObjectPtr<T> object(id, OpenMode::Write, /*openErased=*/true);

@@ -37,9 +37,9 @@ void addBox(std::vector<OutlinePiece>& out, const std::vector<ge::Point3d>& corn
 
 std::vector<OutlinePiece> entityOutline(const Entity& entity) {
     std::vector<OutlinePiece> out;
-    if (const auto* text = dynamic_cast<const Text*>(&entity)) {
+    if (const auto* text = objectCast<const Text*>(&entity)) {
         addBox(out, detail::textBoxCorners(*text));
-    } else if (const auto* mtext = dynamic_cast<const MText*>(&entity)) {
+    } else if (const auto* mtext = objectCast<const MText*>(&entity)) {
         addBox(out, detail::textBoxCorners(*mtext));
     } else {
         for (const detail::PlanPiece& p : detail::planPieces(entity, false)) out.push_back(fromPlanPiece(p));

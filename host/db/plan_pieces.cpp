@@ -81,18 +81,18 @@ void addPolyline(std::vector<PlanPiece>& out, const ge::Vector3d& normal, double
 
 std::vector<PlanPiece> planPieces(const Entity& e, bool extended) {
     std::vector<PlanPiece> out;
-    if (const auto* line = dynamic_cast<const Line*>(&e)) {
+    if (const auto* line = objectCast<const Line*>(&e)) {
         PlanPiece piece = PlanPiece::segment(line->start(), line->end());
         if (extended) piece.extent = ge::LineExtent::Infinite;
         out.push_back(piece);
-    } else if (const auto* circle = dynamic_cast<const Circle*>(&e)) {
+    } else if (const auto* circle = objectCast<const Circle*>(&e)) {
         addCircular(out, circle->normal(), circle->center(), circle->radius(), 0.0, 0.0, true);
-    } else if (const auto* arc = dynamic_cast<const Arc*>(&e)) {
+    } else if (const auto* arc = objectCast<const Arc*>(&e)) {
         const bool full = extended || arc->startAngle() == arc->endAngle();
         addCircular(out, arc->normal(), arc->center(), arc->radius(), arc->startAngle(), arc->endAngle(), full);
-    } else if (const auto* point = dynamic_cast<const PointEntity*>(&e)) {
+    } else if (const auto* point = objectCast<const PointEntity*>(&e)) {
         out.push_back(PlanPiece::point(point->position()));
-    } else if (const auto* pline = dynamic_cast<const LwPolyline*>(&e)) {
+    } else if (const auto* pline = objectCast<const LwPolyline*>(&e)) {
         std::vector<ge::Point2d> pts;
         std::vector<double> bulges;
         for (const LwPolyline::Vertex& v : pline->vertices()) {
@@ -100,10 +100,10 @@ std::vector<PlanPiece> planPieces(const Entity& e, bool extended) {
             bulges.push_back(v.bulge);
         }
         addPolyline(out, pline->normal(), pline->elevation(), pts, bulges, pline->isClosed());
-    } else if (const auto* old = dynamic_cast<const PolylineWithVertices*>(&e)) {
+    } else if (const auto* old = objectCast<const PolylineWithVertices*>(&e)) {
         const std::vector<ge::Point3d> world = old->vertexPositions();
         const std::vector<double> bulges = old->vertexBulges();
-        if (dynamic_cast<const Polyline3d*>(&e) || planSense(old->normal()) == 0) {
+        if (objectCast<const Polyline3d*>(&e) || planSense(old->normal()) == 0) {
             // Straight between the world positions (a tilted 2D polyline's bulges are not followed).
             std::vector<ge::Point3d> pts = world;
             if (old->isClosed() && pts.size() > 2) pts.push_back(pts.front());
@@ -113,7 +113,7 @@ std::vector<PlanPiece> planPieces(const Entity& e, bool extended) {
             for (const ge::Point3d& p : world) pts.push_back(worldToPlane(old->normal(), p).to2d());
             addPolyline(out, old->normal(), old->elevation(), pts, bulges, old->isClosed());
         }
-    } else if (const auto* ellipse = dynamic_cast<const Ellipse*>(&e)) {
+    } else if (const auto* ellipse = objectCast<const Ellipse*>(&e)) {
         const double sweep = extended ? ge::kTwoPi : ellipse->endParam() - ellipse->startParam();
         const int chords = chordCount(ellipse->majorAxis().length(), sweep, kChordSagitta, kMinEllipseChords,
                                       kMaxEllipseChords);
@@ -121,7 +121,7 @@ std::vector<PlanPiece> planPieces(const Entity& e, bool extended) {
         for (int i = 0; i <= chords; ++i)
             pts.push_back(ellipse->pointAtParam(ellipse->startParam() + sweep * i / chords));
         addChords(out, pts);
-    } else if (const auto* spline = dynamic_cast<const Spline*>(&e)) {
+    } else if (const auto* spline = objectCast<const Spline*>(&e)) {
         addChords(out, spline->tessellate(kSplineChordsPerSpan));
     }
     return out;

@@ -81,7 +81,7 @@ std::vector<ge::Point3d> PolylineWithVertices::vertexPositions() const {
     if (!db) return out;
     out.reserve(vertices_.size());
     for (ObjectId id : vertices_) {
-        const auto* v = dynamic_cast<const PolylineVertex*>(db->peek(id));
+        const auto* v = objectCast<const PolylineVertex*>(db->peek(id));
         if (!v || v->isErased()) continue;
         const ge::Point3d p = v->position();
         out.push_back(is3d_ ? p : detail::planeToWorld(normal_, ge::Point3d{p.x, p.y, elevation_}));
@@ -95,7 +95,7 @@ std::vector<double> PolylineWithVertices::vertexBulges() const {
     if (!db) return out;
     out.reserve(vertices_.size());
     for (ObjectId id : vertices_) {
-        const auto* v = dynamic_cast<const PolylineVertex*>(db->peek(id));
+        const auto* v = objectCast<const PolylineVertex*>(db->peek(id));
         if (!v || v->isErased()) continue;
         out.push_back(is3d_ ? 0.0 : v->bulge());
     }

@@ -28,23 +28,23 @@ bool validRecordName(std::string_view name) {
 }
 
 TableKind kindOf(const SymbolTableRecord& r) {
-    if (auto* o = dynamic_cast<const OpaqueTableRecord*>(&r)) return o->kind();
-    if (dynamic_cast<const LayerTableRecord*>(&r)) return TableKind::Layer;
-    if (dynamic_cast<const LinetypeTableRecord*>(&r)) return TableKind::Linetype;
-    if (dynamic_cast<const TextStyleTableRecord*>(&r)) return TableKind::TextStyle;
-    if (dynamic_cast<const RegAppTableRecord*>(&r)) return TableKind::RegApp;
-    if (dynamic_cast<const ViewportTableRecord*>(&r)) return TableKind::Viewport;
+    if (auto* o = objectCast<const OpaqueTableRecord*>(&r)) return o->kind();
+    if (objectCast<const LayerTableRecord*>(&r)) return TableKind::Layer;
+    if (objectCast<const LinetypeTableRecord*>(&r)) return TableKind::Linetype;
+    if (objectCast<const TextStyleTableRecord*>(&r)) return TableKind::TextStyle;
+    if (objectCast<const RegAppTableRecord*>(&r)) return TableKind::RegApp;
+    if (objectCast<const ViewportTableRecord*>(&r)) return TableKind::Viewport;
     return TableKind::Block;
 }
 
 // Records every drawing must have keep their names: layer "0", the line types "ByLayer", "ByBlock" and
 // "Continuous", and the layout blocks.
 bool hasFixedName(const SymbolTableRecord& r) {
-    if (dynamic_cast<const LayerTableRecord*>(&r)) return r.name() == "0";
-    if (dynamic_cast<const LinetypeTableRecord*>(&r))
+    if (objectCast<const LayerTableRecord*>(&r)) return r.name() == "0";
+    if (objectCast<const LinetypeTableRecord*>(&r))
         return sys::equalsNoCase(r.name(), "ByLayer") || sys::equalsNoCase(r.name(), "ByBlock") ||
                sys::equalsNoCase(r.name(), "Continuous");
-    if (auto* b = dynamic_cast<const BlockTableRecord*>(&r)) return b->isLayout();
+    if (auto* b = objectCast<const BlockTableRecord*>(&r)) return b->isLayout();
     return false;
 }
 
@@ -75,7 +75,7 @@ Status SymbolTableRecord::setName(std::string name) {
     if (!validRecordName(name)) return Status::InvalidInput;
     if (Database* db = database()) {
         if (hasFixedName(*this) && !sys::equalsNoCase(name, name_)) return Status::NotApplicable;
-        if (const auto* table = dynamic_cast<const SymbolTable*>(db->peek(ownerId()))) {
+        if (const auto* table = objectCast<const SymbolTable*>(db->peek(ownerId()))) {
             const ObjectId other = table->getAt(name);
             if (!other.isNull() && other != objectId()) return Status::DuplicateKey;
         }
@@ -109,7 +109,7 @@ const char* SymbolTable::className() const {
 
 ObjectId SymbolTable::getAt(std::string_view name) const {
     for (ObjectId id : records_) {
-        const auto* r = dynamic_cast<const SymbolTableRecord*>(id.database()->peek(id));
+        const auto* r = objectCast<const SymbolTableRecord*>(id.database()->peek(id));
         if (r && !r->isErased() && sys::equalsNoCase(r->name(), name)) return id;
     }
     return {};
@@ -123,11 +123,11 @@ Status SymbolTable::add(std::unique_ptr<SymbolTableRecord> record, ObjectId* id)
     if (!record->isNewObject()) return Status::AlreadyInDb;
     if (kindOf(*record) != kind_ || !validRecordName(record->name())) return Status::InvalidInput;
     if (has(record->name())) return Status::DuplicateKey;
-    if (auto* layer = dynamic_cast<LayerTableRecord*>(record.get()); layer && layer->linetypeId().isNull()) {
+    if (auto* layer = objectCast<LayerTableRecord*>(record.get()); layer && layer->linetypeId().isNull()) {
         const ObjectId continuous = db->recordId(TableKind::Linetype, "Continuous");
         if (!continuous.isNull()) layer->setLinetypeId(continuous);
     }
-    auto* block = dynamic_cast<BlockTableRecord*>(record.get());
+    auto* block = objectCast<BlockTableRecord*>(record.get());
     ObjectId added;
     const Status s = db->addObject(std::move(record), objectId(), &added);
     if (s != Status::Ok) return s;
@@ -161,7 +161,7 @@ Status LayerTableRecord::setLinetypeId(ObjectId lt) {
     if (!isWriteEnabled()) return Status::NotOpenForWrite;
     if (lt.isNull()) return Status::NullObjectId;
     if (database() && lt.database() != database()) return Status::WrongDatabase;
-    const auto* record = dynamic_cast<const LinetypeTableRecord*>(lt.database()->peek(lt));
+    const auto* record = objectCast<const LinetypeTableRecord*>(lt.database()->peek(lt));
     if (!record) return Status::WrongObjectType;
     if (record->isErased()) return Status::WasErased;
     if (sys::equalsNoCase(record->name(), "ByLayer") || sys::equalsNoCase(record->name(), "ByBlock"))

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/db/entity.h"
+#include "host/db/object_cast.h"
 
 namespace host::db {
 
@@ -34,7 +35,7 @@ private:
 };
 
 // A table: records in the order they were added, looked up by name without regard to case.
-class SymbolTable : public Cloneable<SymbolTable, DbObject> {
+class SymbolTable final : public Cloneable<SymbolTable, DbObject> {
 public:
     explicit SymbolTable(TableKind kind) : kind_(kind) {}
     const char* className() const override;
@@ -59,7 +60,7 @@ private:
     std::vector<ObjectId> records_;
 };
 
-class LayerTableRecord : public Cloneable<LayerTableRecord, SymbolTableRecord> {
+class LayerTableRecord final : public Cloneable<LayerTableRecord, SymbolTableRecord> {
 public:
     LayerTableRecord() = default;
     explicit LayerTableRecord(std::string name) : Cloneable(std::move(name)) {}
@@ -93,7 +94,7 @@ private:
     int lineweight_ = -3;
 };
 
-class LinetypeTableRecord : public Cloneable<LinetypeTableRecord, SymbolTableRecord> {
+class LinetypeTableRecord final : public Cloneable<LinetypeTableRecord, SymbolTableRecord> {
 public:
     LinetypeTableRecord() = default;
     explicit LinetypeTableRecord(std::string name) : Cloneable(std::move(name)) {}
@@ -116,7 +117,7 @@ private:
     RawGroups complex_;
 };
 
-class TextStyleTableRecord : public Cloneable<TextStyleTableRecord, SymbolTableRecord> {
+class TextStyleTableRecord final : public Cloneable<TextStyleTableRecord, SymbolTableRecord> {
 public:
     TextStyleTableRecord() = default;
     explicit TextStyleTableRecord(std::string name) : Cloneable(std::move(name)) {}
@@ -144,7 +145,7 @@ private:
     int gen_ = 0;
 };
 
-class RegAppTableRecord : public Cloneable<RegAppTableRecord, SymbolTableRecord> {
+class RegAppTableRecord final : public Cloneable<RegAppTableRecord, SymbolTableRecord> {
 public:
     RegAppTableRecord() = default;
     explicit RegAppTableRecord(std::string name) : Cloneable(std::move(name)) {}
@@ -154,7 +155,7 @@ public:
 
 // A model-space viewport ("*Active" is the current one). The host has no screen: these values are the view
 // state that zoom and regen change, and what a file carries.
-class ViewportTableRecord : public Cloneable<ViewportTableRecord, SymbolTableRecord> {
+class ViewportTableRecord final : public Cloneable<ViewportTableRecord, SymbolTableRecord> {
 public:
     ViewportTableRecord() = default;
     explicit ViewportTableRecord(std::string name) : Cloneable(std::move(name)) {}
@@ -186,7 +187,7 @@ private:
 };
 
 // A record of a table the host does not model (VIEW, UCS, DIMSTYLE): its groups after the name, kept as read.
-class OpaqueTableRecord : public Cloneable<OpaqueTableRecord, SymbolTableRecord> {
+class OpaqueTableRecord final : public Cloneable<OpaqueTableRecord, SymbolTableRecord> {
 public:
     OpaqueTableRecord(TableKind kind, std::string name, RawGroups groups)
         : Cloneable(std::move(name)), kind_(kind), groups_(std::move(groups)) {}
@@ -203,7 +204,7 @@ private:
 
 // A block definition: its entities in order, its base point, and the BLOCK/ENDBLK markers a file carries.
 // "*Model_Space" and "*Paper_Space" are the two layout blocks.
-class BlockTableRecord : public Cloneable<BlockTableRecord, SymbolTableRecord> {
+class BlockTableRecord final : public Cloneable<BlockTableRecord, SymbolTableRecord> {
 public:
     BlockTableRecord() = default;
     explicit BlockTableRecord(std::string name) : Cloneable(std::move(name)) {}

@@ -17,7 +17,7 @@ namespace host::db {
 Database::Impl::UndoRecord Database::Impl::recordOf(std::uint32_t index) {
     DbObject* object = slots[index].object.get();
     if (!object) return {index, nullptr, std::nullopt};
-    auto* block = dynamic_cast<BlockTableRecord*>(object);
+    auto* block = objectCast<BlockTableRecord*>(object);
     if (!block) return {index, object->clone(), std::nullopt};
     // The block is copied with its list lent out, and given the list back even when the copy fails.
     struct Lent {
@@ -33,7 +33,7 @@ void Database::Impl::restore(UndoRecord& record) {
     if (record.blockEntities) {
         // The list as it stands begins with the list the block had: only appending changes it.
         auto* before = static_cast<BlockTableRecord*>(record.before.get());
-        if (auto* now = dynamic_cast<BlockTableRecord*>(slot.object.get())) {
+        if (auto* now = objectCast<BlockTableRecord*>(slot.object.get())) {
             before->entities_ = std::move(now->entities_);
             if (before->entities_.size() > *record.blockEntities) before->entities_.resize(*record.blockEntities);
         }

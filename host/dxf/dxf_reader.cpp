@@ -244,7 +244,7 @@ template <class T>
 T* Reader::mutableObject(ObjectId id) {
     // The reader fills in objects it made itself, through the "used by the file reader" attach functions; no one
     // else can see this database until the read is over.
-    return const_cast<T*>(dynamic_cast<const T*>(db_->peek(id)));
+    return const_cast<T*>(objectCast<const T*>(db_->peek(id)));
 }
 
 // Reads one record: its 0 group and every group up to the next 0 group. False at a clean end of the text.
@@ -955,7 +955,7 @@ void Reader::applyGroups(db::Entity& e, const SplitRecord& rec) {
     e.setLayer(layer0_);
     e.setLinetype(byLayer_);
     bufLines_.clear();
-    if (dynamic_cast<db::OpaqueEntity*>(&e)) {
+    if (db::objectCast<db::OpaqueEntity*>(&e)) {
         // Only the common groups: the rest is the entity's kept groups.
         std::vector<Group> common;
         const std::vector<bool> isCommon = commonGroupsOf(rec.body);
@@ -1017,7 +1017,7 @@ void Reader::readEntity(const std::vector<Group>& groups, ObjectId block) {
         if (!flatInsert) told(Repair::InsertZScale, repairInsertZScale(rec));
     }
     std::unique_ptr<db::Entity> e = makeEntity(rec, opaqueChild || flatInsert);
-    if (!dynamic_cast<db::OpaqueEntity*>(e.get())) {
+    if (!db::objectCast<db::OpaqueEntity*>(e.get())) {
         if (const std::size_t line = pairPointGroups(rec.body))
             repaired(Repair::PointOrder, line, [&] {
                 return std::string(name) + ": the x, y and z of its points stand apart (10, 11, 20, 21); paired by "
@@ -1027,8 +1027,8 @@ void Reader::readEntity(const std::vector<Group>& groups, ObjectId block) {
         else if (name == "MTEXT") told(Repair::MTextDirection, repairMTextDirection(rec));
         else if (name == "SPLINE") told(Repair::PeriodicSpline, repairPeriodicSpline(rec));
     }
-    if (auto* vertex = dynamic_cast<db::PolylineVertex*>(e.get()); vertex && parentKind_ == ParentKind::Polyline)
-        vertex->setIs3d(dynamic_cast<const db::Polyline3d*>(db_->peek(parent_)) != nullptr);
+    if (auto* vertex = db::objectCast<db::PolylineVertex*>(e.get()); vertex && parentKind_ == ParentKind::Polyline)
+        vertex->setIs3d(db::objectCast<const db::Polyline3d*>(db_->peek(parent_)) != nullptr);
     applyGroups(*e, rec);
     setXData(*e, rec);
     db::Entity* raw = e.get();
@@ -1054,12 +1054,12 @@ void Reader::readEntity(const std::vector<Group>& groups, ObjectId block) {
     }
     if (child) return;
     if (name == "POLYLINE") {
-        parentKind_ = dynamic_cast<db::PolylineWithVertices*>(raw) ? ParentKind::Polyline : ParentKind::OpaquePolyline;
+        parentKind_ = db::objectCast<db::PolylineWithVertices*>(raw) ? ParentKind::Polyline : ParentKind::OpaquePolyline;
         parent_ = id;
     } else if (flatInsert) {
         parentKind_ = ParentKind::OpaqueInsert;
         parent_ = id;
-    } else if (auto* ref = dynamic_cast<db::BlockReference*>(raw)) {
+    } else if (auto* ref = db::objectCast<db::BlockReference*>(raw)) {
         if (ref->blockTableRecord().isNull()) failRecord(rec, "no block name (group 2)");
         parentKind_ = ParentKind::Insert;
         parent_ = id;
@@ -1168,7 +1168,7 @@ void Reader::readObjects() {
         if (split_.head.owner && !split_.head.owner->isNull()) owner = byHandle(*split_.head.owner);
         const ObjectId id = add(std::move(obj), owner, split_);
         if (owner.isNull() && split_.head.owner && !split_.head.owner->isNull()) owners_.push_back({raw, *split_.head.owner});
-        if (auto* opaque = dynamic_cast<db::OpaqueObject*>(raw)) {
+        if (auto* opaque = db::objectCast<db::OpaqueObject*>(raw)) {
             for (const db::RawGroup& g : opaque->groups()) {
                 if (g.code == kSubclass) break;
                 if (g.code == kOwner) {
@@ -1181,9 +1181,9 @@ void Reader::readObjects() {
         if (first && split_.name == "DICTIONARY" && db_->namedObjectsDictionaryId().isNull())
             db_->setNamedObjectsDictionaryId(id);
         first = false;
-        if (auto* d = dynamic_cast<db::Dictionary*>(raw)) {
+        if (auto* d = db::objectCast<db::Dictionary*>(raw)) {
             if (!links.entries.empty()) dicts_.push_back({d, std::move(links)});
-        } else if (dynamic_cast<db::Group*>(raw)) {
+        } else if (db::objectCast<db::Group*>(raw)) {
             if (!links.members.empty()) groups_.push_back({id, std::move(links)});
         }
     });
@@ -1202,7 +1202,7 @@ void Reader::skipSection(std::string_view name) {
 // expanded are counted, each block once (an iterative depth-first walk of the references), and a drawing beyond
 // limits::kMaxExpandedEntities is refused before anything walks it.
 void Reader::checkBlockReferences() const {
-    const auto* table = dynamic_cast<const db::SymbolTable*>(db_->peek(db_->tableId(TableKind::Block)));
+    const auto* table = db::objectCast<const db::SymbolTable*>(db_->peek(db_->tableId(TableKind::Block)));
     if (!table) return;
     constexpr std::uint64_t kOver = limits::kMaxExpandedEntities + 1;
     auto capped = [&](std::uint64_t a, std::uint64_t b) { return std::min(kOver, a + b); };
@@ -1215,10 +1215,10 @@ void Reader::checkBlockReferences() const {
     auto contentsOf = [&](ObjectId block, std::uint64_t& own) {
         std::vector<Reference> refs;
         own = 0;
-        if (const auto* b = dynamic_cast<const db::BlockTableRecord*>(db_->peek(block))) {
+        if (const auto* b = db::objectCast<const db::BlockTableRecord*>(db_->peek(block))) {
             for (ObjectId e : b->entityList()) {
                 own = capped(own, 1);
-                if (const auto* ref = dynamic_cast<const db::BlockReference*>(db_->peek(e))) {
+                if (const auto* ref = db::objectCast<const db::BlockReference*>(db_->peek(e))) {
                     own = capped(own, ref->attributeIds().size());
                     refs.push_back({ref->blockTableRecord(),
                                     times(std::uint64_t(std::max(1, ref->columnCount())), std::uint64_t(std::max(1, ref->rowCount())))});

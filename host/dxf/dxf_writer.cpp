@@ -65,7 +65,7 @@ private:
     template <class T>
     const T* live(ObjectId id) const {
         const db::DbObject* o = db_.peek(id);
-        return (o && !o->isErased()) ? dynamic_cast<const T*>(o) : nullptr;
+        return (o && !o->isErased()) ? objectCast<const T*>(o) : nullptr;
     }
 
     // `owner` empty writes no owner group (330).
@@ -178,7 +178,7 @@ void Writer::writeTables() {
         for (const db::SymbolTableRecord* r : records) {
             writeHead(tableName(kind), recordHandleCode(kind), r->handle(), r, tableHandle);
             Handle layout;
-            if (const auto* b = dynamic_cast<const db::BlockTableRecord*>(r)) {
+            if (const auto* b = db::objectCast<const db::BlockTableRecord*>(r)) {
                 if (live<db::DbObject>(b->layoutId())) layout = b->layoutId().handle();
                 else if (makeLayouts_ && r->objectId() == db_.modelSpaceId()) layout = modelLayout_;
                 else if (makeLayouts_ && r->objectId() == db_.paperSpaceId()) layout = paperLayout_;
@@ -200,11 +200,11 @@ void Writer::writeEntity(const db::Entity& e, Handle owner, PaperSpace paper) {
     DxfEntitySink sink(out_, paper);
     db::writeEntityGroups(e, sink);
     out_.xdata(e.xData());
-    if (const auto* p = dynamic_cast<const db::PolylineWithVertices*>(&e)) {
+    if (const auto* p = db::objectCast<const db::PolylineWithVertices*>(&e)) {
         for (ObjectId v : p->vertexIds())
             if (const auto* vertex = live<db::Entity>(v)) writeEntity(*vertex, e.handle(), paper);
         writeSequenceEnd(p->sequenceEnd(), e, paper);
-    } else if (const auto* ref = dynamic_cast<const db::BlockReference*>(&e)) {
+    } else if (const auto* ref = db::objectCast<const db::BlockReference*>(&e)) {
         bool any = false;
         for (ObjectId a : ref->attributeIds())
             if (const auto* attribute = live<db::Entity>(a)) writeEntity(*attribute, e.handle(), paper), any = true;
@@ -291,8 +291,8 @@ void Writer::writeObject(ObjectId start, std::vector<bool>& written) {
         stack.pop_back();
         const db::DbObject* o = live<db::DbObject>(id);
         if (!o || id.index() >= written.size() || written[id.index()]) continue;
-        if (dynamic_cast<const db::Entity*>(o) || dynamic_cast<const db::SymbolTable*>(o) ||
-            dynamic_cast<const db::SymbolTableRecord*>(o))
+        if (db::objectCast<const db::Entity*>(o) || db::objectCast<const db::SymbolTable*>(o) ||
+            db::objectCast<const db::SymbolTableRecord*>(o))
             continue;
         written[id.index()] = true;
         const bool isRoot = id == db_.namedObjectsDictionaryId();
@@ -308,13 +308,13 @@ void Writer::writeObject(ObjectId start, std::vector<bool>& written) {
             // Entries of the objects made in the file: the root dictionary's entries are its last groups. They
             // take the group of the dictionary's own entries: a hard-owner root read back with soft entries
             // turned them hard, so a second save differed from the first.
-            const auto* root = dynamic_cast<const db::Dictionary*>(o);
+            const auto* root = db::objectCast<const db::Dictionary*>(o);
             const int entryCode = root && root->hardOwner() ? kHardOwner : 350;
             if (makeLayouts_) out_.text(3, kLayoutDictionary), out_.handle(entryCode, layoutDict_);
             if (makeMlineStyle_) out_.text(3, kMlineStyleDictionary), out_.handle(entryCode, mlineDict_);
         }
         out_.xdata(o->xData());
-        if (const auto* d = dynamic_cast<const db::Dictionary*>(o)) {
+        if (const auto* d = db::objectCast<const db::Dictionary*>(o)) {
             const auto entries = d->entries();
             for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
                 const db::DbObject* child = live<db::DbObject>(it->second);

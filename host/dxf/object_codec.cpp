@@ -68,7 +68,7 @@ std::unique_ptr<db::DbObject> readObject(const SplitRecord& r, const TextEncodin
 }
 
 void writeObjectBody(const db::DbObject& object, DxfOutput& out) {
-    if (auto* d = dynamic_cast<const db::Dictionary*>(&object)) {
+    if (auto* d = db::objectCast<const db::Dictionary*>(&object)) {
         out.plain(kSubclass, "AcDbDictionary");
         if (d->hardOwner()) out.integer(kHardOwnerFlag, 1);
         out.integer(kCloning, d->cloningFlag());
@@ -79,7 +79,7 @@ void writeObjectBody(const db::DbObject& object, DxfOutput& out) {
         }
         return;
     }
-    if (auto* g = dynamic_cast<const db::Group*>(&object)) {
+    if (auto* g = db::objectCast<const db::Group*>(&object)) {
         out.plain(kSubclass, "AcDbGroup");
         out.text(kDescription, g->description());
         out.integer(kUnnamed, g->isAnonymous() ? 1 : 0);
@@ -87,7 +87,7 @@ void writeObjectBody(const db::DbObject& object, DxfOutput& out) {
         for (db::ObjectId id : g->allEntityIds()) out.handle(kMember, id);
         return;
     }
-    if (auto* o = dynamic_cast<const db::OpaqueObject*>(&object)) {
+    if (auto* o = db::objectCast<const db::OpaqueObject*>(&object)) {
         for (const db::RawGroup& g : o->groups()) out.raw(g);
     }
 }

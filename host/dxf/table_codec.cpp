@@ -314,20 +314,20 @@ void writeTableRecord(const db::SymbolTableRecord& r, DxfOutput& out, db::Handle
     out.plain(kSubclass, kRecordMarker);
     out.plain(kSubclass, markerOf(r));
     out.text(kName, r.name());
-    if (auto* b = dynamic_cast<const db::BlockTableRecord*>(&r)) {
+    if (auto* b = db::objectCast<const db::BlockTableRecord*>(&r)) {
         if (!layout.isNull()) out.handle(kLayout, layout);
         out.integer(kFlags, b->insertUnits());
         return;
     }
-    if (auto* o = dynamic_cast<const db::OpaqueTableRecord*>(&r)) {
+    if (auto* o = db::objectCast<const db::OpaqueTableRecord*>(&r)) {
         for (const db::RawGroup& g : o->groups()) out.raw(g);
         return;
     }
     out.integer(kFlags, r.flags());
-    if (auto* x = dynamic_cast<const db::LayerTableRecord*>(&r)) writeLayer(*x, out);
-    else if (auto* x = dynamic_cast<const db::LinetypeTableRecord*>(&r)) writeLinetype(*x, out);
-    else if (auto* x = dynamic_cast<const db::TextStyleTableRecord*>(&r)) writeTextStyle(*x, out);
-    else if (auto* x = dynamic_cast<const db::ViewportTableRecord*>(&r)) writeViewport(*x, out);
+    if (auto* x = db::objectCast<const db::LayerTableRecord*>(&r)) writeLayer(*x, out);
+    else if (auto* x = db::objectCast<const db::LinetypeTableRecord*>(&r)) writeLinetype(*x, out);
+    else if (auto* x = db::objectCast<const db::TextStyleTableRecord*>(&r)) writeTextStyle(*x, out);
+    else if (auto* x = db::objectCast<const db::ViewportTableRecord*>(&r)) writeViewport(*x, out);
 }
 
 }  // namespace host::dxf

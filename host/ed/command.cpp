@@ -130,7 +130,7 @@ class CommandStep {
     // lists are looked at, where new entities are appended; "no" leaves the answer to the text.
     static bool addedLiveEntity(const db::Database& db, db::Handle seed) {
         for (db::ObjectId layout : {db.modelSpaceId(), db.paperSpaceId()}) {
-            const auto* block = dynamic_cast<const db::BlockTableRecord*>(db.peek(layout));
+            const auto* block = db::objectCast<const db::BlockTableRecord*>(db.peek(layout));
             if (!block) continue;
             const std::vector<db::ObjectId>& list = block->entityList();
             for (auto it = list.rbegin(); it != list.rend() && it->handle().value >= seed.value; ++it) {

@@ -110,14 +110,14 @@ View fitting(const View& current, const ge::Point2d& lo, const ge::Point2d& hi) 
 // which nothing stores in the drawing, is set on it as it is.
 db::Entity* entityForDisplay(db::ObjectId id) {
     if (id.isNull() || id.isErased()) return nullptr;
-    return const_cast<db::Entity*>(dynamic_cast<const db::Entity*>(id.database()->peek(id)));
+    return const_cast<db::Entity*>(db::objectCast<const db::Entity*>(id.database()->peek(id)));
 }
 
 }  // namespace
 
 View viewOf(const db::Database& database) {
     View v;
-    const auto* vp = dynamic_cast<const db::ViewportTableRecord*>(database.peek(activeViewport(database)));
+    const auto* vp = db::objectCast<const db::ViewportTableRecord*>(database.peek(activeViewport(database)));
     if (!vp) return v;
     if (usable(vp->height()) && usable(vp->aspectRatio()) && std::isfinite(vp->center().x) &&
         std::isfinite(vp->center().y)) {
@@ -221,7 +221,7 @@ bool highlight(db::ObjectId entity, bool on) {
 std::vector<db::ObjectId> highlightedEntities(const db::Database& database) {
     std::vector<db::ObjectId> out;
     for (db::ObjectId id = database.firstEntity(); !id.isNull(); id = database.nextEntity(id)) {
-        const auto* e = dynamic_cast<const db::Entity*>(database.peek(id));
+        const auto* e = db::objectCast<const db::Entity*>(database.peek(id));
         if (e && e->isHighlighted()) out.push_back(id);
     }
     return out;

@@ -389,7 +389,7 @@ public:
         : db_(db), options_(options), strokeWidth_(strokeWidth) {}
 
     void drawModelSpace() {
-        const auto* space = dynamic_cast<const db::BlockTableRecord*>(db_.peek(db_.modelSpaceId()));
+        const auto* space = db::objectCast<const db::BlockTableRecord*>(db_.peek(db_.modelSpaceId()));
         if (!space) return;
         Scope top;
         drawEntities(space->entityIds(), top);
@@ -405,7 +405,7 @@ private:
         return e.layerId();
     }
     const db::LayerTableRecord* layerRecord(ObjectId id) const {
-        return dynamic_cast<const db::LayerTableRecord*>(db_.peek(id));
+        return db::objectCast<const db::LayerTableRecord*>(db_.peek(id));
     }
 
     // Shown: visible, and its effective layer is on and thawed. A layer that is missing (a broken file) shows.
@@ -443,7 +443,7 @@ private:
     }
 
     std::string dashesOf(const db::Entity& e, const Scope& scope, const Placement& placement) const {
-        const auto* lt = dynamic_cast<const db::LinetypeTableRecord*>(db_.peek(linetypeOf(e, scope)));
+        const auto* lt = db::objectCast<const db::LinetypeTableRecord*>(db_.peek(linetypeOf(e, scope)));
         if (!lt) return {};
         // Patterns are laid out in the entity's own units, so a block reference's scale stretches them too.
         return dashAttributes(lt->dashes(), db_.header().ltScale * e.linetypeScale() * placement.scale);
@@ -473,7 +473,7 @@ private:
     void drawEntities(const std::vector<ObjectId>& ids, const Scope& scope) {
         for (ObjectId id : ids) {
             if (report_.cutOff) return;
-            const auto* e = dynamic_cast<const db::Entity*>(db_.peek(id));
+            const auto* e = db::objectCast<const db::Entity*>(db_.peek(id));
             if (!e || e->isErased()) continue;
             const bool highlighted = options_.showDisplay && scope.depth == 0 && e->isHighlighted();
             const std::size_t start = out_.size();
@@ -492,23 +492,23 @@ private:
 
     void drawEntity(const db::Entity& e, const Scope& scope) {
         // Records that only frame other records draw nothing of their own.
-        if (dynamic_cast<const db::BlockBegin*>(&e) || dynamic_cast<const db::BlockEnd*>(&e) ||
-            dynamic_cast<const db::SequenceEnd*>(&e) || dynamic_cast<const db::PolylineVertex*>(&e))
+        if (db::objectCast<const db::BlockBegin*>(&e) || db::objectCast<const db::BlockEnd*>(&e) ||
+            db::objectCast<const db::SequenceEnd*>(&e) || db::objectCast<const db::PolylineVertex*>(&e))
             return;
-        if (const auto* ref = dynamic_cast<const db::BlockReference*>(&e)) return drawReference(*ref, scope);
+        if (const auto* ref = db::objectCast<const db::BlockReference*>(&e)) return drawReference(*ref, scope);
         if (!shows(e, scope)) {
             ++report_.hidden;
             return;
         }
-        if (const auto* x = dynamic_cast<const db::Line*>(&e)) return drawLine(*x, scope);
-        if (const auto* x = dynamic_cast<const db::Circle*>(&e)) return drawCircle(*x, scope);
-        if (const auto* x = dynamic_cast<const db::Arc*>(&e)) return drawArc(*x, scope);
-        if (const auto* x = dynamic_cast<const db::PointEntity*>(&e)) return drawPoint(*x, scope);
-        if (const auto* x = dynamic_cast<const db::LwPolyline*>(&e)) return drawLwPolyline(*x, scope);
-        if (const auto* x = dynamic_cast<const db::PolylineWithVertices*>(&e)) return drawPolyline(*x, scope);
-        if (const auto* x = dynamic_cast<const db::Ellipse*>(&e)) return drawEllipse(*x, scope);
-        if (const auto* x = dynamic_cast<const db::Spline*>(&e)) return drawSpline(*x, scope);
-        if (const auto* x = dynamic_cast<const db::AttributeDefinition*>(&e)) {
+        if (const auto* x = db::objectCast<const db::Line*>(&e)) return drawLine(*x, scope);
+        if (const auto* x = db::objectCast<const db::Circle*>(&e)) return drawCircle(*x, scope);
+        if (const auto* x = db::objectCast<const db::Arc*>(&e)) return drawArc(*x, scope);
+        if (const auto* x = db::objectCast<const db::PointEntity*>(&e)) return drawPoint(*x, scope);
+        if (const auto* x = db::objectCast<const db::LwPolyline*>(&e)) return drawLwPolyline(*x, scope);
+        if (const auto* x = db::objectCast<const db::PolylineWithVertices*>(&e)) return drawPolyline(*x, scope);
+        if (const auto* x = db::objectCast<const db::Ellipse*>(&e)) return drawEllipse(*x, scope);
+        if (const auto* x = db::objectCast<const db::Spline*>(&e)) return drawSpline(*x, scope);
+        if (const auto* x = db::objectCast<const db::AttributeDefinition*>(&e)) {
             // A definition shows its tag where it stands in model space; inside a block only a constant one
             // shows (the others become the references' attributes).
             const bool constant = (x->attributeFlags() & 2) != 0, invisible = (x->attributeFlags() & 1) != 0;
@@ -520,15 +520,15 @@ private:
             if (constant) return drawText(*x, scope, x->textString());
             return;
         }
-        if (const auto* x = dynamic_cast<const db::Attribute*>(&e)) {
+        if (const auto* x = db::objectCast<const db::Attribute*>(&e)) {
             if (x->attributeFlags() & 1) {
                 ++report_.hidden;
                 return;
             }
             return drawText(*x, scope, x->textString());
         }
-        if (const auto* x = dynamic_cast<const db::Text*>(&e)) return drawText(*x, scope, x->textString());
-        if (const auto* x = dynamic_cast<const db::MText*>(&e)) return drawMText(*x, scope);
+        if (const auto* x = db::objectCast<const db::Text*>(&e)) return drawText(*x, scope, x->textString());
+        if (const auto* x = db::objectCast<const db::MText*>(&e)) return drawMText(*x, scope);
         ++report_.notDrawn[e.dxfName()];
     }
 
@@ -612,10 +612,10 @@ private:
         };
         // A 3D polyline's vertices are world points; a 2D one's are x, y in the plane of its normal, at its
         // elevation.
-        const bool is3d = dynamic_cast<const db::Polyline3d*>(&e) != nullptr;
+        const bool is3d = db::objectCast<const db::Polyline3d*>(&e) != nullptr;
         std::vector<V> verts;
         for (ObjectId id : e.vertexIds()) {
-            const auto* v = dynamic_cast<const db::PolylineVertex*>(db_.peek(id));
+            const auto* v = db::objectCast<const db::PolylineVertex*>(db_.peek(id));
             if (!v || v->isErased() || (v->flags() & kSplineFrameVertex)) continue;
             const Point3d p = v->position();
             verts.push_back({is3d ? p : Point3d(p.x, p.y, e.elevation()), is3d ? 0.0 : v->bulge()});
@@ -658,7 +658,7 @@ private:
 
     double textHeight(double height, ObjectId style) const {
         if (height > 0) return height;
-        const auto* st = dynamic_cast<const db::TextStyleTableRecord*>(db_.peek(style));
+        const auto* st = db::objectCast<const db::TextStyleTableRecord*>(db_.peek(style));
         if (st && st->textSize() > 0) return st->textSize();
         return kDefaultTextHeight;
     }
@@ -751,7 +751,7 @@ private:
             ++report_.tooDeep;
             return;
         }
-        const auto* block = dynamic_cast<const db::BlockTableRecord*>(db_.peek(ref.blockTableRecord()));
+        const auto* block = db::objectCast<const db::BlockTableRecord*>(db_.peek(ref.blockTableRecord()));
         if (!block || block->isErased()) {
             ++report_.notDrawn["INSERT without its block"];
             return;
@@ -782,7 +782,7 @@ private:
         out_ += "</g>\n";
         // Attributes stand where they were placed (in the coordinates of the reference's owner).
         for (ObjectId id : ref.attributeIds()) {
-            const auto* a = dynamic_cast<const db::Attribute*>(db_.peek(id));
+            const auto* a = db::objectCast<const db::Attribute*>(db_.peek(id));
             if (a && !a->isErased() && !report_.cutOff) drawEntity(*a, scope);
         }
     }

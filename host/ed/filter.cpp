@@ -444,7 +444,7 @@ bool SelectionFilter::matches(const db::Entity& entity) const {
 
 bool SelectionFilter::matches(db::ObjectId entity) const {
     if (entity.isNull()) return false;
-    const auto* e = dynamic_cast<const db::Entity*>(entity.database()->peek(entity));
+    const auto* e = db::objectCast<const db::Entity*>(entity.database()->peek(entity));
     return e && !e->isErased() && matches(*e);
 }
 

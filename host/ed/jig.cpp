@@ -209,7 +209,7 @@ db::Status Jig::append(db::ObjectId* id) {
     if (!e || !db) return db::Status::NullObjectId;
     if (e->database()) return db::Status::AlreadyInDb;
     std::unique_ptr<db::DbObject> copy = e->clone();
-    auto* asEntity = dynamic_cast<db::Entity*>(copy.get());
+    auto* asEntity = db::objectCast<db::Entity*>(copy.get());
     if (!asEntity) return db::Status::WrongObjectType;
     copy.release();
     std::unique_ptr<db::Entity> owned(asEntity);

@@ -93,13 +93,13 @@ struct Found {
 
 bool isTextPart(const db::ObjectId id) {
     const db::DbObject* o = id.database()->peek(id);
-    return dynamic_cast<const db::Text*>(o) || dynamic_cast<const db::MText*>(o);
+    return db::objectCast<const db::Text*>(o) || db::objectCast<const db::MText*>(o);
 }
 
 // Spline and ellipse outlines are chords: only their first and last ends are the entity's ends.
 bool isChorded(const db::ObjectId id) {
     const db::DbObject* o = id.database()->peek(id);
-    return dynamic_cast<const db::Spline*>(o) || dynamic_cast<const db::Ellipse*>(o);
+    return db::objectCast<const db::Spline*>(o) || db::objectCast<const db::Ellipse*>(o);
 }
 
 ge::Point3d at(const ge::Point2d& p, double z) { return {p.x, p.y, z}; }
@@ -113,11 +113,11 @@ double lineZ(const OutlinePiece& piece, const ge::Point2d& p) {
 void snapPoints(Mode mode, const Candidate& c, const ge::Point3d& last, std::vector<ge::Point3d>& out) {
     const auto& pieces = c.shape.pieces;
     if (mode == Mode::Ins) {
-        if (const auto* ref = dynamic_cast<const db::BlockReference*>(c.entity)) out.push_back(ref->position());
-        else if (const auto* text = dynamic_cast<const db::Text*>(c.entity)) {
+        if (const auto* ref = db::objectCast<const db::BlockReference*>(c.entity)) out.push_back(ref->position());
+        else if (const auto* text = db::objectCast<const db::Text*>(c.entity)) {
             const bool justified = text->horizontalMode() != 0 || text->verticalMode() != 0;
             out.push_back(justified ? text->alignmentPoint() : text->position());
-        } else if (const auto* mtext = dynamic_cast<const db::MText*>(c.entity)) {
+        } else if (const auto* mtext = db::objectCast<const db::MText*>(c.entity)) {
             out.push_back(mtext->location());
         }
         return;
@@ -158,7 +158,7 @@ void snapPoints(Mode mode, const Candidate& c, const ge::Point3d& last, std::vec
             break;
         case Mode::Nod:
             if (p.kind == OutlinePiece::Kind::Point &&
-                dynamic_cast<const db::PointEntity*>(part.database()->peek(part)))
+                db::objectCast<const db::PointEntity*>(part.database()->peek(part)))
                 out.push_back(at(p.line.start, p.z0));
             break;
         case Mode::Per: {
@@ -205,12 +205,12 @@ int osnapAt(const db::Database& database, const ge::Point3d& point, const std::v
             double aperture, const ge::Point3d& last, ge::Point3d& result) {
     const ge::Point2d p = point.to2d();
     std::vector<Candidate> candidates;
-    const auto* space = dynamic_cast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
+    const auto* space = db::objectCast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
     if (!space) return db::RTERROR;
     std::size_t order = 0;
     for (db::ObjectId id : space->entityList()) {
         ++order;
-        const auto* e = dynamic_cast<const db::Entity*>(database.peek(id));
+        const auto* e = db::objectCast<const db::Entity*>(database.peek(id));
         if (!e || !detail::isSelectable(*e)) continue;
         if (const auto box = e->geomExtents())
             if (p.x < box->min.x - aperture || p.x > box->max.x + aperture || p.y < box->min.y - aperture ||

@@ -19,7 +19,7 @@ constexpr int kChordsPerTurn = 128;
 
 const db::LayerTableRecord* layerOf(const db::Entity& e) {
     const db::Database* db = e.database();
-    return db ? dynamic_cast<const db::LayerTableRecord*>(db->peek(e.layerId())) : nullptr;
+    return db ? db::objectCast<const db::LayerTableRecord*>(db->peek(e.layerId())) : nullptr;
 }
 
 bool layerShows(const db::Entity& e) {
@@ -117,11 +117,11 @@ struct ShapeBuilder {
     void addEntity(const db::Entity& e, const ge::Matrix3d& m, const std::vector<db::ObjectId>& containers,
                    int depth) {
         if (full()) return;
-        const auto* ref = dynamic_cast<const db::BlockReference*>(&e);
+        const auto* ref = db::objectCast<const db::BlockReference*>(&e);
         if (!ref) return addOutline(e, m, containers);
         if (depth >= kMaxShapeDepth || !e.database()) return;
         const db::Database& db = *e.database();
-        const auto* block = dynamic_cast<const db::BlockTableRecord*>(db.peek(ref->blockTableRecord()));
+        const auto* block = db::objectCast<const db::BlockTableRecord*>(db.peek(ref->blockTableRecord()));
         std::vector<db::ObjectId> inner = {e.objectId()};
         inner.insert(inner.end(), containers.begin(), containers.end());
         if (block && !block->isErased()) {
@@ -135,9 +135,9 @@ struct ShapeBuilder {
                     const ge::Vector3d offset = plane * ge::Vector3d(ox * cs - oy * sn, ox * sn + oy * cs, 0);
                     const ge::Matrix3d cell = m * ge::Matrix3d::translation(offset) * ref->blockTransform();
                     for (db::ObjectId id : block->entityList()) {
-                        const auto* child = dynamic_cast<const db::Entity*>(db.peek(id));
+                        const auto* child = db::objectCast<const db::Entity*>(db.peek(id));
                         if (!child || child->isErased() || !child->isVisible()) continue;
-                        if (dynamic_cast<const db::BlockBegin*>(child) || dynamic_cast<const db::BlockEnd*>(child))
+                        if (db::objectCast<const db::BlockBegin*>(child) || db::objectCast<const db::BlockEnd*>(child))
                             continue;
                         // Layer "0" inside a block shows on the reference's layer, which was checked on the way in.
                         if (db.recordName(child->layerId()) != "0" && !layerShows(*child)) continue;
@@ -147,7 +147,7 @@ struct ShapeBuilder {
             }
         }
         for (db::ObjectId id : ref->attributeIds()) {
-            const auto* a = dynamic_cast<const db::Attribute*>(db.peek(id));
+            const auto* a = db::objectCast<const db::Attribute*>(db.peek(id));
             constexpr int kInvisibleAttribute = 1;
             if (!a || a->isErased() || !a->isVisible() || (a->attributeFlags() & kInvisibleAttribute)) continue;
             addOutline(*a, m, inner);
@@ -166,7 +166,7 @@ bool arcHolds(const ge::CircArc2d& arc, const ge::Point2d& p) {
 // Texts are hit anywhere inside their box, not only on its sides.
 bool isTextLike(db::ObjectId id) {
     const db::DbObject* o = id.isNull() ? nullptr : id.database()->peek(id);
-    return dynamic_cast<const db::Text*>(o) || dynamic_cast<const db::MText*>(o);
+    return db::objectCast<const db::Text*>(o) || db::objectCast<const db::MText*>(o);
 }
 
 // Whether p lies inside the closed outline formed by the line pieces of one part (the even-odd rule).
@@ -316,11 +316,11 @@ std::optional<double> fenceDistance(const Shape& shape, const std::vector<ge::Po
 
 std::optional<Pick> pickNearest(const db::Database& database, const ge::Point2d& p, double aperture,
                                 const SelectionFilter* filter) {
-    const auto* space = dynamic_cast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
+    const auto* space = db::objectCast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
     if (!space) return std::nullopt;
     std::optional<Pick> best;
     for (db::ObjectId id : space->entityList()) {
-        const auto* e = dynamic_cast<const db::Entity*>(database.peek(id));
+        const auto* e = db::objectCast<const db::Entity*>(database.peek(id));
         if (!e || !isSelectable(*e)) continue;
         // A box test first: most entities of a drawing lie far from the point.
         if (const auto box = e->geomExtents()) {

@@ -32,7 +32,7 @@ struct Picked {
 std::optional<Picked> pickByName(const db::EntityName& name) {
     const db::ObjectId id = db::nameToId(name);
     if (id.isNull() || id.isErased()) return std::nullopt;
-    const auto* e = dynamic_cast<const db::Entity*>(id.database()->peek(id));
+    const auto* e = db::objectCast<const db::Entity*>(id.database()->peek(id));
     if (!e) return std::nullopt;
     Picked picked{id, {id, {}, ge::Matrix3d::identity()}, lastPoint()};
     const detail::Shape shape = detail::shapeOf(*e);

@@ -16,7 +16,7 @@ constexpr int kErrnoNothingFound = 7;
 
 bool isLiveEntity(db::ObjectId id) {
     if (id.isNull() || id.isErased()) return false;
-    return dynamic_cast<const db::Entity*>(id.database()->peek(id)) != nullptr;
+    return db::objectCast<const db::Entity*>(id.database()->peek(id)) != nullptr;
 }
 
 // The mode without its "_" and in upper case: "_X" and "x" are both "X".

@@ -24,7 +24,7 @@ bool passes(const db::Entity& e, const SelectionFilter* filter) { return !filter
 // The selectable top-level entities of model space, in drawing order.
 template <class F>
 void forEachSelectable(const db::Database& database, F&& f) {
-    const auto* space = dynamic_cast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
+    const auto* space = db::objectCast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
     if (!space) return;
     for (db::ObjectId id : space->entityList()) {
         const db::Entity* e = entityOf(database, id);
@@ -70,13 +70,13 @@ std::vector<db::ObjectId> selectAll(const db::Database& database, const Selectio
 
 std::vector<db::ObjectId> selectAllUnfrozen(const db::Database& database, const SelectionFilter* filter) {
     std::vector<db::ObjectId> out;
-    const auto* space = dynamic_cast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
+    const auto* space = db::objectCast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
     if (!space) return out;
     FilterPass pass(filter);
     for (db::ObjectId id : space->entityList()) {
         const db::Entity* e = entityOf(database, id);
         if (!e) continue;
-        const auto* layer = dynamic_cast<const db::LayerTableRecord*>(database.peek(e->layerId()));
+        const auto* layer = db::objectCast<const db::LayerTableRecord*>(database.peek(e->layerId()));
         if (layer && layer->isFrozen()) continue;
         if (pass.passes(*e)) out.push_back(id);
     }
@@ -145,20 +145,20 @@ std::optional<db::ObjectId> selectLast(const db::Database& database, const Selec
 }
 
 std::optional<std::vector<db::ObjectId>> selectGroup(const db::Database& database, std::string_view name) {
-    const auto* groups = dynamic_cast<const db::Dictionary*>(database.peek(database.groupDictionaryId()));
+    const auto* groups = db::objectCast<const db::Dictionary*>(database.peek(database.groupDictionaryId()));
     if (!groups) return std::nullopt;
     const db::ObjectId id = groups->getAt(name);
-    const auto* group = dynamic_cast<const db::Group*>(database.peek(id));
+    const auto* group = db::objectCast<const db::Group*>(database.peek(id));
     if (!group || group->isErased()) return std::nullopt;
     return group->allEntityIds(false);
 }
 
 std::vector<db::ObjectId> withGroupMembers(const db::Database& database, const std::vector<db::ObjectId>& ids) {
-    const auto* groups = dynamic_cast<const db::Dictionary*>(database.peek(database.groupDictionaryId()));
+    const auto* groups = db::objectCast<const db::Dictionary*>(database.peek(database.groupDictionaryId()));
     if (!groups || ids.empty()) return ids;
     std::vector<const db::Group*> selectable;
     for (const auto& [name, id] : groups->entries())
-        if (const auto* g = dynamic_cast<const db::Group*>(database.peek(id)); g && g->isSelectable())
+        if (const auto* g = db::objectCast<const db::Group*>(database.peek(id)); g && g->isSelectable())
             selectable.push_back(g);
     std::vector<db::ObjectId> out;
     std::unordered_set<db::ObjectId> seen;

@@ -89,7 +89,7 @@ private:
         switch (v.code) {
         case db::RTENAME: {
             const db::ObjectId id = db::nameToId(v.name());
-            if (id.isNull() || id.isErased() || !dynamic_cast<const db::Entity*>(id.database()->peek(id)))
+            if (id.isNull() || id.isErased() || !db::objectCast<const db::Entity*>(id.database()->peek(id)))
                 return Step::Failed;
             apply(passes(id) ? std::vector<db::ObjectId>{id} : std::vector<db::ObjectId>{});
             return Step::Answered;
@@ -319,7 +319,7 @@ private:
     // Chosen entities show highlighted (HIGHLIGHT 1) until the selection ends.
     void showSelected(db::ObjectId id, bool on) {
         if (getShort("HIGHLIGHT", 1) == 0) return;
-        const auto* e = dynamic_cast<const db::Entity*>(id.database()->peek(id));
+        const auto* e = db::objectCast<const db::Entity*>(id.database()->peek(id));
         if (on && e && !e->isHighlighted()) {
             if (highlight(id, true)) highlighted_.insert(id);
         } else if (!on && highlighted_.erase(id)) {

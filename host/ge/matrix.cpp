@@ -1,7 +1,9 @@
 // Affine transforms: construction of the usual ones, products, determinant, inverse and the uniform-scale test.
 #include "host/ge/matrix.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace host::ge {
 
@@ -87,7 +89,26 @@ Matrix3d Matrix3d::mirroring(const Point3d& a, const Point3d& b) {
     return aboutCentre(m, a);
 }
 
+namespace {
+
+bool isExactlyZAxis(const Vector3d& v) {
+    return std::bit_cast<std::uint64_t>(v.x) == 0 && std::bit_cast<std::uint64_t>(v.y) == 0 &&
+           std::bit_cast<std::uint64_t>(v.z) == std::bit_cast<std::uint64_t>(1.0);
+}
+
+}  // namespace
+
 Matrix3d Matrix3d::planeToWorld(const Vector3d& normal) {
+    // Nearly every entity of a flat drawing lies in the plane whose normal is exactly +Z; its matrix is worked
+    // out once, by the same arithmetic as any other normal's.
+    if (isExactlyZAxis(normal)) {
+        static const Matrix3d zPlane = makePlaneToWorld(Vector3d::kZAxis());
+        return zPlane;
+    }
+    return makePlaneToWorld(normal);
+}
+
+Matrix3d Matrix3d::makePlaneToWorld(const Vector3d& normal) {
     Vector3d n = normal.normal();
     if (n.lengthSqrd() == 0.0) n = Vector3d::kZAxis();
     const Vector3d ax = (std::abs(n.x) < kArbitraryAxisLimit && std::abs(n.y) < kArbitraryAxisLimit)

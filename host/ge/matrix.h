@@ -58,6 +58,7 @@ public:
     double& entry(int row, int col) { return m_[row][col]; }
 
 private:
+    static Matrix3d makePlaneToWorld(const Vector3d& normal);
     double m_[4][4];
 };
 

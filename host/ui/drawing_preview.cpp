@@ -45,10 +45,10 @@ void addArc(const ge::CircArc2d& arc, std::vector<Segment>& out) {
 
 std::vector<Segment> modelSpaceSegments(const db::Database& database) {
     std::vector<Segment> out;
-    const auto* space = dynamic_cast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
+    const auto* space = db::objectCast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
     if (!space) return out;
     for (db::ObjectId id : space->entityIds()) {
-        const auto* e = dynamic_cast<const db::Entity*>(database.peek(id));
+        const auto* e = db::objectCast<const db::Entity*>(database.peek(id));
         if (!e || e->isErased() || !e->isVisible()) continue;
         for (const db::OutlinePiece& piece : db::entityOutline(*e)) {
             if (out.size() >= kMaxSegments) return out;

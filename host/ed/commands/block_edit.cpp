@@ -24,11 +24,11 @@ constexpr std::string_view kDrawingExtension = ".dxf";
 constexpr int kBlockFlagXref = 4;
 
 const db::BlockTableRecord* blockRecord(const db::Database& database, ObjectId id) {
-    return dynamic_cast<const db::BlockTableRecord*>(database.peek(id));
+    return db::objectCast<const db::BlockTableRecord*>(database.peek(id));
 }
 
 std::vector<ObjectId> blockIds(const db::Database& database) {
-    const auto* table = dynamic_cast<const db::SymbolTable*>(database.peek(database.tableId(db::TableKind::Block)));
+    const auto* table = db::objectCast<const db::SymbolTable*>(database.peek(database.tableId(db::TableKind::Block)));
     return table ? table->recordIds() : std::vector<ObjectId>();
 }
 
@@ -49,7 +49,7 @@ std::set<ObjectId> usedBlocks(const db::Database& database) {
         const db::BlockTableRecord* b = blockRecord(database, id);
         if (!b) continue;
         for (ObjectId e : b->entityIds()) {
-            const auto* ref = dynamic_cast<const db::BlockReference*>(database.peek(e));
+            const auto* ref = db::objectCast<const db::BlockReference*>(database.peek(e));
             if (!ref || ref->blockTableRecord().isNull()) continue;
             used.insert(ref->blockTableRecord());
             todo.push_back(ref->blockTableRecord());
@@ -75,7 +75,7 @@ bool reaches(const db::Database& database, ObjectId block, ObjectId target, std:
     const db::BlockTableRecord* b = blockRecord(database, block);
     if (!b) return false;
     for (ObjectId e : b->entityIds()) {
-        const auto* ref = dynamic_cast<const db::BlockReference*>(database.peek(e));
+        const auto* ref = db::objectCast<const db::BlockReference*>(database.peek(e));
         if (ref && reaches(database, ref->blockTableRecord(), target, walked)) return true;
     }
     return false;
@@ -115,7 +115,7 @@ std::vector<std::string> purgeBlocks(db::Database& database, const std::vector<s
             if (going.count(id)) continue;
             const db::BlockTableRecord* b = blockRecord(database, id);
             for (ObjectId e : b ? b->entityIds() : std::vector<ObjectId>()) {
-                const auto* ref = dynamic_cast<const db::BlockReference*>(database.peek(e));
+                const auto* ref = db::objectCast<const db::BlockReference*>(database.peek(e));
                 if (ref && going.erase(ref->blockTableRecord())) kept = true;
             }
         }
@@ -148,10 +148,10 @@ DefineBlockOutcome defineBlock(db::Database& database, std::string_view name, co
     std::vector<const db::Entity*> sources;
     for (ObjectId e : entities) {
         if (e.database() != &database) continue;
-        const auto* entity = dynamic_cast<const db::Entity*>(database.peek(e));
+        const auto* entity = db::objectCast<const db::Entity*>(database.peek(e));
         if (!entity || entity->isErased()) continue;
         if (std::find(sources.begin(), sources.end(), entity) != sources.end()) continue;
-        if (const auto* ref = dynamic_cast<const db::BlockReference*>(entity); ref && !id.isNull()) {
+        if (const auto* ref = db::objectCast<const db::BlockReference*>(entity); ref && !id.isNull()) {
             std::set<ObjectId> walked;
             if (reaches(database, ref->blockTableRecord(), id, walked)) return DefineBlockOutcome::SelfReference;
         }
@@ -232,7 +232,7 @@ ObjectId blockForInsert(db::Database& database, std::string_view name, std::stri
     EntityCopier copier(database);
     const db::BlockTableRecord* ms = blockRecord(source, source.modelSpaceId());
     for (ObjectId e : ms ? ms->entityIds() : std::vector<ObjectId>()) {
-        const auto* entity = dynamic_cast<const db::Entity*>(source.peek(e));
+        const auto* entity = db::objectCast<const db::Entity*>(source.peek(e));
         if (!entity) continue;
         const Status s = copier.copy(*entity, id, ge::Matrix3d::identity());
         if (s != Status::Ok) {

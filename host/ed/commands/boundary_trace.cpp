@@ -396,11 +396,11 @@ PolyPath outlineOf(const Graph& g, const std::vector<int>& loop) {
 
 std::optional<PolyPath> traceBoundary(const db::Database& database, const ge::Point2d& point) {
     std::vector<Curve> curves;
-    const auto* ms = dynamic_cast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
+    const auto* ms = db::objectCast<const db::BlockTableRecord*>(database.peek(database.modelSpaceId()));
     if (!ms) return std::nullopt;
     double right = point.x;
     for (db::ObjectId id : ms->entityIds()) {
-        const auto* e = dynamic_cast<const db::Entity*>(database.peek(id));
+        const auto* e = db::objectCast<const db::Entity*>(database.peek(id));
         if (!e || !detail::isSelectable(*e)) continue;
         for (const detail::ShapePiece& piece : detail::shapeOf(*e).pieces) {
             if (auto c = curveOf(piece.piece)) {

@@ -43,7 +43,7 @@ std::pair<Span, Span> remainingSpans(double a, double b, double length) {
 }
 
 Status breakLine(ObjectId id, const ge::Point3d& p1, const ge::Point3d& p2, std::vector<ObjectId>& out) {
-    const auto* line = dynamic_cast<const db::Line*>(id.database()->peek(id));
+    const auto* line = db::objectCast<const db::Line*>(id.database()->peek(id));
     const ge::Point3d s = line->start(), e = line->end();
     const ge::Vector3d dir = e - s;
     const double length = dir.length();
@@ -79,7 +79,7 @@ double angleInPlane(const ge::Vector3d& normal, const ge::Point3d& center, const
 }
 
 Status breakArc(ObjectId id, const ge::Point3d& p1, const ge::Point3d& p2, std::vector<ObjectId>& out) {
-    const auto* arc = dynamic_cast<const db::Arc*>(id.database()->peek(id));
+    const auto* arc = db::objectCast<const db::Arc*>(id.database()->peek(id));
     const double start = arc->startAngle(), r = arc->radius();
     double sweep = ge::ccwSweep(start, arc->endAngle());
     if (sweep == 0.0) sweep = ge::kTwoPi;
@@ -111,7 +111,7 @@ Status breakArc(ObjectId id, const ge::Point3d& p1, const ge::Point3d& p2, std::
 }
 
 Status breakCircle(ObjectId id, const ge::Point3d& p1, const ge::Point3d& p2, std::vector<ObjectId>& out) {
-    const auto* circle = dynamic_cast<const db::Circle*>(id.database()->peek(id));
+    const auto* circle = db::objectCast<const db::Circle*>(id.database()->peek(id));
     const double a1 = angleInPlane(circle->normal(), circle->center(), p1);
     const double a2 = angleInPlane(circle->normal(), circle->center(), p2);
     if (ge::ccwSweep(a1, a2) * circle->radius() <= tolerance()) return Status::InvalidInput;
@@ -150,7 +150,7 @@ double lengthTo(const PolyPath& path, double param) {
 }
 
 Status breakPolyline(ObjectId id, const ge::Point3d& p1, const ge::Point3d& p2, std::vector<ObjectId>& out) {
-    const auto* pl = dynamic_cast<const db::LwPolyline*>(id.database()->peek(id));
+    const auto* pl = db::objectCast<const db::LwPolyline*>(id.database()->peek(id));
     const PolyPath path = *polyPathOf(*pl);
     if (path.numSegments() == 0) return Status::NotApplicable;
     const double a = path.closestParam(planePoint(path, p1));
@@ -193,15 +193,15 @@ Status breakPolyline(ObjectId id, const ge::Point3d& p1, const ge::Point3d& p2, 
 Status breakEntity(ObjectId entity, const ge::Point3d& first, const ge::Point3d& second,
                    std::vector<ObjectId>* pieces) {
     if (entity.isNull()) return Status::NullObjectId;
-    const auto* e = dynamic_cast<const db::Entity*>(entity.database()->peek(entity));
+    const auto* e = db::objectCast<const db::Entity*>(entity.database()->peek(entity));
     if (!e) return Status::WrongObjectType;
     if (e->isErased()) return Status::WasErased;
     std::vector<ObjectId> out;
     Status s = Status::NotApplicable;
-    if (dynamic_cast<const db::Line*>(e)) s = breakLine(entity, first, second, out);
-    else if (dynamic_cast<const db::Arc*>(e)) s = breakArc(entity, first, second, out);
-    else if (dynamic_cast<const db::Circle*>(e)) s = breakCircle(entity, first, second, out);
-    else if (dynamic_cast<const db::LwPolyline*>(e)) s = breakPolyline(entity, first, second, out);
+    if (db::objectCast<const db::Line*>(e)) s = breakLine(entity, first, second, out);
+    else if (db::objectCast<const db::Arc*>(e)) s = breakArc(entity, first, second, out);
+    else if (db::objectCast<const db::Circle*>(e)) s = breakCircle(entity, first, second, out);
+    else if (db::objectCast<const db::LwPolyline*>(e)) s = breakPolyline(entity, first, second, out);
     if (s == Status::Ok && pieces) *pieces = out;
     return s;
 }

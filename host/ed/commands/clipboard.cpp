@@ -10,7 +10,7 @@ namespace host::ed {
 namespace {
 
 std::vector<db::ObjectId> storedEntities(const db::Database& store) {
-    const auto* ms = dynamic_cast<const db::BlockTableRecord*>(store.peek(store.modelSpaceId()));
+    const auto* ms = db::objectCast<const db::BlockTableRecord*>(store.peek(store.modelSpaceId()));
     return ms ? ms->entityIds() : std::vector<db::ObjectId>();
 }
 
@@ -36,8 +36,8 @@ std::vector<db::ObjectId> Clipboard::copyFrom(const std::vector<db::ObjectId>& e
     std::vector<db::ObjectId> copied;
     for (db::ObjectId id : entities) {
         if (id.isNull() || id.isErased()) continue;
-        const auto* e = dynamic_cast<const db::Entity*>(id.database()->peek(id));
-        if (!e || dynamic_cast<const db::OpaqueEntity*>(e)) continue;
+        const auto* e = db::objectCast<const db::Entity*>(id.database()->peek(id));
+        if (!e || db::objectCast<const db::OpaqueEntity*>(e)) continue;
         if (std::find(copied.begin(), copied.end(), id) != copied.end()) continue;
         if (copier.copy(*e, store->modelSpaceId(), ge::Matrix3d::identity()) != db::Status::Ok) return {};
         if (const std::optional<db::Extents> ext = e->geomExtents()) {
@@ -58,7 +58,7 @@ db::Status Clipboard::pasteInto(db::Database& target, const ge::Point3d& at, std
     const ge::Matrix3d move = ge::Matrix3d::translation(at - base_);
     std::vector<db::ObjectId> made;
     for (db::ObjectId id : storedEntities(*store_)) {
-        const auto* e = dynamic_cast<const db::Entity*>(store_->peek(id));
+        const auto* e = db::objectCast<const db::Entity*>(store_->peek(id));
         db::ObjectId copy;
         const db::Status s = copier.copy(*e, target.modelSpaceId(), move, &copy);
         if (s != db::Status::Ok) {

@@ -97,7 +97,7 @@ void rotateCommand() {
     }
     EditCount count;
     for (ObjectId id : *ids) {
-        const auto* e = dynamic_cast<const db::Entity*>(id.database()->peek(id));
+        const auto* e = db::objectCast<const db::Entity*>(id.database()->peek(id));
         if (!e) continue;
         EntityCopier copier(*id.database());
         if (copier.copy(*e, e->ownerId(), turn) == db::Status::Ok) ++count.done;

@@ -38,7 +38,7 @@ std::unique_ptr<db::Entity> newEntityLike(const db::Entity& source, db::RecordRe
     db::ResBufSink sink(groups, source.database());
     db::writeEntityGroups(source, sink);
     std::unique_ptr<db::Entity> copy;
-    if (const auto* opaque = dynamic_cast<const db::OpaqueEntity*>(&source))
+    if (const auto* opaque = db::objectCast<const db::OpaqueEntity*>(&source))
         copy = std::make_unique<db::OpaqueEntity>(opaque->dxfName(), opaque->groups());
     else
         copy = db::newEntityForDxf(source.dxfName(), groups);
@@ -54,8 +54,8 @@ std::unique_ptr<db::Entity> newEntityLike(const db::Entity& source, db::RecordRe
 // True for entities whose parts are objects of their own (vertices, attributes), which can only be added once
 // the owner is in the database.
 bool hasSubEntities(const db::Entity& e) {
-    if (dynamic_cast<const db::PolylineWithVertices*>(&e)) return true;
-    const auto* ref = dynamic_cast<const db::BlockReference*>(&e);
+    if (db::objectCast<const db::PolylineWithVertices*>(&e)) return true;
+    const auto* ref = db::objectCast<const db::BlockReference*>(&e);
     return ref && !ref->attributeIds().empty();
 }
 
@@ -81,7 +81,7 @@ Status EntityCopier::copy(const db::Entity& source, ObjectId block, const ge::Ma
         if (status != Status::Ok) return status;
     }
     // A reference takes a scale uniform in its own plane (any scale along its normal), as its transformBy does.
-    if (const auto* ref = dynamic_cast<const db::BlockReference*>(&source); ref && !identity &&
+    if (const auto* ref = db::objectCast<const db::BlockReference*>(&source); ref && !identity &&
                                                                             !xform.planeScale(ref->normal()))
         return Status::NotApplicable;
 
@@ -96,24 +96,24 @@ Status EntityCopier::copy(const db::Entity& source, ObjectId block, const ge::Ma
     if (composite) {
         db::ObjectPtr<db::Entity> added(id, OpenMode::Write);
         if (!added) return added.status();
-        if (auto* pline = dynamic_cast<db::PolylineWithVertices*>(added.get())) {
-            for (ObjectId v : dynamic_cast<const db::PolylineWithVertices&>(source).vertexIds()) {
-                const auto* vertex = dynamic_cast<const db::Entity*>(sourceDb.peek(v));
+        if (auto* pline = db::objectCast<db::PolylineWithVertices*>(added.get())) {
+            for (ObjectId v : db::objectCast<const db::PolylineWithVertices*>(&source)->vertexIds()) {
+                const auto* vertex = db::objectCast<const db::Entity*>(sourceDb.peek(v));
                 if (!vertex || vertex->isErased()) continue;
                 std::unique_ptr<db::Entity> part = newEntityLike(*vertex, resolver, status);
-                auto* typed = dynamic_cast<db::PolylineVertex*>(part.get());
+                auto* typed = db::objectCast<db::PolylineVertex*>(part.get());
                 if (typed) {
                     part.release();
                     status = pline->appendVertex(std::unique_ptr<db::PolylineVertex>(typed));
                 }
                 if (status != Status::Ok) break;
             }
-        } else if (auto* ref = dynamic_cast<db::BlockReference*>(added.get())) {
-            for (ObjectId a : dynamic_cast<const db::BlockReference&>(source).attributeIds()) {
-                const auto* attribute = dynamic_cast<const db::Entity*>(sourceDb.peek(a));
+        } else if (auto* ref = db::objectCast<db::BlockReference*>(added.get())) {
+            for (ObjectId a : db::objectCast<const db::BlockReference*>(&source)->attributeIds()) {
+                const auto* attribute = db::objectCast<const db::Entity*>(sourceDb.peek(a));
                 if (!attribute || attribute->isErased()) continue;
                 std::unique_ptr<db::Entity> part = newEntityLike(*attribute, resolver, status);
-                auto* typed = dynamic_cast<db::Attribute*>(part.get());
+                auto* typed = db::objectCast<db::Attribute*>(part.get());
                 if (typed) {
                     part.release();
                     status = ref->appendAttribute(std::unique_ptr<db::Attribute>(typed));
@@ -159,7 +159,7 @@ ObjectId EntityCopier::targetRecord(const db::Database& source, db::TableKind ki
     const ObjectId sourceId = source.recordId(kind, name);
     if (sourceId.isNull()) return {};
     if (kind == db::TableKind::Block) {
-        const auto* block = dynamic_cast<const db::BlockTableRecord*>(source.peek(sourceId));
+        const auto* block = db::objectCast<const db::BlockTableRecord*>(source.peek(sourceId));
         return block ? copyBlockDefinition(source, *block) : ObjectId();
     }
     return copyTableRecord(source, kind, sourceId);
@@ -168,7 +168,7 @@ ObjectId EntityCopier::targetRecord(const db::Database& source, db::TableKind ki
 ObjectId EntityCopier::copyTableRecord(const db::Database& source, db::TableKind kind, ObjectId sourceId) {
     const db::DbObject* object = source.peek(sourceId);
     std::unique_ptr<db::SymbolTableRecord> record;
-    if (const auto* layer = dynamic_cast<const db::LayerTableRecord*>(object)) {
+    if (const auto* layer = db::objectCast<const db::LayerTableRecord*>(object)) {
         auto copy = std::make_unique<db::LayerTableRecord>(layer->name());
         copy->setColor(layer->color());
         const ObjectId linetype = targetRecord(source, db::TableKind::Linetype, source.recordName(layer->linetypeId()));
@@ -179,13 +179,13 @@ ObjectId EntityCopier::copyTableRecord(const db::Database& source, db::TableKind
         copy->setIsPlottable(layer->isPlottable());
         copy->setLineWeight(layer->lineWeight());
         record = std::move(copy);
-    } else if (const auto* linetype = dynamic_cast<const db::LinetypeTableRecord*>(object)) {
+    } else if (const auto* linetype = db::objectCast<const db::LinetypeTableRecord*>(object)) {
         auto copy = std::make_unique<db::LinetypeTableRecord>(linetype->name());
         copy->setDescription(linetype->description());
         copy->setDashes(linetype->dashes());
         copy->setComplexElements(linetype->complexElements());
         record = std::move(copy);
-    } else if (const auto* style = dynamic_cast<const db::TextStyleTableRecord*>(object)) {
+    } else if (const auto* style = db::objectCast<const db::TextStyleTableRecord*>(object)) {
         auto copy = std::make_unique<db::TextStyleTableRecord>(style->name());
         copy->setFontFile(style->fontFile());
         copy->setBigFontFile(style->bigFontFile());
@@ -221,8 +221,8 @@ ObjectId EntityCopier::copyBlockDefinition(const db::Database& source, const db:
         }
     }
     for (ObjectId e : block.entityIds()) {
-        const auto* entity = dynamic_cast<const db::Entity*>(source.peek(e));
-        if (!entity || dynamic_cast<const db::BlockBegin*>(entity) || dynamic_cast<const db::BlockEnd*>(entity))
+        const auto* entity = db::objectCast<const db::Entity*>(source.peek(e));
+        if (!entity || db::objectCast<const db::BlockBegin*>(entity) || db::objectCast<const db::BlockEnd*>(entity))
             continue;
         if (copy(*entity, id, ge::Matrix3d::identity()) != Status::Ok) {
             eraseNew(id);

@@ -22,7 +22,7 @@ constexpr int kLineWeightByBlock = -2;
 // The lines and arcs of a polyline's segments (zero-length segments left out), as new detached entities.
 std::vector<std::unique_ptr<db::Entity>> polylinePieces(const db::Entity& source) {
     std::vector<std::unique_ptr<db::Entity>> pieces;
-    if (const auto* p3 = dynamic_cast<const db::Polyline3d*>(&source)) {
+    if (const auto* p3 = db::objectCast<const db::Polyline3d*>(&source)) {
         const std::vector<ge::Point3d> points = p3->vertexPositions();
         const std::size_t n = points.size();
         const std::size_t segments = n < 2 ? 0 : (p3->isClosed() ? n : n - 1);
@@ -62,9 +62,9 @@ std::unique_ptr<db::Ellipse> ellipseImage(const db::Entity& source, const ge::Ma
     ge::Point3d center;
     ge::Vector3d normal;
     double radius = 0.0, start = 0.0, end = ge::kTwoPi;
-    if (const auto* c = dynamic_cast<const db::Circle*>(&source)) {
+    if (const auto* c = db::objectCast<const db::Circle*>(&source)) {
         center = c->center(), normal = c->normal(), radius = c->radius();
-    } else if (const auto* a = dynamic_cast<const db::Arc*>(&source)) {
+    } else if (const auto* a = db::objectCast<const db::Arc*>(&source)) {
         center = a->center(), normal = a->normal(), radius = a->radius();
         start = a->startAngle();
         end = start + ge::ccwSweep(a->startAngle(), a->endAngle());
@@ -115,16 +115,16 @@ Status eraseAll(const std::vector<ObjectId>& ids) {
 Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vector<ObjectId>& made, int* leftOut) {
     if (ref.columnCount() * ref.rowCount() != 1) return Status::NotApplicable;
     db::Database& db = *ref.database();
-    const auto* block = dynamic_cast<const db::BlockTableRecord*>(db.peek(ref.blockTableRecord()));
+    const auto* block = db::objectCast<const db::BlockTableRecord*>(db.peek(ref.blockTableRecord()));
     if (!block) return Status::NotApplicable;
     const ge::Matrix3d xform = ref.blockTransform();
     EntityCopier copier(db);
     for (ObjectId id : block->entityIds()) {
-        const auto* e = dynamic_cast<const db::Entity*>(db.peek(id));
-        if (!e || dynamic_cast<const db::BlockBegin*>(e) || dynamic_cast<const db::BlockEnd*>(e)) continue;
+        const auto* e = db::objectCast<const db::Entity*>(db.peek(id));
+        if (!e || db::objectCast<const db::BlockBegin*>(e) || db::objectCast<const db::BlockEnd*>(e)) continue;
         ObjectId piece;
         Status s = copier.copy(*e, owner, xform, &piece);
-        if (s == Status::NotApplicable && leftOut && dynamic_cast<const db::OpaqueEntity*>(e)) {
+        if (s == Status::NotApplicable && leftOut && db::objectCast<const db::OpaqueEntity*>(e)) {
             ++*leftOut;
             continue;
         }
@@ -147,14 +147,14 @@ Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vect
 Status explodeEntity(ObjectId entity, std::vector<ObjectId>* created, int* leftOut) {
     if (entity.isNull()) return Status::NullObjectId;
     db::Database& db = *entity.database();
-    const auto* e = dynamic_cast<const db::Entity*>(db.peek(entity));
+    const auto* e = db::objectCast<const db::Entity*>(db.peek(entity));
     if (!e) return Status::WrongObjectType;
     if (e->isErased()) return Status::WasErased;
     const ObjectId owner = e->ownerId();
 
     std::vector<ObjectId> made;
     Status status = Status::Ok;
-    if (const auto* ref = dynamic_cast<const db::BlockReference*>(e)) {
+    if (const auto* ref = db::objectCast<const db::BlockReference*>(e)) {
         int opaque = 0;
         status = explodeReference(*ref, owner, made, leftOut ? &opaque : nullptr);
         // Counted only when the explode is done: a failed one leaves every entity where it was.

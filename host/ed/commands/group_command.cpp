@@ -75,7 +75,7 @@ void groupCommand() {
         if (!ids) return;
         report(*option == "Add" ? addToGroup(*db, *name, *ids) : removeFromGroup(*db, *name, *ids), *name);
     } else if (*option == "Selectable") {
-        const auto* group = dynamic_cast<const db::Group*>(db->peek(findGroup(*db, *name)));
+        const auto* group = db::objectCast<const db::Group*>(db->peek(findGroup(*db, *name)));
         const bool now = group && group->isSelectable();
         const auto change = askYesNo(std::string("\nThis group is ") + (now ? "SELECTABLE" : "UNSELECTABLE") +
                                          ". Do you want to change it? [Yes/No] <Y>: ",

@@ -44,13 +44,13 @@ GroupOutcome changeGroup(db::Database& database, std::string_view name, Change&&
 
 bool isLiveEntityOf(const db::Database& database, ObjectId id) {
     if (id.database() != &database || id.isErased()) return false;
-    return dynamic_cast<const db::Entity*>(database.peek(id)) != nullptr;
+    return db::objectCast<const db::Entity*>(database.peek(id)) != nullptr;
 }
 
 }  // namespace
 
 ObjectId findGroup(const db::Database& database, std::string_view name) {
-    const auto* groups = dynamic_cast<const db::Dictionary*>(database.peek(database.groupDictionaryId()));
+    const auto* groups = db::objectCast<const db::Dictionary*>(database.peek(database.groupDictionaryId()));
     return groups && !name.empty() ? groups->getAt(name) : ObjectId();
 }
 

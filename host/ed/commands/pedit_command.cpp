@@ -26,11 +26,11 @@ using db::OpenMode;
 constexpr int kDefaultPrecision = 10;
 
 bool isConvertible(const db::Entity& e) {
-    return dynamic_cast<const db::Line*>(&e) || dynamic_cast<const db::Arc*>(&e) || dynamic_cast<const db::Spline*>(&e);
+    return db::objectCast<const db::Line*>(&e) || db::objectCast<const db::Arc*>(&e) || db::objectCast<const db::Spline*>(&e);
 }
 
 const db::Entity* entityOf(ObjectId id) {
-    return id.isNull() ? nullptr : dynamic_cast<const db::Entity*>(id.database()->peek(id));
+    return id.isNull() ? nullptr : db::objectCast<const db::Entity*>(id.database()->peek(id));
 }
 
 // The entities to edit: the polyline picked, or a selection after "Multiple". nullopt when cancelled.
@@ -56,10 +56,10 @@ std::optional<std::vector<ObjectId>> polylinesToEdit(const std::vector<ObjectId>
     for (ObjectId id : ids) {
         const db::Entity* e = entityOf(id);
         if (!e || e->isErased()) continue;
-        if (dynamic_cast<const db::LwPolyline*>(e)) continue;
+        if (db::objectCast<const db::LwPolyline*>(e)) continue;
         if (isConvertible(*e)) {
             ++convertible;
-            if (dynamic_cast<const db::Spline*>(e)) ++splines;
+            if (db::objectCast<const db::Spline*>(e)) ++splines;
         } else {
             ++other;
         }
@@ -90,7 +90,7 @@ std::optional<std::vector<ObjectId>> polylinesToEdit(const std::vector<ObjectId>
     for (ObjectId id : ids) {
         const db::Entity* e = entityOf(id);
         if (!e || e->isErased()) continue;
-        if (dynamic_cast<const db::LwPolyline*>(e)) {
+        if (db::objectCast<const db::LwPolyline*>(e)) {
             if (listed.insert(id).second) polylines.push_back(id);
         } else if (convert && isConvertible(*e)) {
             ObjectId pl;

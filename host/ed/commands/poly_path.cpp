@@ -145,7 +145,7 @@ ge::Point2d planePoint(const PolyPath& path, const ge::Point3d& p) {
 
 std::optional<PolyPath> polyPathOf(const db::Entity& entity) {
     PolyPath path;
-    if (const auto* lw = dynamic_cast<const db::LwPolyline*>(&entity)) {
+    if (const auto* lw = db::objectCast<const db::LwPolyline*>(&entity)) {
         for (const db::LwPolyline::Vertex& v : lw->vertices())
             path.vertices.push_back({v.point, v.bulge, v.startWidth, v.endWidth});
         path.closed = lw->isClosed();
@@ -153,13 +153,13 @@ std::optional<PolyPath> polyPathOf(const db::Entity& entity) {
         path.normal = lw->normal();
         return path;
     }
-    const auto* p2 = dynamic_cast<const db::Polyline2d*>(&entity);
+    const auto* p2 = db::objectCast<const db::Polyline2d*>(&entity);
     if (!p2 || !p2->database()) return std::nullopt;
     path.closed = p2->isClosed();
     path.elevation = p2->elevation();
     path.normal = p2->normal();
     for (db::ObjectId id : p2->vertexIds()) {
-        const auto* v = dynamic_cast<const db::PolylineVertex*>(p2->database()->peek(id));
+        const auto* v = db::objectCast<const db::PolylineVertex*>(p2->database()->peek(id));
         if (!v || v->isErased()) continue;
         path.vertices.push_back({{}, v->bulge(), v->startWidth(), v->endWidth()});
     }

@@ -246,13 +246,13 @@ int splineSamplesPerSpan(const SplineConversion& conversion) {
 Status convertToPolyline(ObjectId entity, const SplineConversion& conversion, ObjectId* polyline) {
     if (entity.isNull()) return Status::NullObjectId;
     db::Database& db = *entity.database();
-    const auto* source = dynamic_cast<const db::Entity*>(db.peek(entity));
+    const auto* source = db::objectCast<const db::Entity*>(db.peek(entity));
     if (!source) return Status::WrongObjectType;
     if (source->isErased()) return Status::WasErased;
     std::optional<PolyPath> path;
-    if (const auto* line = dynamic_cast<const db::Line*>(source)) path = linePath(*line);
-    else if (const auto* arc = dynamic_cast<const db::Arc*>(source)) path = arcPath(*arc);
-    else if (const auto* spline = dynamic_cast<const db::Spline*>(source)) path = splinePath(*spline, conversion);
+    if (const auto* line = db::objectCast<const db::Line*>(source)) path = linePath(*line);
+    else if (const auto* arc = db::objectCast<const db::Arc*>(source)) path = arcPath(*arc);
+    else if (const auto* spline = db::objectCast<const db::Spline*>(source)) path = splinePath(*spline, conversion);
     if (!path) return Status::NotApplicable;
 
     auto pline = std::make_unique<db::LwPolyline>();
@@ -296,7 +296,7 @@ Status joinPolylines(const std::vector<ObjectId>& polylines, double fuzz, JoinRe
     for (std::size_t i = 0; i < polylines.size(); ++i) {
         const ObjectId id = polylines[i];
         if (id.isNull() || repeated[i]) continue;
-        const auto* pl = dynamic_cast<const db::LwPolyline*>(id.database()->peek(id));
+        const auto* pl = db::objectCast<const db::LwPolyline*>(id.database()->peek(id));
         if (!pl || pl->isErased() || pl->isClosed() || pl->numVerts() < 2) continue;
         members.push_back({id, *polyPathOf(*pl)});
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/ge/angle.h"
 #include "test_support.h"
 
@@ -95,6 +97,20 @@ TEST(Matrix, PlaneToWorldFollowsTheArbitraryAxisRule) {
     // x axis = (world z) x n, normalised.
     const Vector3d x = m * Vector3d::kXAxis();
     EXPECT_NEAR((x - Vector3d::kZAxis().cross(n).normal()).length(), 0.0, 1e-12);
+}
+
+// The plane of the normal +Z is answered from a matrix worked out once: every normal, asked in any order, gets
+// what its own arithmetic gives, the +Z plane included.
+TEST(Matrix, PlaneToWorldDoesNotDependOnTheNormalAskedBefore) {
+    const std::vector<Vector3d> normals{{0, 0, 1}, {0, 0, 2}, {-0.0, 0, 1}, {0, -0.0, 1}, {0, 0, -1}, {1e-300, 0, 1},
+                                        {0.1, 0.2, 0.97}, {0, 0, 0}, {0, 0, 1}};
+    std::vector<Matrix3d> forward, backward(normals.size());
+    for (const Vector3d& n : normals) forward.push_back(Matrix3d::planeToWorld(n));
+    for (std::size_t i = normals.size(); i-- > 0;) backward[i] = Matrix3d::planeToWorld(normals[i]);
+    for (std::size_t i = 0; i < normals.size(); ++i) EXPECT_EQ(forward[i], backward[i]) << i;
+    EXPECT_EQ(forward[0], Matrix3d());
+    EXPECT_EQ(forward[1], Matrix3d());  // a longer +Z is the same plane
+    EXPECT_TRUE(PointNear(forward[4] * Point3d{1, 2, 3}, {-1, 2, -3}));
 }
 
 TEST(Matrix, NormalsStayPerpendicularToTheirPlane) {
