@@ -23,7 +23,8 @@ std::atomic<std::uint64_t> nextSerial{1};
 struct Registry {
     std::mutex mutex;
     std::map<std::uint64_t, Database*> bySerial;
-    Database* working = nullptr;
+    // Read without the mutex: every entity asks for the working drawing, often millions of times a command.
+    std::atomic<Database*> working{nullptr};
 };
 
 Registry& registry() {
@@ -36,15 +37,13 @@ constexpr std::uint64_t kLastHandle = std::numeric_limits<std::uint64_t>::max();
 }  // namespace
 
 Database* workingDatabase() {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    return r.working;
+    return registry().working.load(std::memory_order_acquire);
 }
 
 void setWorkingDatabase(Database* db) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
-    r.working = db;
+    r.working.store(db, std::memory_order_release);
 }
 
 Database* databaseBySerial(std::uint64_t serial) {
@@ -78,7 +77,7 @@ Database::~Database() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.bySerial.erase(serial_);
-    if (r.working == this) r.working = nullptr;
+    if (r.working.load(std::memory_order_relaxed) == this) r.working.store(nullptr, std::memory_order_release);
 }
 
 // ---- objects
