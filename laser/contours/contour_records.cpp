@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "host/db/database.h"
+#include "host/db/entity.h"
 #include "host/db/entity_data.h"
 
 namespace {
@@ -128,6 +130,19 @@ int GetEntityTypeCodeByName(const host::db::EntityName& entity) {
     return GetEntityTypeCode(host::db::entGet(entity));
 }
 
+namespace {
+
+// The code of GetEntityTypeAndLayer from an entity's layer and its type name (nullptr when it has none).
+int CodeOfTypeAndLayer(const std::string* name, const std::string& layer) {
+    if (layer == "NC_Laser" || layer == "NC_Laser_Off") return kEntityOnJobLayer;
+    if (!name) return kEntityOther;
+    if (*name == "POLYLINE") return kEntityPolyline;
+    if (*name == "TEXT") return kEntityText;
+    return CodeOfTypeName(*name);
+}
+
+}  // namespace
+
 int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer) {
     if (data.empty()) return kEntityOther;
     layer.clear();
@@ -136,12 +151,17 @@ int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer) 
             layer = rb.str();
             break;
         }
-    if (layer == "NC_Laser" || layer == "NC_Laser_Off") return kEntityOnJobLayer;
-    const std::string* name = TypeName(data);
-    if (!name) return kEntityOther;
-    if (*name == "POLYLINE") return kEntityPolyline;
-    if (*name == "TEXT") return kEntityText;
-    return CodeOfTypeName(*name);
+    return CodeOfTypeAndLayer(TypeName(data), layer);
+}
+
+int ModelSpaceTypeAndLayer(const host::db::EntityName& entity, std::string& layer) {
+    const host::db::ObjectId id = host::db::nameToId(entity);
+    if (id.isNull()) return kEntityOther;
+    const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id));
+    if (!e || e->isErased() || e->inPaperSpace()) return kEntityOther;
+    layer = e->layer();
+    const std::string name = e->dxfName();
+    return CodeOfTypeAndLayer(&name, layer);
 }
 
 bool InPaperSpace(const host::db::ResBufList& data) {
