@@ -2,6 +2,7 @@
 #include "laser/contours/contour_records.h"
 
 #include <array>
+#include <optional>
 
 #include "host/db/database.h"
 #include "host/db/entity.h"
@@ -84,7 +85,7 @@ const std::string* TypeName(const host::db::ResBufList& data) {
     return nullptr;
 }
 
-int CodeOfTypeName(const std::string& name) {
+int CodeOfTypeName(std::string_view name) {
     if (name == "LINE") return kEntityLine;
     if (name == "ARC") return kEntityArc;
     if (name == "LWPOLYLINE") return kEntityPolyline;
@@ -132,8 +133,8 @@ int GetEntityTypeCodeByName(const host::db::EntityName& entity) {
 
 namespace {
 
-// The code of GetEntityTypeAndLayer from an entity's layer and its type name (nullptr when it has none).
-int CodeOfTypeAndLayer(const std::string* name, const std::string& layer) {
+// The code of GetEntityTypeAndLayer from an entity's layer and its type name (none when its list has none).
+int CodeOfTypeAndLayer(std::optional<std::string_view> name, std::string_view layer) {
     if (layer == "NC_Laser" || layer == "NC_Laser_Off") return kEntityOnJobLayer;
     if (!name) return kEntityOther;
     if (*name == "POLYLINE") return kEntityPolyline;
@@ -151,7 +152,8 @@ int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer) 
             layer = rb.str();
             break;
         }
-    return CodeOfTypeAndLayer(TypeName(data), layer);
+    const std::string* name = TypeName(data);
+    return CodeOfTypeAndLayer(name ? std::optional<std::string_view>(*name) : std::nullopt, layer);
 }
 
 int ModelSpaceTypeAndLayer(const host::db::EntityName& entity, std::string& layer) {
@@ -160,8 +162,7 @@ int ModelSpaceTypeAndLayer(const host::db::EntityName& entity, std::string& laye
     const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id));
     if (!e || e->isErased() || e->inPaperSpace()) return kEntityOther;
     layer = e->layer();
-    const std::string name = e->dxfName();
-    return CodeOfTypeAndLayer(&name, layer);
+    return CodeOfTypeAndLayer(std::string_view(e->dxfName()), layer);
 }
 
 bool InPaperSpace(const host::db::ResBufList& data) {
