@@ -1,7 +1,8 @@
 // Joining pieces into polylines per group of contour kinds with the host's PEDIT.
 #include "laser/contours/contour_joining.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "cadlib/messages.h"
@@ -39,6 +40,10 @@ struct SelectionSet {
     EntityName name;
     bool complete = false;
 };
+
+// Every value a kind's byte can hold, and the mark of a kind in no group.
+constexpr std::size_t kKindCount = 256;
+constexpr std::uint8_t kNoGroup = 0xFF;
 
 }  // namespace
 
@@ -82,15 +87,27 @@ int JoinEntitiesByKind(ContourEntityStage& stage) {
     table.resize(static_cast<std::size_t>(stage.ContourEntityCount) + 1);
     if (stage.ContourEntityCount < 1) return 0;
 
+    // The pieces of each group in table order, sorted out in one walk of the table (a walk for each group looked
+    // at every piece eighteen times).
+    const std::vector<JoinGroup>& groups = JoinGroups();
+    std::array<std::uint8_t, kKindCount> groupOfKind;
+    groupOfKind.fill(kNoGroup);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        // A kind belongs to one group at most.
+        for (const ContourKind kind : groups[g].kinds)
+            groupOfKind[static_cast<std::uint8_t>(kind)] = static_cast<std::uint8_t>(g);
+    }
+    std::vector<std::vector<EntityName>> piecesOfGroup(groups.size());
+    for (int k = 0; k < stage.ContourEntityCount; ++k) {
+        const ContourEntity& e = table[static_cast<std::size_t>(k)];
+        const std::uint8_t g = groupOfKind[static_cast<std::uint8_t>(e.kind)];
+        if (g != kNoGroup) piecesOfGroup[g].push_back(e.entityName);
+    }
+
     int failed = 0;
-    for (const JoinGroup& group : JoinGroups()) {
-        std::vector<EntityName> pieces;
-        for (int k = 0; k < stage.ContourEntityCount; ++k) {
-            const ContourEntity& e = table[static_cast<std::size_t>(k)];
-            if (std::find(group.kinds.begin(), group.kinds.end(), e.kind) != group.kinds.end()) {
-                pieces.push_back(e.entityName);
-            }
-        }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const JoinGroup& group = groups[g];
+        const std::vector<EntityName>& pieces = piecesOfGroup[g];
         if (pieces.empty()) continue;
         const bool insideCut = group.kinds.front() == ContourKind::InsideCutLine;
         SelectionSet set(pieces);
