@@ -232,7 +232,11 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
         MergeEntitiesAtNodes(stage);
     }
     StageClock clock("joining");
-    return JoinEntitiesByKind(stage);
+    // The table goes before PEDIT builds the polylines: kept, a sheet's table of pieces stood at the command's
+    // peak of memory beside everything the joins make.
+    const GroupPieces pieces = CompactAndGroupPieces(stage);
+    stage.ReleaseEntityTables();
+    return JoinGroupPieces(pieces);
 }
 
 // Shows the warning box when crossing contour pairs (CheckIntersect 1001) or warned-about unclosed contours exist.

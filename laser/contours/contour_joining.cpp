@@ -72,7 +72,7 @@ const std::vector<JoinGroup>& JoinGroups() {
     return groups;
 }
 
-int JoinEntitiesByKind(ContourEntityStage& stage) {
+GroupPieces CompactAndGroupPieces(ContourEntityStage& stage) {
     std::vector<ContourEntity>& table = stage.ContourEntityTable;
     int i = 0;
     while (i < stage.ContourEntityCount) {
@@ -85,7 +85,6 @@ int JoinEntitiesByKind(ContourEntityStage& stage) {
         }
     }
     table.resize(static_cast<std::size_t>(stage.ContourEntityCount) + 1);
-    if (stage.ContourEntityCount < 1) return 0;
 
     // The pieces of each group in table order, sorted out in one walk of the table (a walk for each group looked
     // at every piece eighteen times).
@@ -97,15 +96,19 @@ int JoinEntitiesByKind(ContourEntityStage& stage) {
         for (const ContourKind kind : groups[g].kinds)
             groupOfKind[static_cast<std::uint8_t>(kind)] = static_cast<std::uint8_t>(g);
     }
-    std::vector<std::vector<EntityName>> piecesOfGroup(groups.size());
+    GroupPieces piecesOfGroup(groups.size());
     for (int k = 0; k < stage.ContourEntityCount; ++k) {
         const ContourEntity& e = table[static_cast<std::size_t>(k)];
         const std::uint8_t g = groupOfKind[static_cast<std::uint8_t>(e.kind)];
         if (g != kNoGroup) piecesOfGroup[g].push_back(e.entityName);
     }
+    return piecesOfGroup;
+}
 
+int JoinGroupPieces(const GroupPieces& piecesOfGroup) {
+    const std::vector<JoinGroup>& groups = JoinGroups();
     int failed = 0;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (std::size_t g = 0; g < groups.size() && g < piecesOfGroup.size(); ++g) {
         const JoinGroup& group = groups[g];
         const std::vector<EntityName>& pieces = piecesOfGroup[g];
         if (pieces.empty()) continue;
@@ -127,3 +130,5 @@ int JoinEntitiesByKind(ContourEntityStage& stage) {
     }
     return 0;
 }
+
+int JoinEntitiesByKind(ContourEntityStage& stage) { return JoinGroupPieces(CompactAndGroupPieces(stage)); }
