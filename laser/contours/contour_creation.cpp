@@ -411,9 +411,17 @@ int EraseCenterLines() {
     while (more) {
         EntityName next;
         more = host::db::entNext(name, next) == host::db::RTNORM;
-        ObjectPtr<host::db::Entity> entity(host::db::nameToId(name), OpenMode::Write);
-        if (entity && EffectiveLinetype(*entity).find(kCenterLinetypeMark) != std::string::npos) {
-            if (entity->erase() == host::db::Status::Ok) ++erased;
+        // Read first, and opened for write only to be erased: opening for write looks at the layer's lock and
+        // marks the drawing changed, which was a third of this walk for a sheet without a single centre line.
+        const ObjectId id = host::db::nameToId(name);
+        bool centreLine = false;
+        {
+            ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
+            centreLine = entity && EffectiveLinetype(*entity).find(kCenterLinetypeMark) != std::string::npos;
+        }
+        if (centreLine) {
+            ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
+            if (entity && entity->erase() == host::db::Status::Ok) ++erased;
         }
         name = next;
     }
