@@ -232,7 +232,11 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
         MergeEntitiesAtNodes(stage);
     }
     StageClock clock("joining");
-    return JoinEntitiesByKind(stage);
+    // The table goes before PEDIT builds the polylines: kept, a sheet's table of pieces stood at the command's
+    // peak of memory beside everything the joins make.
+    const GroupPieces pieces = CompactAndGroupPieces(stage);
+    stage.ReleaseEntityTables();
+    return JoinGroupPieces(pieces);
 }
 
 // Shows the warning box when crossing contour pairs (CheckIntersect 1001) or warned-about unclosed contours exist.
@@ -407,9 +411,17 @@ int EraseCenterLines() {
     while (more) {
         EntityName next;
         more = host::db::entNext(name, next) == host::db::RTNORM;
-        ObjectPtr<host::db::Entity> entity(host::db::nameToId(name), OpenMode::Write);
-        if (entity && EffectiveLinetype(*entity).find(kCenterLinetypeMark) != std::string::npos) {
-            if (entity->erase() == host::db::Status::Ok) ++erased;
+        // Read first, and opened for write only to be erased: opening for write looks at the layer's lock and
+        // marks the drawing changed, which was a third of this walk for a sheet without a single centre line.
+        const ObjectId id = host::db::nameToId(name);
+        bool centreLine = false;
+        {
+            ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
+            centreLine = entity && EffectiveLinetype(*entity).find(kCenterLinetypeMark) != std::string::npos;
+        }
+        if (centreLine) {
+            ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
+            if (entity && entity->erase() == host::db::Status::Ok) ++erased;
         }
         name = next;
     }

@@ -193,10 +193,9 @@ int WalkContourEntities(Take take) {
     EntityName name;
     bool more = host::db::entNext(EntityName{}, name) == RTNORM;
     while (more) {
-        const ResBufList data = host::db::entGet(name);
         std::string layer;
         // A layout's entities (a title block's circle, a frame) are no part of the contours.
-        const int code = InPaperSpace(data) ? kEntityOther : GetEntityTypeAndLayer(data, layer);
+        const int code = ModelSpaceTypeAndLayer(name, layer);
         EntityName next;
         more = host::db::entNext(name, next) == RTNORM;
         switch (code) {

@@ -1,7 +1,8 @@
 // Joining pieces into polylines per group of contour kinds with the host's PEDIT.
 #include "laser/contours/contour_joining.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "cadlib/messages.h"
@@ -40,6 +41,10 @@ struct SelectionSet {
     bool complete = false;
 };
 
+// Every value a kind's byte can hold, and the mark of a kind in no group.
+constexpr std::size_t kKindCount = 256;
+constexpr std::uint8_t kNoGroup = 0xFF;
+
 }  // namespace
 
 const std::vector<JoinGroup>& JoinGroups() {
@@ -67,7 +72,7 @@ const std::vector<JoinGroup>& JoinGroups() {
     return groups;
 }
 
-int JoinEntitiesByKind(ContourEntityStage& stage) {
+GroupPieces CompactAndGroupPieces(ContourEntityStage& stage) {
     std::vector<ContourEntity>& table = stage.ContourEntityTable;
     int i = 0;
     while (i < stage.ContourEntityCount) {
@@ -80,17 +85,32 @@ int JoinEntitiesByKind(ContourEntityStage& stage) {
         }
     }
     table.resize(static_cast<std::size_t>(stage.ContourEntityCount) + 1);
-    if (stage.ContourEntityCount < 1) return 0;
 
+    // The pieces of each group in table order, sorted out in one walk of the table (a walk for each group looked
+    // at every piece eighteen times).
+    const std::vector<JoinGroup>& groups = JoinGroups();
+    std::array<std::uint8_t, kKindCount> groupOfKind;
+    groupOfKind.fill(kNoGroup);
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        // A kind belongs to one group at most.
+        for (const ContourKind kind : groups[g].kinds)
+            groupOfKind[static_cast<std::uint8_t>(kind)] = static_cast<std::uint8_t>(g);
+    }
+    GroupPieces piecesOfGroup(groups.size());
+    for (int k = 0; k < stage.ContourEntityCount; ++k) {
+        const ContourEntity& e = table[static_cast<std::size_t>(k)];
+        const std::uint8_t g = groupOfKind[static_cast<std::uint8_t>(e.kind)];
+        if (g != kNoGroup) piecesOfGroup[g].push_back(e.entityName);
+    }
+    return piecesOfGroup;
+}
+
+int JoinGroupPieces(const GroupPieces& piecesOfGroup) {
+    const std::vector<JoinGroup>& groups = JoinGroups();
     int failed = 0;
-    for (const JoinGroup& group : JoinGroups()) {
-        std::vector<EntityName> pieces;
-        for (int k = 0; k < stage.ContourEntityCount; ++k) {
-            const ContourEntity& e = table[static_cast<std::size_t>(k)];
-            if (std::find(group.kinds.begin(), group.kinds.end(), e.kind) != group.kinds.end()) {
-                pieces.push_back(e.entityName);
-            }
-        }
+    for (std::size_t g = 0; g < groups.size() && g < piecesOfGroup.size(); ++g) {
+        const JoinGroup& group = groups[g];
+        const std::vector<EntityName>& pieces = piecesOfGroup[g];
         if (pieces.empty()) continue;
         const bool insideCut = group.kinds.front() == ContourKind::InsideCutLine;
         SelectionSet set(pieces);
@@ -110,3 +130,5 @@ int JoinEntitiesByKind(ContourEntityStage& stage) {
     }
     return 0;
 }
+
+int JoinEntitiesByKind(ContourEntityStage& stage) { return JoinGroupPieces(CompactAndGroupPieces(stage)); }

@@ -19,8 +19,16 @@ struct JoinGroup {
 // Points (6, 7) and pieces without a kind (255) are never joined.
 const std::vector<JoinGroup>& JoinGroups();
 
+// The entities of each join group (in the order of JoinGroups), each in table order.
+using GroupPieces = std::vector<std::vector<host::db::EntityName>>;
+
 // Compacts the table (dropped pieces and circles leave it: the last record fills the gap and is looked at in its
-// turn; circles stay circles in the drawing), then runs "_.pedit" "_M" <the group's entities in table order> ""
-// "_Y" "_J" <fuzz> "" for every group that has pieces. The drawing must ask before converting (PEDITACCEPT 0).
-// Answers 0; -1 when a PEDIT run failed, after telling the user which pieces stayed unjoined.
+// turn; circles stay circles in the drawing) and answers the pieces of each group. The join needs nothing more of
+// the table, which can then go before PEDIT builds the polylines.
+GroupPieces CompactAndGroupPieces(ContourEntityStage& stage);
+// Runs "_.pedit" "_M" <the group's entities> "" "_Y" "_J" <fuzz> "" for every group that has pieces. The drawing
+// must ask before converting (PEDITACCEPT 0). Answers 0; -1 when a PEDIT run failed, after telling the user which
+// pieces stayed unjoined.
+int JoinGroupPieces(const GroupPieces& pieces);
+// Both of them on the stage: the table is left compacted.
 int JoinEntitiesByKind(ContourEntityStage& stage = ContourEntities());

@@ -2,7 +2,10 @@
 #include "laser/contours/contour_records.h"
 
 #include <array>
+#include <optional>
 
+#include "host/db/database.h"
+#include "host/db/entity.h"
 #include "host/db/entity_data.h"
 
 namespace {
@@ -82,7 +85,7 @@ const std::string* TypeName(const host::db::ResBufList& data) {
     return nullptr;
 }
 
-int CodeOfTypeName(const std::string& name) {
+int CodeOfTypeName(std::string_view name) {
     if (name == "LINE") return kEntityLine;
     if (name == "ARC") return kEntityArc;
     if (name == "LWPOLYLINE") return kEntityPolyline;
@@ -128,6 +131,19 @@ int GetEntityTypeCodeByName(const host::db::EntityName& entity) {
     return GetEntityTypeCode(host::db::entGet(entity));
 }
 
+namespace {
+
+// The code of GetEntityTypeAndLayer from an entity's layer and its type name (none when its list has none).
+int CodeOfTypeAndLayer(std::optional<std::string_view> name, std::string_view layer) {
+    if (layer == "NC_Laser" || layer == "NC_Laser_Off") return kEntityOnJobLayer;
+    if (!name) return kEntityOther;
+    if (*name == "POLYLINE") return kEntityPolyline;
+    if (*name == "TEXT") return kEntityText;
+    return CodeOfTypeName(*name);
+}
+
+}  // namespace
+
 int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer) {
     if (data.empty()) return kEntityOther;
     layer.clear();
@@ -136,12 +152,17 @@ int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer) 
             layer = rb.str();
             break;
         }
-    if (layer == "NC_Laser" || layer == "NC_Laser_Off") return kEntityOnJobLayer;
     const std::string* name = TypeName(data);
-    if (!name) return kEntityOther;
-    if (*name == "POLYLINE") return kEntityPolyline;
-    if (*name == "TEXT") return kEntityText;
-    return CodeOfTypeName(*name);
+    return CodeOfTypeAndLayer(name ? std::optional<std::string_view>(*name) : std::nullopt, layer);
+}
+
+int ModelSpaceTypeAndLayer(const host::db::EntityName& entity, std::string& layer) {
+    const host::db::ObjectId id = host::db::nameToId(entity);
+    if (id.isNull()) return kEntityOther;
+    const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id));
+    if (!e || e->isErased() || e->inPaperSpace()) return kEntityOther;
+    layer = e->layer();
+    return CodeOfTypeAndLayer(std::string_view(e->dxfName()), layer);
 }
 
 bool InPaperSpace(const host::db::ResBufList& data) {

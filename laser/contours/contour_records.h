@@ -65,6 +65,10 @@ int GetEntityTypeCodeByName(const host::db::EntityName& entity);
 // "NC_Laser_Off". The layer (group 8) is copied into `layer` ("" without group 8). An empty list answers 99 and
 // leaves `layer` untouched.
 int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer);
+// GetEntityTypeAndLayer read from the entity itself rather than from its data list, for a walk of the whole
+// drawing (making each entity's list cost more than the rest of the walk): the same code and layer, and
+// kEntityOther, with `layer` untouched, for an erased entity, a name of no entity or an entity in paper space.
+int ModelSpaceTypeAndLayer(const host::db::EntityName& entity, std::string& layer);
 // Whether an entity's data list places it in paper space (group 67 of 1): a layout's title block, frame or
 // viewport, no part of what is cut.
 bool InPaperSpace(const host::db::ResBufList& data);

@@ -92,8 +92,7 @@ int BuildContourTable(CuttingJob& job) {
     bool more = host::db::entNext(EntityName{}, name) == host::db::RTNORM;
     while (more) {
         std::string layer;
-        const host::db::ResBufList data = host::db::entGet(name);
-        const int code = InPaperSpace(data) ? kEntityOther : GetEntityTypeAndLayer(data, layer);
+        const int code = ModelSpaceTypeAndLayer(name, layer);
         if ((code == kEntityPolyline || code == kEntityCircle || code == kEntityPoint) &&
             visibility.IsVisible(layer) == 1) {
             ContourRecord record;

@@ -27,10 +27,15 @@ bool OnJobLayer(const host::db::Entity& entity) {
 }
 
 // Whether all the points coincide in plan, by the host's point equality on x and y (a flat part has no use for
-// z: a line standing upright is nothing in plan). No points at all count as coinciding.
-bool AllCoincideInPlan(const std::vector<host::ge::Point3d>& points) {
-    for (const host::ge::Point3d& p : points) {
-        if (!p.to2d().isEqualTo(points.front().to2d())) return false;
+// z: a line standing upright is nothing in plan). No points at all count as coinciding. The points are asked for
+// one by one and the walk stops at the first that differs: a sheet's polylines each gave all their points to a
+// list of their own for an answer their second point settles.
+template <class PointAt>
+bool AllCoincideInPlan(std::size_t count, PointAt pointAt) {
+    if (count == 0) return true;
+    const host::ge::Point2d first = pointAt(0).to2d();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!pointAt(i).to2d().isEqualTo(first)) return false;
     }
     return true;
 }
@@ -39,19 +44,18 @@ bool AllCoincideInPlan(const std::vector<host::ge::Point3d>& points) {
 
 bool IsDegenerateInPlan(const host::db::Entity& entity) {
     if (const auto* line = dynamic_cast<const host::db::Line*>(&entity)) {
-        return AllCoincideInPlan({line->start(), line->end()});
+        return AllCoincideInPlan(2, [&](std::size_t i) { return i == 0 ? line->start() : line->end(); });
     }
     if (const auto* lw = dynamic_cast<const host::db::LwPolyline*>(&entity)) {
-        std::vector<host::ge::Point3d> points;
-        for (unsigned i = 0; i < lw->numVerts(); ++i) {
+        return AllCoincideInPlan(lw->numVerts(), [&](std::size_t i) {
             host::ge::Point3d p;
-            lw->getPointAt(i, p);
-            points.push_back(p);
-        }
-        return AllCoincideInPlan(points);
+            lw->getPointAt(static_cast<unsigned>(i), p);
+            return p;
+        });
     }
     if (const auto* polyline = dynamic_cast<const host::db::PolylineWithVertices*>(&entity)) {
-        return AllCoincideInPlan(polyline->vertexPositions());
+        const std::vector<host::ge::Point3d> points = polyline->vertexPositions();
+        return AllCoincideInPlan(points.size(), [&](std::size_t i) { return points[i]; });
     }
     if (const auto* spline = dynamic_cast<const host::db::Spline*>(&entity)) {
         // The same measure as the drawing check and the spline conversion: what they leave, this removes.
@@ -69,7 +73,8 @@ int RemoveDegenerateEntities() {
         if (!space) return 0;
         for (host::db::ObjectId id : space->entityIds()) {
             const auto* entity = dynamic_cast<const host::db::Entity*>(db->peek(id));
-            if (entity && !entity->isErased() && !OnJobLayer(*entity) && IsDegenerateInPlan(*entity)) {
+            // The layer's name is looked up only for the few without extent.
+            if (entity && !entity->isErased() && IsDegenerateInPlan(*entity) && !OnJobLayer(*entity)) {
                 found.push_back(id);
             }
         }
@@ -84,7 +89,7 @@ int RemoveDegenerateEntities() {
 }
 
 bool EraseIfDegenerate(host::db::Entity& entity) {
-    if (OnJobLayer(entity) || !IsDegenerateInPlan(entity) || entity.erase() != host::db::Status::Ok) return false;
+    if (!IsDegenerateInPlan(entity) || OnJobLayer(entity) || entity.erase() != host::db::Status::Ok) return false;
     ++erasedCount;
     return true;
 }

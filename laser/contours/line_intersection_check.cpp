@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <string>
 
 #include "cadlib/circle_intersections.h"
@@ -16,6 +15,7 @@
 #include "cadlib/segment_box.h"
 #include "host/db/database.h"
 #include "host/ui/message_box.h"
+#include "laser/contours/cell_runs.h"
 #include "laser/job/drawing_slot.h"
 #include "laser/job/job_life_cycle.h"
 #include "laser/settings/laser_settings.h"
@@ -188,9 +188,10 @@ public:
                 continue;
             }
             for (long long x = x0; x <= x1; ++x) {
-                for (long long y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(i);
+                for (long long y = y0; y <= y1; ++y) cells_.Add(CellRuns::Key(x, y), i);
             }
         }
+        cells_.Index();
     }
 
     const Box& BoxAt(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
@@ -212,11 +213,9 @@ public:
         }
         for (long long x = x0; x <= x1; ++x) {
             for (long long y = y0; y <= y1; ++y) {
-                const auto it = cells_.find(Key(x, y));
-                if (it == cells_.end()) continue;
-                for (int j : it->second) {
+                cells_.ForEach(CellRuns::Key(x, y), [&](int j) {
                     if (j > i) out.push_back(j);
-                }
+                });
             }
         }
         std::sort(out.begin(), out.end());
@@ -242,13 +241,9 @@ private:
         x1 = static_cast<long long>(fx1), y1 = static_cast<long long>(fy1);
         return true;
     }
-    static std::uint64_t Key(long long x, long long y) {
-        return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y);
-    }
-
     std::vector<Box> boxes_;
     std::vector<char> takes_;  // the piece takes part in the scan
-    std::unordered_map<std::uint64_t, std::vector<int>> cells_;
+    CellRuns cells_;           // the pieces of each cell their boxes cover
     std::vector<int> everywhere_;
     double cell_ = 1.0, originX_ = 0.0, originY_ = 0.0;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "cadlib/messages.h"
@@ -261,20 +262,31 @@ int NumberContourNodesBasic(ContourEntityStage& stage, double joinDist) {
 }
 
 NodeMemberIndex::NodeMemberIndex(const ContourEntityStage& stage) {
-    for (int i = 0; i < stage.ContourEntityCount; ++i) {
-        const ContourEntity& e = stage.ContourEntityTable[static_cast<std::size_t>(i)];
-        for (std::uint32_t node : {e.startNode, e.endNode}) {
-            if (node == 0) continue;
-            if (byNode_.size() <= node) byNode_.resize(node + 1);
-            std::vector<int>& list = byNode_[node];
-            if (list.empty() || list.back() != i) list.push_back(i);
-        }
+    const auto records = std::span(stage.ContourEntityTable).first(static_cast<std::size_t>(stage.ContourEntityCount));
+    // A piece whose two ends share a node is listed there once.
+    const auto endCounts = [](const ContourEntity& e) { return e.endNode != 0 && e.endNode != e.startNode; };
+    std::uint32_t lastNode = 0;
+    for (const ContourEntity& e : records) lastNode = std::max({lastNode, e.startNode, e.endNode});
+    if (lastNode == 0) return;
+    // Counted first, then placed: first_[n + 1] counts node n's pieces and then, summed, ends its run.
+    first_.assign(static_cast<std::size_t>(lastNode) + 2, 0);
+    for (const ContourEntity& e : records) {
+        if (e.startNode != 0) ++first_[e.startNode + 1];
+        if (endCounts(e)) ++first_[e.endNode + 1];
+    }
+    for (std::size_t n = 1; n < first_.size(); ++n) first_[n] += first_[n - 1];
+    members_.resize(first_.back());
+    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const ContourEntity& e = records[i];
+        if (e.startNode != 0) members_[next[e.startNode]++] = static_cast<int>(i);
+        if (endCounts(e)) members_[next[e.endNode]++] = static_cast<int>(i);
     }
 }
 
-const std::vector<int>& NodeMemberIndex::Candidates(std::uint32_t node) const {
-    static const std::vector<int> kNone;
-    return node < byNode_.size() ? byNode_[node] : kNone;
+std::span<const int> NodeMemberIndex::Candidates(std::uint32_t node) const {
+    if (static_cast<std::size_t>(node) + 1 >= first_.size()) return {};
+    return std::span(members_).subspan(first_[node], first_[node + 1] - first_[node]);
 }
 
 bool CountsAtTripleNode(ContourKind kind) {

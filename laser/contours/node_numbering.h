@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "laser/contours/contour_records.h"
@@ -41,10 +42,13 @@ class NodeMemberIndex {
 public:
     explicit NodeMemberIndex(const ContourEntityStage& stage);
     // The indices of the pieces whose start or end node is `node` when the index was built, in index order.
-    const std::vector<int>& Candidates(std::uint32_t node) const;
+    std::span<const int> Candidates(std::uint32_t node) const;
 
 private:
-    std::vector<std::vector<int>> byNode_;
+    // The pieces of node n are members_[first_[n]] up to members_[first_[n + 1]]: two flat lists, where a list
+    // for each node made a memory block or two for each of a sheet's nodes, four times over in a run.
+    std::vector<std::size_t> first_;
+    std::vector<int> members_;
 };
 
 // Which pieces of a node a stage looks at.

@@ -8,6 +8,7 @@
 #include "host/ed/commands/entity_properties.h"
 #include "host/ed/commands/poly_path.h"
 #include "host/ge/angle.h"
+#include "host/ge/matrix.h"
 
 namespace host::ed {
 
@@ -36,18 +37,22 @@ std::vector<std::unique_ptr<db::Entity>> polylinePieces(const db::Entity& source
     }
     const std::optional<PolyPath> path = polyPathOf(source);
     if (!path) return pieces;
+    // The plane's frame depends on the normal alone: made once, not again for every point (as worldPoint does).
+    const ge::Matrix3d plane = ge::Matrix3d::planeToWorld(path->normal);
+    const auto world = [&](const ge::Point2d& p) { return plane * ge::Point3d(p.x, p.y, path->elevation); };
+    pieces.reserve(path->numSegments());
     for (unsigned i = 0; i < path->numSegments(); ++i) {
         const ge::Point2d a = path->segmentStart(i), b = path->segmentEnd(i);
         if (a.isEqualTo(b)) continue;
         if (auto arc = path->arcOf(i)) {
             // An arc entity runs counter-clockwise: a clockwise segment is the same arc from its end to its start.
             const ge::CircArc2d ccw = arc->clockwise ? arc->reversed() : *arc;
-            auto piece = std::make_unique<db::Arc>(worldPoint(*path, ccw.center), ccw.radius, ccw.startAngle,
+            auto piece = std::make_unique<db::Arc>(world(ccw.center), ccw.radius, ccw.startAngle,
                                                    ccw.endAngle);
             piece->setNormal(path->normal);
             pieces.push_back(std::move(piece));
         } else {
-            auto piece = std::make_unique<db::Line>(worldPoint(*path, a), worldPoint(*path, b));
+            auto piece = std::make_unique<db::Line>(world(a), world(b));
             piece->setNormal(path->normal);
             pieces.push_back(std::move(piece));
         }

@@ -309,7 +309,8 @@ Status joinPolylines(const std::vector<ObjectId>& polylines, double fuzz, JoinRe
         if (members[b].used) continue;
         Member& base = members[b];
         base.used = true;
-        std::vector<PolyVertex> chain = base.path.vertices;
+        // A member's vertices are read no more once it is used: the chain takes them over rather than a copy.
+        std::vector<PolyVertex> chain = std::move(base.path.vertices);
         std::vector<ObjectId> joined;
         // Grow at the end, then at the start: each time the first unused member in input order that meets.
         for (int side = 0; side < 2; ++side) {
@@ -327,11 +328,11 @@ Status joinPolylines(const std::vector<ObjectId>& polylines, double fuzz, JoinRe
                     if (!forward && !backward) continue;
                     if (forward) {
                         if (side == 0) appendPath(chain, m.path.vertices);
-                        else prependPath(chain, m.path.vertices);
+                        else prependPath(chain, std::move(m.path.vertices));
                     } else {
-                        const PolyPath piece = m.path.reversed();
+                        PolyPath piece = m.path.reversed();
                         if (side == 0) appendPath(chain, piece.vertices);
-                        else prependPath(chain, piece.vertices);
+                        else prependPath(chain, std::move(piece.vertices));
                     }
                     m.used = grew = true;
                     joined.push_back(m.id);
@@ -339,10 +340,15 @@ Status joinPolylines(const std::vector<ObjectId>& polylines, double fuzz, JoinRe
                 }
             }
         }
-        PolyPath joinedPath = base.path;
-        joinedPath.vertices = chain;
-        if (chain.size() > 2 && meets(chain.front().point, chain.back().point)) {
-            if (chain.front().point.isEqualTo(chain.back().point)) joinedPath.vertices.pop_back();
+        PolyPath joinedPath;
+        joinedPath.closed = base.path.closed;
+        joinedPath.elevation = base.path.elevation;
+        joinedPath.normal = base.path.normal;
+        const bool closes = chain.size() > 2 && meets(chain.front().point, chain.back().point);
+        const bool endsCoincide = closes && chain.front().point.isEqualTo(chain.back().point);
+        joinedPath.vertices = std::move(chain);
+        if (closes) {
+            if (endsCoincide) joinedPath.vertices.pop_back();
             else joinedPath.vertices.back().bulge = 0.0;
             joinedPath.closed = true;
             ++out.closed;

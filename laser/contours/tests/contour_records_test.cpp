@@ -7,6 +7,7 @@
 #include "host/db/entities.h"
 #include "host/db/entity_data.h"
 #include "laser/contours/contour_records.h"
+#include "laser/contours/tests/contour_stage_fixture.h"
 
 namespace {
 
@@ -110,6 +111,54 @@ TEST(EntityTypeCodes, ByEntityName) {
     }
     EXPECT_EQ(GetEntityTypeCodeByName(host::db::idToName(id)), kEntityCircle);
     host::db::setWorkingDatabase(before);
+}
+
+// The walks of the whole drawing read the type and layer from the entity; its data list must give the same code
+// and layer for every kind of entity, on the job layers, in paper space and once erased.
+class EntityTypeFromEntity : public contour_testing::DrawingTest {};
+
+TEST_F(EntityTypeFromEntity, AnswersAsItsDataListDoes) {
+    using host::ge::Point3d;
+    std::vector<host::db::ObjectId> ids = {
+        Line(Point3d(0, 0, 0), Point3d(5, 0, 0)),
+        Arc(Point3d(0, 0, 0), 3.0, 0.0, 1.0, "NoLeadIn"),
+        Circle(Point3d(9, 9, 0), 2.0, "NC_Laser"),
+        Point(Point3d(1, 1, 0), "NC_Laser_Off"),
+        Add(std::make_unique<host::db::Text>(Point3d(0, 0, 0), "A", 2.0), "EngraveLine"),
+        Add(std::make_unique<host::db::LwPolyline>(), "MarkLine"),
+        Add(std::make_unique<host::db::Polyline2d>(), "1"),
+        Add(std::make_unique<host::db::Spline>(), "0"),
+    };
+    const host::db::ObjectId erased = Line(Point3d(0, 0, 0), Point3d(0, 4, 0), "CutT2Line");
+    {
+        host::db::ObjectPtr<host::db::Entity> line(erased, host::db::OpenMode::Write);
+        ASSERT_EQ(line->erase(), host::db::Status::Ok);
+    }
+    ids.push_back(erased);
+    host::db::ObjectId inPaper;
+    {
+        auto circle = std::make_unique<host::db::Circle>(Point3d(0, 0, 0), 1.0);
+        circle->setPaperSpace(true);
+        host::db::ObjectPtr<host::db::BlockTableRecord> layout(db().paperSpaceId(), host::db::OpenMode::Write);
+        ASSERT_EQ(layout->appendEntity(std::move(circle), &inPaper), host::db::Status::Ok);
+    }
+    ids.push_back(inPaper);
+
+    for (const host::db::ObjectId id : ids) {
+        const host::db::EntityName name = host::db::idToName(id);
+        const ResBufList data = host::db::entGet(name);
+        std::string fromList = "before", fromEntity = "before";
+        const int listCode = InPaperSpace(data) ? kEntityOther : GetEntityTypeAndLayer(data, fromList);
+        EXPECT_EQ(ModelSpaceTypeAndLayer(name, fromEntity), listCode) << fromList;
+        EXPECT_EQ(fromEntity, fromList);
+    }
+    std::string layer = "before";
+    EXPECT_EQ(ModelSpaceTypeAndLayer(host::db::idToName(ids[2]), layer), kEntityOnJobLayer);
+    EXPECT_EQ(layer, "NC_Laser");
+    EXPECT_EQ(ModelSpaceTypeAndLayer(host::db::idToName(erased), layer), kEntityOther);
+    EXPECT_EQ(ModelSpaceTypeAndLayer(host::db::idToName(inPaper), layer), kEntityOther);
+    EXPECT_EQ(ModelSpaceTypeAndLayer(host::db::EntityName{}, layer), kEntityOther);
+    EXPECT_EQ(layer, "NC_Laser");
 }
 
 TEST(ContourRecords, StartValuesAndTheEmptyStock) {
