@@ -121,11 +121,24 @@ ObjectId& AddCircle(ObjectId& id, const Point3d& centre, double radius, host::db
     return AppendToModelSpace(id, std::make_unique<host::db::Circle>(centre, radius), database);
 }
 
+ArcByPoints MeasureArcByPoints(const Point3d& centre, const Point3d& start, const Point3d& end) {
+    // The host's arc normalises its angles the same way, and a normalised angle normalises to itself: the arc
+    // made from these keeps them bit for bit.
+    return {std::hypot(start.x - centre.x, start.y - centre.y),
+            host::ge::normalizeAngle(std::atan2(start.y - centre.y, start.x - centre.x)),
+            host::ge::normalizeAngle(std::atan2(end.y - centre.y, end.x - centre.x))};
+}
+
+ObjectId& AddArcByPoints(ObjectId& id, const Point3d& centre, const Point3d& start, const Point3d& end,
+                         ArcByPoints* made, host::db::Database* database) {
+    const ArcByPoints arc = MeasureArcByPoints(centre, start, end);
+    if (made != nullptr) *made = arc;
+    return AddArc(id, centre, arc.radius, arc.startAngle, arc.endAngle, database);
+}
+
 ObjectId& AddArcByPoints(ObjectId& id, const Point3d& centre, const Point3d& start, const Point3d& end,
                          host::db::Database* database) {
-    const double radius = std::hypot(start.x - centre.x, start.y - centre.y);
-    return AddArc(id, centre, radius, std::atan2(start.y - centre.y, start.x - centre.x),
-                  std::atan2(end.y - centre.y, end.x - centre.x), database);
+    return AddArcByPoints(id, centre, start, end, nullptr, database);
 }
 
 ObjectId& AddArc(ObjectId& id, const Point3d& centre, double radius, double startAngle, double endAngle,

@@ -21,8 +21,20 @@ host::db::ObjectId& AddLine(host::db::ObjectId& id, const host::ge::Point3d& sta
                             host::db::Database* database = nullptr);
 host::db::ObjectId& AddCircle(host::db::ObjectId& id, const host::ge::Point3d& centre, double radius,
                               host::db::Database* database = nullptr);
-// An arc about `centre` (its z kept): the radius is the planar distance to `start`; the end point only gives
-// the end angle.
+// The arc about `centre` from `start` towards `end` as the host keeps it: the radius is the planar distance to
+// `start`; the end point only gives the end angle; both angles normalised to [0, 2pi).
+struct ArcByPoints {
+    double radius = 0.0;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+};
+ArcByPoints MeasureArcByPoints(const host::ge::Point3d& centre, const host::ge::Point3d& start,
+                               const host::ge::Point3d& end);
+// An arc about `centre` (its z kept) with the radius and angles of MeasureArcByPoints; `made`, when given, gets
+// them, so that a caller who measures the arc need not open it again.
+host::db::ObjectId& AddArcByPoints(host::db::ObjectId& id, const host::ge::Point3d& centre,
+                                   const host::ge::Point3d& start, const host::ge::Point3d& end,
+                                   ArcByPoints* made, host::db::Database* database = nullptr);
 host::db::ObjectId& AddArcByPoints(host::db::ObjectId& id, const host::ge::Point3d& centre,
                                    const host::ge::Point3d& start, const host::ge::Point3d& end,
                                    host::db::Database* database = nullptr);

@@ -56,10 +56,11 @@ int Report(Status s, const TwoLanguageText& message) {
 
 int Done(Status s) { return s == Status::Ok ? kGroupDone : kGroupFailed; }
 
-// Adds an empty selectable group; kGroupFailed when the name is taken or refused.
+// Adds an empty selectable group; kGroupFailed when the name is taken or refused (the dictionary refuses a name
+// it holds, so it is looked up once, there).
 int AddGroup(std::string_view name, std::string_view description, ObjectId& id) {
     ObjectPtr<Dictionary> groups(GroupDictionaryId(), OpenMode::Write);
-    if (!groups || groups->has(name)) return kGroupFailed;
+    if (!groups) return kGroupFailed;
     return Done(groups->setAt(name, std::make_unique<Group>(std::string(description), true), &id));
 }
 
@@ -67,7 +68,15 @@ int AddGroup(std::string_view name, std::string_view description, ObjectId& id) 
 
 int CreateGroup(std::string_view name, ObjectId firstMember, std::string_view description, ObjectId* created) {
     if (firstMember.isNull()) return CreateGroupWithMembers(name, {}, description, created);
-    return CreateGroupWithMembers(name, {firstMember}, description, created);
+    // One member: the group's single append answers as its list append would, without the list and its check
+    // for repeated ids (a path writer makes one group per contour this way).
+    ObjectId id;
+    if (created != nullptr) *created = ObjectId{};
+    if (AddGroup(name, description, id) != kGroupDone) return kGroupFailed;
+    if (created != nullptr) *created = id;
+    ObjectPtr<Group> group(id, OpenMode::Write);
+    if (!group) return kGroupFailed;
+    return Report(group->append(firstMember), kAppendError);
 }
 
 int CreateGroupWithMembers(std::string_view name, const std::vector<ObjectId>& members,

@@ -66,6 +66,38 @@ TEST_F(EntityCreation, LinesCirclesArcsGoToModelSpace) {
     EXPECT_NEAR(norm(a->endAngle()), kPi / 2, 1e-12);
 }
 
+TEST_F(EntityCreation, AnArcByPointsReportsTheAnglesItKeeps) {
+    // A path writer measures its arcs from what AddArcByPoints reports instead of opening them again, so the
+    // report must be the arc's own numbers bit for bit: angles normalised as the arc normalises them, also
+    // where atan2 answers a tiny negative angle (just below the x axis), which is 2pi less a hair or 0.
+    struct Case {
+        const char* what;
+        Point3d centre, start, end;
+    };
+    const Case cases[] = {
+        {"quarter", {1, 1, 4}, {3, 1, 0}, {1, 6, 0}},
+        {"start below the axis", {0, 0, 0}, {5, -1e-300, 0}, {0, 5, 0}},
+        {"start a hair below the axis", {0, 0, 0}, {5, -1e-17, 0}, {-5, 0, 0}},
+        {"end on the negative x axis", {2, 2, 0}, {2, 4, 0}, {-1, 2, 0}},
+        {"third quadrant", {-7.25, 3.5, 0}, {-9, 1, 0}, {-7.25, 0.1, 0}},
+    };
+    for (const Case& c : cases) {
+        ObjectId id;
+        ArcByPoints made;
+        AddArcByPoints(id, c.centre, c.start, c.end, &made);
+        ObjectPtr<host::db::Arc> arc(id, OpenMode::Read);
+        ASSERT_TRUE(arc) << c.what;
+        EXPECT_EQ(arc->radius(), made.radius) << c.what;
+        EXPECT_EQ(arc->startAngle(), made.startAngle) << c.what;
+        EXPECT_EQ(arc->endAngle(), made.endAngle) << c.what;
+        EXPECT_GE(made.startAngle, 0.0) << c.what;
+        EXPECT_LT(made.startAngle, 2 * kPi) << c.what;
+        const ArcByPoints measured = MeasureArcByPoints(c.centre, c.start, c.end);
+        EXPECT_EQ(measured.startAngle, made.startAngle) << c.what;
+        EXPECT_EQ(measured.endAngle, made.endAngle) << c.what;
+    }
+}
+
 TEST_F(EntityCreation, AnotherDatabaseAndNoDrawing) {
     host::db::Database side;
     ObjectId id;

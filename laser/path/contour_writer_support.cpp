@@ -115,7 +115,7 @@ void FinishContourGroup(ContourRecord& record) {
             written.leadInHandle = w.LeadInHandle;
             written.rapidMembers = w.RapidMembers;
             written.sensorOffMembers = w.SensorOffMembers;
-            MeasureWrittenGroup(*job, static_cast<unsigned>(job->pathGroupCount), written, w.Members);
+            MeasureWrittenGroup(*job, static_cast<unsigned>(job->pathGroupCount), written, w.Members, w.DrawnMembers);
         }
     }
     EndPathGroup();

@@ -290,22 +290,44 @@ bool NextContourSearch::MayBeChosen(int i) const {
            (r.shape == kShapePoint && IsKind(r, ContourKind::MarkPoint));
 }
 
-bool NextContourSearch::AimOf(int i, const Point3d& current, int corner, Point3d& aim) const {
+const NextContourSearch::AimShape* NextContourSearch::AimShapeOf(int i) const {
+    if (aimShapes_.empty()) aimShapes_.resize(static_cast<std::size_t>(count_));
+    AimShape& shape = aimShapes_[static_cast<std::size_t>(i)];
+    if (shape.kind != AimShape::Kind::Unread) return &shape;
     const ContourRecord& r = job_.contours[static_cast<std::size_t>(i)];
     if (r.shape == kShapeCircle) {
         ObjectPtr<host::db::Circle> circle(IdOfHandle(r.handle), OpenMode::Read);
-        if (!circle) return false;
-        const Point3d c = circle->center();
+        if (!circle) return nullptr;
+        shape.centre = circle->center();
+        shape.radius = circle->radius();
+        shape.kind = AimShape::Kind::Circle;
+        return &shape;
+    }
+    ObjectPtr<host::db::LwPolyline> pl(IdOfHandle(r.handle), OpenMode::Read);
+    if (!pl) return nullptr;
+    const std::vector<Point3d> vertices = EntryVertices(*pl);
+    shape.first = static_cast<std::uint32_t>(aimVertices_.size());
+    shape.count = static_cast<std::uint32_t>(vertices.size());
+    aimVertices_.insert(aimVertices_.end(), vertices.begin(), vertices.end());
+    shape.kind = AimShape::Kind::Vertices;
+    return &shape;
+}
+
+bool NextContourSearch::AimOf(int i, const Point3d& current, int corner, Point3d& aim) const {
+    const ContourRecord& r = job_.contours[static_cast<std::size_t>(i)];
+    if (r.shape == kShapeCircle) {
+        const AimShape* circle = AimShapeOf(i);
+        if (circle == nullptr) return false;
+        const Point3d c = circle->centre;
         const double angle = corner == 0 ? std::atan2(current.y - c.y, current.x - c.x)
                                          : kCornerAimDegrees[corner] * std::numbers::pi / 180.0;
-        aim = Point3d(c.x + circle->radius() * std::cos(angle), c.y + circle->radius() * std::sin(angle), c.z);
+        aim = Point3d(c.x + circle->radius * std::cos(angle), c.y + circle->radius * std::sin(angle), c.z);
         return true;
     }
     if (r.shape == kShapePolyline) {
-        ObjectPtr<host::db::LwPolyline> pl(IdOfHandle(r.handle), OpenMode::Read);
-        if (!pl) return false;
-        const std::vector<Point3d> vertices = EntryVertices(*pl);
-        if (vertices.empty()) return false;
+        const AimShape* pl = AimShapeOf(i);
+        if (pl == nullptr || pl->count == 0) return false;
+        const std::span<const Point3d> vertices(aimVertices_.data() + pl->first, pl->count);
         // Without a start corner the vertex nearest the tool; with one, the contour's own vertex nearest its
         // corner stands for it. The first of equally near vertices.
         const Point3d from = corner == 0 ? current : BoxCorner(r, corner);

@@ -97,6 +97,20 @@ private:
     // The point on contour i the approach aims at from `current` (start corner `corner`, 0 none); false when its
     // entity cannot be read.
     bool AimOf(int index, const host::ge::Point3d& current, int corner, host::ge::Point3d& aim) const;
+    // What AimOf needs of a contour's entity, read at its first aim and kept while the search lives: an order
+    // writes paths beside the contours and never changes one, and a large sheet asked for the aims of the same
+    // contours near the tool again and again, opening each entity every time. A read that fails is not kept.
+    struct AimShape {
+        enum class Kind : std::uint8_t { Unread, Circle, Vertices };
+        Kind kind = Kind::Unread;
+        host::ge::Point3d centre;   // a circle's
+        double radius = 0.0;
+        std::uint32_t first = 0;    // a polyline's entry vertices: aimVertices_[first] on, `count` of them
+        std::uint32_t count = 0;
+    };
+    const AimShape* AimShapeOf(int index) const;
+    mutable std::vector<AimShape> aimShapes_;
+    mutable std::vector<host::ge::Point3d> aimVertices_;
     int SelectNearest(const host::ge::Point3d& current, const std::vector<int>& indices,
                       host::ge::Point3d& targetPoint) const;
     int SelectByZone(const host::ge::Point3d& current, const std::vector<int>& indices,

@@ -49,9 +49,9 @@ void NoteMemberRole(ObjectId id) {
     tokens += FormatPathHandle(id.handle().value);
 }
 
-// Puts `id` into the group being written: the group is made with it as first member and the description as it
-// stands, or it is appended. With `noteRole` its role is noted for the description.
-void PutIntoGroup(ObjectId id, bool noteRole = true) {
+// Puts `id`, drawn as `drawn`, into the group being written: the group is made with it as first member and the
+// description as it stands, or it is appended. With `noteRole` its role is noted for the description.
+void PutIntoGroup(ObjectId id, const DrawnMember& drawn, bool noteRole = true) {
     PathWriterState& w = PathWriter();
     if (noteRole) NoteMemberRole(id);
     if (w.PathGroupCreated == 0) {
@@ -62,6 +62,7 @@ void PutIntoGroup(ObjectId id, bool noteRole = true) {
             w.PathGroupCreated = 1;
             w.PathGroupId = created;
             w.Members.push_back(id);
+            w.DrawnMembers.push_back(drawn);
             w.MembersKnown = true;
         } else if (AppendToGroup(w.PathGroupName, id) == kGroupDone) {
             w.PathGroupCreated = 1;
@@ -71,7 +72,10 @@ void PutIntoGroup(ObjectId id, bool noteRole = true) {
     }
     const int added =
         w.PathGroupId.isNull() ? AppendToGroup(w.PathGroupName, id) : AppendToGroupWithId(w.PathGroupId, id);
-    if (added == kGroupDone) w.Members.push_back(id);
+    if (added == kGroupDone) {
+        w.Members.push_back(id);
+        w.DrawnMembers.push_back(drawn);
+    }
 }
 
 bool SameXY(const Point3d& a, const Point3d& b) { return a.x == b.x && a.y == b.y; }
@@ -83,9 +87,13 @@ ObjectId DrawPathLine(const Point3d& a, const Point3d& b, bool noteRole) {
     ObjectId id;
     AddLine(id, a, b);
     if (id.isNull()) return {};
+    // Measured before the current point moves: `a` is often the current point itself.
+    DrawnMember drawn;
+    drawn.drawn = true;
+    drawn.length = a.distanceTo(b);  // the line keeps its ends as given
     PathWriter().LastPathEntity = id;
     job->currentPoint = b;
-    PutIntoGroup(id, noteRole);
+    PutIntoGroup(id, drawn, noteRole);
     return id;
 }
 
@@ -94,11 +102,17 @@ ObjectId AddArcIntoGroup(const Point3d& centre, const Point3d& from, const Point
     CuttingJob* job = Job();
     if (job == nullptr || SameXY(from, to)) return {};
     ObjectId id;
-    AddArcByPoints(id, centre, from, to);
+    ArcByPoints arc;
+    AddArcByPoints(id, centre, from, to, &arc);
     if (id.isNull()) return {};
     PathWriter().LastPathEntity = id;
     job->currentPoint = current;
-    PutIntoGroup(id);
+    DrawnMember drawn;
+    drawn.drawn = drawn.isArc = true;
+    drawn.radius = arc.radius;
+    drawn.startAngle = arc.startAngle;
+    drawn.endAngle = arc.endAngle;
+    PutIntoGroup(id, drawn);
     return id;
 }
 
@@ -171,6 +185,7 @@ void BeginPathGroup() {
     w.LastPathEntity = {};
     w.MemberRoleTokens.clear();
     w.Members.clear();
+    w.DrawnMembers.clear();
     w.MembersKnown = false;
     w.RapidHandle = w.LeadInHandle = 0;
     w.RapidMembers.clear();
@@ -206,7 +221,7 @@ ObjectId AddPathArcCCW(const Point3d& centre, const Point3d& from, const Point3d
 void AddEntityToPathGroup(ObjectId id) {
     if (id.isNull() || Job() == nullptr) return;
     PathWriter().LastPathEntity = id;
-    PutIntoGroup(id);
+    PutIntoGroup(id, DrawnMember{});
 }
 
 void AddLastEntityToPathGroup() { AddEntityToPathGroup(PathWriter().LastPathEntity); }

@@ -69,6 +69,18 @@ enum class PathMemberRole {
 // home).
 PathMemberRole RoleOfPathMember(const PathRecord& record, std::uint64_t handle);
 
+// A member of the group being written as the writer drew it, so that the group can be measured without opening
+// its members again: a line's length, an arc's radius and angles as the host keeps them. `drawn` is false for an
+// entity made elsewhere (the measure reads that one from the drawing).
+struct DrawnMember {
+    bool drawn = false;
+    bool isArc = false;
+    double length = 0.0;      // a line's
+    double radius = 0.0;      // an arc's
+    double startAngle = 0.0;  // an arc's, in [0, 2pi)
+    double endAngle = 0.0;
+};
+
 // The state of the one path being written (module-wide; one path is written at a time).
 struct PathWriterState {
     std::string PathGroupName;            // name of the group being written
@@ -82,6 +94,7 @@ struct PathWriterState {
     // the group was made by this writer, not a left-over appended to), the rapid and lead-in lines
     // AddRapidAndLeadIn named (0 for none) and the members the role tokens name.
     std::vector<host::db::ObjectId> Members;
+    std::vector<DrawnMember> DrawnMembers;  // beside Members, one for one
     bool MembersKnown = false;
     std::uint64_t RapidHandle = 0;
     std::uint64_t LeadInHandle = 0;

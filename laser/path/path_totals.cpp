@@ -37,6 +37,13 @@ struct Member {
     std::uint64_t handle = 0;
 };
 
+// The length of the arc of `radius` counter-clockwise from `startAngle` to `endAngle` (both in [0, 2pi)).
+double ArcLength(double radius, double startAngle, double endAngle) {
+    double sweep = endAngle - startAngle;
+    if (startAngle > endAngle) sweep += 2.0 * std::numbers::pi;
+    return sweep * radius;
+}
+
 // A member and its pen: what the group's description says it is (the line type only shows it).
 Member ReadMember(ObjectId id, const PathRecord& record) {
     Member m;
@@ -46,9 +53,7 @@ Member ReadMember(ObjectId id, const PathRecord& record) {
     if (const auto* line = dynamic_cast<const host::db::Line*>(entity.get())) {
         m.length = line->start().distanceTo(line->end());
     } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(entity.get())) {
-        double sweep = arc->endAngle() - arc->startAngle();
-        if (arc->startAngle() > arc->endAngle()) sweep += 2.0 * std::numbers::pi;
-        m.length = sweep * arc->radius();
+        m.length = ArcLength(arc->radius(), arc->startAngle(), arc->endAngle());
         m.radius = arc->radius();
         m.isArc = true;
     } else {
@@ -57,6 +62,37 @@ Member ReadMember(ObjectId id, const PathRecord& record) {
     m.pen = RoleOfPathMember(record, m.handle) == PathMemberRole::Rapid ? MemberPen::Rapid : MemberPen::Cut;
     return m;
 }
+
+// The members of a group in group order: read from the drawing, or taken from what the writer drew.
+class MemberSource {
+public:
+    MemberSource(const PathRecord& record, const std::vector<ObjectId>& members,
+                 const std::vector<DrawnMember>* drawn = nullptr)
+        : record_(record), members_(members), drawn_(drawn) {}
+    std::size_t size() const { return members_.size(); }
+    // Member k as ReadMember answers it.
+    Member at(std::size_t k) const {
+        const ObjectId id = members_[k];
+        if (drawn_ == nullptr || k >= drawn_->size() || !(*drawn_)[k].drawn) return ReadMember(id, record_);
+        const DrawnMember& d = (*drawn_)[k];
+        Member m;
+        m.handle = id.handle().value;
+        if (d.isArc) {
+            m.length = ArcLength(d.radius, d.startAngle, d.endAngle);
+            m.radius = d.radius;
+            m.isArc = true;
+        } else {
+            m.length = d.length;
+        }
+        m.pen = RoleOfPathMember(record_, m.handle) == PathMemberRole::Rapid ? MemberPen::Rapid : MemberPen::Cut;
+        return m;
+    }
+
+private:
+    const PathRecord& record_;
+    const std::vector<ObjectId>& members_;
+    const std::vector<DrawnMember>* drawn_;
+};
 
 // minutes = length / feed, or 0 for a feed that is not above 0.
 double Minutes(double length, double feed) { return feed > 0.0 ? length / feed : 0.0; }
@@ -73,10 +109,10 @@ void Book(PathGroupMeasure& m, std::uint8_t kind, double length) {
     }
 }
 
-void MeasureHomeGroup(const PathRecord& record, const std::vector<ObjectId>& members, PathGroupMeasure& m) {
+void MeasureHomeGroup(const MemberSource& members, PathGroupMeasure& m) {
     MemberPen previous = MemberPen::Rapid;
-    for (ObjectId id : members) {
-        const Member member = ReadMember(id, record);
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        const Member member = members.at(k);
         if (member.pen == MemberPen::Cut) {
             m.cut += member.length;
             if (previous != MemberPen::Cut) ++m.pierceCount;
@@ -87,13 +123,13 @@ void MeasureHomeGroup(const PathRecord& record, const std::vector<ObjectId>& mem
     }
 }
 
-void MeasureContourGroup(const PathRecord& record, const std::vector<ObjectId>& members, PathGroupMeasure& m) {
+void MeasureContourGroup(const PathRecord& record, const MemberSource& members, PathGroupMeasure& m) {
     m.pierceCount = 1;
     double contourLength = 0.0;
     bool circleTaken = false, skipNext = false;
     MemberPen previous = MemberPen::Cut;
-    for (ObjectId id : members) {
-        const Member member = ReadMember(id, record);
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        const Member member = members.at(k);
         if (record.rapidHandle != 0 && member.handle == record.rapidHandle) {
             m.rapid += member.length;
             continue;
@@ -126,11 +162,11 @@ void MeasureContourGroup(const PathRecord& record, const std::vector<ObjectId>& 
 }
 
 // The lengths and pierces of a group (no time yet) from its record and its members in group order.
-PathGroupMeasure MeasureMembers(const PathRecord& record, const std::vector<ObjectId>& members) {
+PathGroupMeasure MeasureMembers(const PathRecord& record, const MemberSource& members) {
     PathGroupMeasure m;
-    if (members.empty()) return m;
+    if (members.size() == 0) return m;
     if (record.shape == kShapeHomeGroup) {
-        MeasureHomeGroup(record, members, m);
+        MeasureHomeGroup(members, m);
     } else {
         MeasureContourGroup(record, members, m);
     }
@@ -169,7 +205,7 @@ int MeasurePathGroup(unsigned n, PathGroupMeasure& m) {
     std::vector<ObjectId> members;
     GetGroupEntityIds(FormatPathGroupName(n), members);
     if (members.empty()) return 0;
-    m = MeasureMembers(record, members);
+    m = MeasureMembers(record, MemberSource(record, members));
     AddSeconds(*job, m);
     return 0;
 }
@@ -185,11 +221,11 @@ void ForgetWrittenGroups() {
 }
 
 void MeasureWrittenGroup(const CuttingJob& job, unsigned n, const PathRecord& record,
-                         const std::vector<ObjectId>& members) {
+                         const std::vector<ObjectId>& members, const std::vector<DrawnMember>& drawn) {
     WrittenGroups& written = Written();
     if (written.job != &job || n == 0 || members.empty()) return;
     if (written.measures.size() <= n) written.measures.resize(n + 1);
-    written.measures[n] = MeasureMembers(record, members);
+    written.measures[n] = MeasureMembers(record, MemberSource(record, members, &drawn));
 }
 
 void AddToPathTotals(CuttingJob& job, const PathGroupMeasure& m) {

@@ -41,11 +41,13 @@ int RegenPathTotals();
 // measure MeasurePathGroup reads back from the drawing), so that the totals at its end need not read every group
 // back. StartMeasuringWrittenGroups begins for `job` (forgetting what was kept before); MeasureWrittenGroup keeps
 // the measure of group n, written with `record`'s kind, shape, rapid and lead-in lines and member roles and with
-// `members` in group order; ForgetWrittenGroups drops them all, as whatever renumbers or relinks groups must.
+// `members` in group order, each measured from `drawn` (one for one) where the writer drew it and read from the
+// drawing where not; ForgetWrittenGroups drops them all, as whatever renumbers or relinks groups must.
 struct PathRecord;
+struct DrawnMember;
 void StartMeasuringWrittenGroups(const CuttingJob& job);
 void MeasureWrittenGroup(const CuttingJob& job, unsigned n, const PathRecord& record,
-                         const std::vector<host::db::ObjectId>& members);
+                         const std::vector<host::db::ObjectId>& members, const std::vector<DrawnMember>& drawn);
 void ForgetWrittenGroups();
 // RegenPathTotals with the kept measures standing for their groups, then ForgetWrittenGroups. Answers 0.
 int RegenPathTotalsOfWrittenGroups();
