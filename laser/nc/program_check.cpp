@@ -64,7 +64,15 @@ double DistanceToPiece(const Point3d& p, const NcPathPiece& piece) {
 // Whether DistanceToPiece(p, piece) <= tolerance. For a line the squared distance decides when it is clearly apart
 // from the tolerance's square; only a tie within rounding takes the distance itself.
 bool WithinPiece(const Point3d& p, const NcPathPiece& piece, double tolerance) {
-    if (piece.arc) return DistanceToPiece(p, piece) <= tolerance;
+    if (piece.arc) {
+        // DistanceToPiece gives, by p's angle, the distance to the circle or to the nearer end: a point off the
+        // circle and away from both ends is off the arc whatever its angle, which is then not found.
+        if (!(std::fabs(Distance(p, piece.centre) - piece.radius) <= tolerance) &&
+            !(std::min(Distance(p, piece.start), Distance(p, piece.end)) <= tolerance)) {
+            return false;
+        }
+        return DistanceToPiece(p, piece) <= tolerance;
+    }
     const Point3d& a = piece.start;
     const Point3d& b = piece.end;
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -236,7 +244,9 @@ private:
         if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
         int integerDigits = 0, digits = 0;
         bool point = false;
-        std::string text(line.substr(begin, i - begin));
+        // The number is read where it stands in the line; only one with blanks inside it is copied without them.
+        std::size_t end = i;
+        bool blankInside = false;
         for (; i < line.size(); ++i) {
             const char c = line[i];
             if (std::isdigit(static_cast<unsigned char>(c))) {
@@ -249,8 +259,16 @@ private:
             } else {
                 continue;  // a controller reads blanks inside a number
             }
-            text += c;
+            if (end != i) blankInside = true;
+            end = i + 1;
         }
+        std::string joined;
+        if (blankInside) {
+            for (std::size_t k = begin; k < end; ++k) {
+                if (line[k] != ' ' && line[k] != '\t') joined += line[k];
+            }
+        }
+        const std::string_view text = blankInside ? std::string_view(joined) : line.substr(begin, end - begin);
         if (!IsAddress(letter)) {
             Fault(NcFaultKind::UnreadableCharacter, std::string(1, letter));
             return i;
@@ -260,7 +278,7 @@ private:
             return i;
         }
         if (integerDigits > kMaxProgramIntegerDigits) {
-            Fault(NcFaultKind::LongNumber, std::string(1, letter) + text);
+            Fault(NcFaultKind::LongNumber, std::string(1, letter) + std::string(text));
         }
         double value = 0.0;
         const char* first = text.data();
@@ -913,15 +931,16 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
     if (kerfRadius > 0.0) CheckConcaveCorners(reading, groupOfMove, kerfRadius, faults);
     // A fault of a block that moves is told with the contour the move cuts, or for a rapid the one cut next: a
     // coordinate of 301 digits is found by its contour, not only by its line.
+    // The moves come in the order of their lines, one a block at most: a fault's move is found by halving.
     for (NcProgramFault& f : faults) {
         if (f.group != 0 || f.line == 0) continue;
-        for (std::size_t k = 0; k < reading.moves.size(); ++k) {
-            if (reading.moves[k].line != f.line) continue;
-            f.group = groupOfMove[k];
-            for (std::size_t n = k + 1; f.group == 0 && !reading.moves[k].cuts() && n < reading.moves.size(); ++n) {
-                f.group = groupOfMove[n];
-            }
-            break;
+        const auto found = std::lower_bound(reading.moves.begin(), reading.moves.end(), f.line,
+                                            [](const NcProgramMove& m, int line) { return m.line < line; });
+        if (found == reading.moves.end() || found->line != f.line) continue;
+        const auto k = static_cast<std::size_t>(found - reading.moves.begin());
+        f.group = groupOfMove[k];
+        for (std::size_t n = k + 1; f.group == 0 && !reading.moves[k].cuts() && n < reading.moves.size(); ++n) {
+            f.group = groupOfMove[n];
         }
     }
     std::stable_sort(faults.begin(), faults.end(),
