@@ -64,7 +64,15 @@ double DistanceToPiece(const Point3d& p, const NcPathPiece& piece) {
 // Whether DistanceToPiece(p, piece) <= tolerance. For a line the squared distance decides when it is clearly apart
 // from the tolerance's square; only a tie within rounding takes the distance itself.
 bool WithinPiece(const Point3d& p, const NcPathPiece& piece, double tolerance) {
-    if (piece.arc) return DistanceToPiece(p, piece) <= tolerance;
+    if (piece.arc) {
+        // DistanceToPiece gives, by p's angle, the distance to the circle or to the nearer end: a point off the
+        // circle and away from both ends is off the arc whatever its angle, which is then not found.
+        if (!(std::fabs(Distance(p, piece.centre) - piece.radius) <= tolerance) &&
+            !(std::min(Distance(p, piece.start), Distance(p, piece.end)) <= tolerance)) {
+            return false;
+        }
+        return DistanceToPiece(p, piece) <= tolerance;
+    }
     const Point3d& a = piece.start;
     const Point3d& b = piece.end;
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -236,7 +244,9 @@ private:
         if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
         int integerDigits = 0, digits = 0;
         bool point = false;
-        std::string text(line.substr(begin, i - begin));
+        // The number is read where it stands in the line; only one with blanks inside it is copied without them.
+        std::size_t end = i;
+        bool blankInside = false;
         for (; i < line.size(); ++i) {
             const char c = line[i];
             if (std::isdigit(static_cast<unsigned char>(c))) {
@@ -249,8 +259,16 @@ private:
             } else {
                 continue;  // a controller reads blanks inside a number
             }
-            text += c;
+            if (end != i) blankInside = true;
+            end = i + 1;
         }
+        std::string joined;
+        if (blankInside) {
+            for (std::size_t k = begin; k < end; ++k) {
+                if (line[k] != ' ' && line[k] != '\t') joined += line[k];
+            }
+        }
+        const std::string_view text = blankInside ? std::string_view(joined) : line.substr(begin, end - begin);
         if (!IsAddress(letter)) {
             Fault(NcFaultKind::UnreadableCharacter, std::string(1, letter));
             return i;
@@ -260,7 +278,7 @@ private:
             return i;
         }
         if (integerDigits > kMaxProgramIntegerDigits) {
-            Fault(NcFaultKind::LongNumber, std::string(1, letter) + text);
+            Fault(NcFaultKind::LongNumber, std::string(1, letter) + std::string(text));
         }
         double value = 0.0;
         const char* first = text.data();
@@ -602,14 +620,15 @@ constexpr double kArcSweepSlack = 1e-3;
 // The compensated path as the controller builds it between straight moves: at a concave corner (the path turns
 // toward the tool's side) the tool stops where the two offset lines meet, so the move before the corner ends
 // short; when that end lies behind the move's own offset start, the tool would have to run backwards through the
-// part, and the controller refuses the program.
-void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>& groupOfMove, double r,
+// part, and the controller refuses the program. `moveLength` holds each move's length.
+void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<double>& moveLength,
+                         const std::vector<int>& groupOfMove, double r,
                          std::vector<NcProgramFault>& faults) {
     const std::vector<NcProgramMove>& moves = reading.moves;
     std::optional<Point3d> offsetStart;  // where the tool starts the move, when a concave corner set it
     for (std::size_t k = 0; k < moves.size(); ++k) {
         const NcProgramMove& m = moves[k];
-        if (!m.cuts() || m.compensation == kNcCompOff || m.length() <= 0.0) {
+        if (!m.cuts() || m.compensation == kNcCompOff || moveLength[k] <= 0.0) {
             offsetStart.reset();
             continue;
         }
@@ -622,7 +641,7 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
         offsetStart.reset();
         // The next move that goes on from this one's end with the same compensation.
         std::size_t n = k + 1;
-        while (n < moves.size() && moves[n].cuts() && moves[n].length() <= 0.0) ++n;
+        while (n < moves.size() && moves[n].cuts() && moveLength[n] <= 0.0) ++n;
         if (n >= moves.size() || !moves[n].cuts() || moves[n].compensation != m.compensation ||
             moves[n].compensationTurnsOn) {
             // The last compensated move ends a tool radius beside its own end, where compensation goes off: from a
@@ -639,7 +658,7 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
                     f.line = n < moves.size() ? moves[n].line : m.line;
                     f.group = groupOfMove[k];
                     f.at = m.end;
-                    f.value = m.length();
+                    f.value = moveLength[k];
                     faults.push_back(std::move(f));
                 }
             }
@@ -659,7 +678,7 @@ void CheckConcaveCorners(const NcProgramReading& reading, const std::vector<int>
             f.line = moves[n].line;
             f.group = groupOfMove[k] != 0 ? groupOfMove[k] : groupOfMove[n];
             f.at = m.end;
-            f.value = m.length();
+            f.value = moveLength[k];
             faults.push_back(std::move(f));
         };
         if (!towardTool) {
@@ -722,7 +741,9 @@ NcPathPiece PieceOfMove(const NcProgramMove& m) {
     const double b = std::atan2(m.end.y - m.centre.y, m.end.x - m.centre.x);
     piece.startAngle = m.motion == kNcCounterClockwise ? a : b;
     piece.endAngle = m.motion == kNcCounterClockwise ? b : a;
-    if (m.sweep() >= kTwoPi) piece.endAngle = piece.startAngle;
+    // A whole turn as sweep() finds it from the same two angles.
+    const double turn = m.motion == kNcCounterClockwise ? AngleFrom(a, b) : AngleFrom(b, a);
+    if (turn <= 1e-12 || turn >= kTwoPi) piece.endAngle = piece.startAngle;
     piece.start = m.motion == kNcCounterClockwise ? m.start : m.end;
     piece.end = m.motion == kNcCounterClockwise ? m.end : m.start;
     return piece;
@@ -825,22 +846,22 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
     }
     CheckCutLoops(reading, groups, contourMoveIndices, tolerance, faults);
     // Room for one group's moves at a time, made once for all groups.
-    std::vector<NcProgramMove> contourMoves, groupMoves;
+    std::vector<const NcProgramMove*> contourMoves;
     std::vector<NcPathPiece> movePieces;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const NcExpectedGroup& group = groups[g];
         const double expected = pathLength[g];
         if (expected <= tolerance) continue;
         contourMoves.clear();
-        groupMoves.clear();
+        movePieces.clear();
         double cutLength = 0.0;
         int firstLine = 0;
         for (const Cut& c : cuts[g]) {
             const NcProgramMove& move = reading.moves[c.move];
             if (firstLine == 0) firstLine = move.line;
-            groupMoves.push_back(move);
+            movePieces.push_back(PieceOfMove(move));
             if (c.part != Part::Contour) continue;
-            contourMoves.push_back(move);
+            contourMoves.push_back(&move);
             cutLength += moveLength[c.move];
         }
         if (contourMoves.empty()) {
@@ -849,15 +870,13 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         }
         // Every piece of the contour reached: points along each piece lie on a move of the group (a lead that runs
         // along the contour's first or last piece cuts it as well). The first point missed is told.
-        movePieces.clear();
-        for (const NcProgramMove& m : groupMoves) movePieces.push_back(PieceOfMove(m));
         std::size_t hint = 0;
         bool whole = true;
         for (const NcPathPiece& piece : group.contour) {
             for (double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
                 const Point3d p = piece.pointAt(t);
                 if (!NearAnyPiece(p, movePieces, tolerance, hint)) {
-                    fault(NcFaultKind::NotCutWhole, contourMoves.front().line, group.number, p);
+                    fault(NcFaultKind::NotCutWhole, contourMoves.front()->line, group.number, p);
                     whole = false;
                     break;
                 }
@@ -867,13 +886,13 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         // A contour cut twice over is cut twice as long; a printed path differs from the drawn one only by steps.
         const double allowed = expected * 1.01 + 10.0 * tolerance;
         if (cutLength > allowed) {
-            fault(NcFaultKind::CutTwice, contourMoves.back().line, group.number, FirstPoint(group), cutLength,
+            fault(NcFaultKind::CutTwice, contourMoves.back()->line, group.number, FirstPoint(group), cutLength,
                   expected);
         }
         if (group.compensated) {
-            for (const NcProgramMove& m : contourMoves) {
-                if (m.compensation == kNcCompOff) {
-                    fault(NcFaultKind::Uncompensated, m.line, group.number, FirstPoint(group));
+            for (const NcProgramMove* m : contourMoves) {
+                if (m->compensation == kNcCompOff) {
+                    fault(NcFaultKind::Uncompensated, m->line, group.number, FirstPoint(group));
                     break;
                 }
             }
@@ -898,8 +917,8 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
         if (m.compensationTurnsOn) {
             if (m.arc()) {
                 fault(NcFaultKind::CompensationOnArc, m.line, group, m.start);
-            } else if (!(m.length() > kerfRadius)) {
-                fault(NcFaultKind::ShortEntryMove, m.line, group, m.start, m.length(), kerfRadius);
+            } else if (!(moveLength[k] > kerfRadius)) {
+                fault(NcFaultKind::ShortEntryMove, m.line, group, m.start, moveLength[k], kerfRadius);
             }
             if (partOfMove[k] == Part::LeadOut) fault(NcFaultKind::CompensationInLeadOut, m.line, group, m.start);
         }
@@ -910,18 +929,19 @@ void CheckNcProgramAgainstPath(NcProgramReading& reading, const std::vector<NcEx
             }
         }
     }
-    if (kerfRadius > 0.0) CheckConcaveCorners(reading, groupOfMove, kerfRadius, faults);
+    if (kerfRadius > 0.0) CheckConcaveCorners(reading, moveLength, groupOfMove, kerfRadius, faults);
     // A fault of a block that moves is told with the contour the move cuts, or for a rapid the one cut next: a
     // coordinate of 301 digits is found by its contour, not only by its line.
+    // The moves come in the order of their lines, one a block at most: a fault's move is found by halving.
     for (NcProgramFault& f : faults) {
         if (f.group != 0 || f.line == 0) continue;
-        for (std::size_t k = 0; k < reading.moves.size(); ++k) {
-            if (reading.moves[k].line != f.line) continue;
-            f.group = groupOfMove[k];
-            for (std::size_t n = k + 1; f.group == 0 && !reading.moves[k].cuts() && n < reading.moves.size(); ++n) {
-                f.group = groupOfMove[n];
-            }
-            break;
+        const auto found = std::lower_bound(reading.moves.begin(), reading.moves.end(), f.line,
+                                            [](const NcProgramMove& m, int line) { return m.line < line; });
+        if (found == reading.moves.end() || found->line != f.line) continue;
+        const auto k = static_cast<std::size_t>(found - reading.moves.begin());
+        f.group = groupOfMove[k];
+        for (std::size_t n = k + 1; f.group == 0 && !reading.moves[k].cuts() && n < reading.moves.size(); ++n) {
+            f.group = groupOfMove[n];
         }
     }
     std::stable_sort(faults.begin(), faults.end(),

@@ -267,10 +267,14 @@ std::vector<NearlyClosedContour> NearlyClosedContours(const CuttingJob& job, dou
 std::string CheckWrittenProgram(const std::filesystem::path& path, const PostprocessorRuntime& runtime,
                                 const CuttingJob& job, const std::vector<PathRecord>& records, double kerf,
                                 double joiningDistance) {
-    const host::sys::FileBytes file = host::sys::readFileBytes(path, kMaxCheckedProgramBytes);
-    if (file.status != host::sys::FileReadStatus::Read) return "\n\r  " + file.error;
     const double scale = ProgramUnitsPerJobUnit(runtime);
-    NcProgramReading reading = ReadNcProgram(file.bytes, scale);
+    NcProgramReading reading;
+    {
+        // The program's text is let go once its moves are read: the comparison needs only them.
+        const host::sys::FileBytes file = host::sys::readFileBytes(path, kMaxCheckedProgramBytes);
+        if (file.status != host::sys::FileReadStatus::Read) return "\n\r  " + file.error;
+        reading = ReadNcProgram(file.bytes, scale);
+    }
     // A printed point lies within half a step of the path; an arc's end is moved up to three steps to make its
     // radii agree, and an arc shorter than ten steps is cut as its chord.
     const double step = 1.0 / (static_cast<double>(runtime.Precision) * scale);

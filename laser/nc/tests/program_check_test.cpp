@@ -194,6 +194,35 @@ TEST(NcProgramCheck, EachFaultIsToldWithItsKindLineAndGroup) {
     }
 }
 
+// A number is read as a controller reads it, however it is spelt: a sign, blanks between the letter and the number
+// and inside it, no digits before the point. A number with blanks inside is read as the same digits without them.
+TEST(NcProgramCheck, ANumberIsReadWhateverItsSpelling) {
+    const struct {
+        const char* block;
+        double x, y;
+    } cases[] = {
+        {"G01 X52.5 Y-3", 52.5, -3.0},
+        {"G01 X+52.5 Y -3", 52.5, -3.0},
+        {"G01 X 5 2 . 5 Y- 3", 52.5, -3.0},
+        {"G01 X\t52 .5\tY-.75", 52.5, -0.75},
+        {"g01 x52.5 y-3.", 52.5, -3.0},
+        {"G01 X52.5    Y-3   ", 52.5, -3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        const NcProgramReading reading = ReadNcProgram(std::string("F100\n") + c.block + "\n");
+        ASSERT_EQ(reading.moves.size(), 1u) << Describe(reading.faults);
+        EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
+        EXPECT_EQ(reading.moves[0].end.x, c.x);
+        EXPECT_EQ(reading.moves[0].end.y, c.y);
+    }
+    // A long number is told with its digits as read, the blanks left out.
+    const NcProgramReading reading = ReadNcProgram("F100 G01 X1 2" + std::string(12, '0') + "\n");
+    ASSERT_EQ(reading.faults.size(), 1u);
+    EXPECT_EQ(reading.faults[0].kind, NcFaultKind::LongNumber);
+    EXPECT_EQ(reading.faults[0].text, "X12" + std::string(12, '0'));
+}
+
 // Incremental coordinates, absolute arc centres, R arcs and a program unit other than the drawing's are read as a
 // controller reads them: the hole as the same circle.
 TEST(NcProgramCheck, ReadsIncrementalRadiusAndScaledPrograms) {
