@@ -179,5 +179,61 @@ TEST(DxfWriter, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(readBytes(target), writeDxfText(*drawing));
 }
 
+
+// The digest a command compares a drawing by is the digest of the text a save writes, with the value of $HANDSEED
+// left out, made in pieces: a handle used up by an object made and erased again changes nothing, a change that
+// keeps the text's length (a coordinate 1 made 5) changes it. The drawing of many lines is written in several
+// pieces; the sample drawing makes layouts and a multiline style in the file, whose handles come after the seed.
+TEST(DxfWriter, DigestWithoutSeedIsTheDigestOfTheSavedTextWithoutItsSeed) {
+    auto digestOfText = [](const db::Database& d) {
+        sys::Digest128 digest;
+        digest.add(textWithoutSeed(writeDxfText(d)));
+        return digest.value();
+    };
+    const auto sample = testing::buildSampleDrawing();
+    EXPECT_EQ(dxfTextDigestWithoutSeed(*sample), digestOfText(*sample));
+
+    // Read back from its file, the drawing holds its layouts: only the seed tells a used-up handle.
+    ReadResult read;
+    {
+        db::Database made;
+        for (int i = 0; i < 3000; ++i)
+            testing::appendTo(made.modelSpaceId(),
+                              std::make_unique<db::Line>(ge::Point3d(i, 1, 0), ge::Point3d(i + 1, 1, 0)));
+        read = readDxfText(writeDxfText(made));
+    }
+    ASSERT_TRUE(read) << read.error;
+    db::Database& many = *read.database;
+    EXPECT_GT(writeDxfText(many).size(), 4u * 64 * 1024);
+    const sys::Digest128Value before = dxfTextDigestWithoutSeed(many);
+    EXPECT_EQ(before, digestOfText(many));
+
+    const ObjectId temporary = testing::appendTo(many.modelSpaceId(), std::make_unique<db::Circle>(ge::Point3d(), 1.0));
+    {
+        db::ObjectPtr<db::Circle> c(temporary, db::OpenMode::Write);
+        c->erase();
+    }
+    EXPECT_EQ(dxfTextDigestWithoutSeed(many), before) << "only the seed changed";
+
+    const std::size_t length = writeDxfText(many).size();
+    const db::BlockTableRecord* space = dynamic_cast<const db::BlockTableRecord*>(many.peek(many.modelSpaceId()));
+    ASSERT_NE(space, nullptr);
+    {
+        db::ObjectPtr<db::Line> l(space->entityList()[1500], db::OpenMode::Write);
+        ASSERT_TRUE(l);
+        l->setStart(ge::Point3d(1500, 5, 0));
+    }
+    EXPECT_EQ(writeDxfText(many).size(), length);
+    EXPECT_NE(dxfTextDigestWithoutSeed(many), before);
+    EXPECT_EQ(dxfTextDigestWithoutSeed(many), digestOfText(many));
+}
+
+// The seed's value goes, its line and everything else stay.
+TEST(DxfWriter, TextWithoutSeedEmptiesOnlyTheSeedsValue) {
+    EXPECT_EQ(textWithoutSeed("  0\r\nSECTION\r\n  9\r\n$HANDSEED\r\n  5\r\n2A0\r\n  9\r\n$X\r\n"),
+              "  0\r\nSECTION\r\n  9\r\n$HANDSEED\r\n  5\r\n\n  9\r\n$X\r\n");
+    EXPECT_EQ(textWithoutSeed("  0\r\nEOF\r\n"), "  0\r\nEOF\r\n");
+}
+
 }  // namespace
 }  // namespace host::dxf
