@@ -271,8 +271,8 @@ NodeMemberIndex::NodeMemberIndex(const ContourEntityStage& stage) {
     // Counted first, then placed: first_[n + 1] counts node n's pieces and then, summed, ends its run.
     first_.assign(static_cast<std::size_t>(lastNode) + 2, 0);
     for (const ContourEntity& e : records) {
-        if (e.startNode != 0) ++first_[e.startNode + 1];
-        if (endCounts(e)) ++first_[e.endNode + 1];
+        if (e.startNode != 0) ++first_[std::size_t{e.startNode} + 1];
+        if (endCounts(e)) ++first_[std::size_t{e.endNode} + 1];
     }
     for (std::size_t n = 1; n < first_.size(); ++n) first_[n] += first_[n - 1];
     members_.resize(first_.back());
@@ -286,7 +286,7 @@ NodeMemberIndex::NodeMemberIndex(const ContourEntityStage& stage) {
 
 std::span<const int> NodeMemberIndex::Candidates(std::uint32_t node) const {
     if (static_cast<std::size_t>(node) + 1 >= first_.size()) return {};
-    return std::span(members_).subspan(first_[node], first_[node + 1] - first_[node]);
+    return std::span(members_).subspan(first_[node], first_[std::size_t{node} + 1] - first_[node]);
 }
 
 bool CountsAtTripleNode(ContourKind kind) {
