@@ -43,7 +43,7 @@ int leftOutOfBlocks = 0;
 
 // The layer of an entity that could not be opened, read without opening it.
 std::string LayerOfUnopened(ObjectId id) {
-    if (const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id))) return e->layer();
+    if (const auto* e = host::db::objectCast<const host::db::Entity*>(id.database()->peek(id))) return e->layer();
     return {};
 }
 
@@ -55,7 +55,7 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
         PrintLocalized(kNotOpened, LayerOfUnopened(id).c_str(), host::db::statusText(entity.status()));
         return false;
     }
-    if (auto* reference = dynamic_cast<host::db::BlockReference*>(entity.get())) {
+    if (auto* reference = host::db::objectCast<host::db::BlockReference*>(entity.get())) {
         if (reference->blockName() == kClampBlockName) {
             const host::ge::Point3d position = reference->position();
             entity.close();
@@ -63,7 +63,7 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
             return false;
         }
     }
-    if (auto* polyline3d = dynamic_cast<host::db::Polyline3d*>(entity.get())) {
+    if (auto* polyline3d = host::db::objectCast<host::db::Polyline3d*>(entity.get())) {
         ObjectId replacement = id;
         Replace3dPolyline(*polyline3d, replacement);
         entity.close();
@@ -73,7 +73,7 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
             return false;
         }
     }
-    if (auto* polyline = dynamic_cast<host::db::LwPolyline*>(entity.get())) {
+    if (auto* polyline = host::db::objectCast<host::db::LwPolyline*>(entity.get())) {
         CorrectPolylineSegments(*polyline, static_cast<std::uint8_t>(settings.AutoDelSementStatus),
                                 SettingLength(settings, settings.AutoDelSementMinSize),
                                 SettingLength(settings, settings.AutoDelSementMinChord), kCorrectionSilent);
@@ -81,7 +81,7 @@ bool ExplodeOne(CuttingJob& job, ObjectId id) {
     // What the correction left without length (its short segments removed) is no piece of a contour.
     if (EraseIfDegenerate(*entity)) return false;
     const std::string layer = entity->layer();
-    const bool reference = dynamic_cast<const host::db::BlockReference*>(entity.get()) != nullptr;
+    const bool reference = host::db::objectCast<const host::db::BlockReference*>(entity.get()) != nullptr;
     entity.close();
     // A reference is exploded leaving out what no cut is made of (a hatch, an image), which the host cannot move:
     // before, one hatch in a block kept the outlines beside it in the block, uncut.

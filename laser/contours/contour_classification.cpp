@@ -235,17 +235,17 @@ int ClassifyContourNesting(CuttingJob& job) {
         if (!entity) {
             std::string layer;
             if (!id.isNull()) {
-                if (const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id))) layer = e->layer();
+                if (const auto* e = host::db::objectCast<const host::db::Entity*>(id.database()->peek(id))) layer = e->layer();
             }
             PrintLocalized(kContourNotOpened, layer.c_str(), host::db::statusText(entity.status()));
             continue;
         }
         Point3d test;
-        if (auto* circle = dynamic_cast<host::db::Circle*>(entity.get())) {
+        if (auto* circle = host::db::objectCast<host::db::Circle*>(entity.get())) {
             const Point3d c = circle->center();
             test = Point3d(c.x, c.y + circle->radius(), c.z);
             r.closure = kClosureClosed;
-        } else if (auto* polyline = dynamic_cast<host::db::LwPolyline*>(entity.get())) {
+        } else if (auto* polyline = host::db::objectCast<host::db::LwPolyline*>(entity.get())) {
             test = polyline->startPoint();
             if (polyline->isClosed()) {
                 r.closure = kClosureClosed;

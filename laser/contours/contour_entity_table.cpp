@@ -99,7 +99,7 @@ bool ReadPiece(host::db::Entity& entity, ContourEntity& record, double joinDist)
     // first: its angles are then world angles, and the polylines joined from it have world vertices. Before, two
     // mirrored arcs of a hole at (50,30) were cut at (-50,30).
     host::db::turnFaceUp(entity);
-    if (auto* line = dynamic_cast<host::db::Line*>(&entity)) {
+    if (auto* line = host::db::objectCast<host::db::Line*>(&entity)) {
         // A line whose ends lie at different heights (a 3D line, an edge of a model) is cut as its plan, laid at
         // the height 0 as a 3D polyline is: before, it could not become a polyline and the join failed.
         if (line->start().z != line->end().z) {
@@ -117,7 +117,7 @@ bool ReadPiece(host::db::Entity& entity, ContourEntity& record, double joinDist)
         }
         return true;
     }
-    if (auto* arc = dynamic_cast<host::db::Arc*>(&entity)) {
+    if (auto* arc = host::db::objectCast<host::db::Arc*>(&entity)) {
         record.type = kEntityArc;
         record.center = arc->center();
         record.radius = arc->radius();
@@ -132,7 +132,7 @@ bool ReadPiece(host::db::Entity& entity, ContourEntity& record, double joinDist)
         if (ClosesWithinJoinDistance(*arc, joinDist)) return ReplaceByCircle(*arc, record);
         return true;
     }
-    if (auto* circle = dynamic_cast<host::db::Circle*>(&entity)) {
+    if (auto* circle = host::db::objectCast<host::db::Circle*>(&entity)) {
         record.type = kEntityCircle;
         record.center = circle->center();
         record.radius = circle->radius();
@@ -140,7 +140,7 @@ bool ReadPiece(host::db::Entity& entity, ContourEntity& record, double joinDist)
         record.endPoint = record.startPoint;
         return true;
     }
-    if (auto* point = dynamic_cast<host::db::PointEntity*>(&entity)) {
+    if (auto* point = host::db::objectCast<host::db::PointEntity*>(&entity)) {
         record.type = kEntityPoint;
         record.startPoint = point->position();
         record.endPoint = record.startPoint;
@@ -155,11 +155,11 @@ void ExplodeOnePolyline(ObjectId id, bool keep3d = false) {
     ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
     if (!entity) {
         std::string layer;
-        if (const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id))) layer = e->layer();
+        if (const auto* e = host::db::objectCast<const host::db::Entity*>(id.database()->peek(id))) layer = e->layer();
         PrintLocalized(kEntityNotOpened, layer.c_str(), host::db::statusText(entity.status()));
         return;
     }
-    auto* polyline3d = keep3d ? nullptr : dynamic_cast<host::db::Polyline3d*>(entity.get());
+    auto* polyline3d = keep3d ? nullptr : host::db::objectCast<host::db::Polyline3d*>(entity.get());
     if (polyline3d) {
         ObjectId replacement = id;
         Replace3dPolyline(*polyline3d, replacement);
@@ -168,7 +168,7 @@ void ExplodeOnePolyline(ObjectId id, bool keep3d = false) {
         entity.open(id, OpenMode::Write);
         if (!entity) return;
     }
-    if (auto* lw = dynamic_cast<host::db::LwPolyline*>(entity.get())) {
+    if (auto* lw = host::db::objectCast<host::db::LwPolyline*>(entity.get())) {
         CorrectPolylineSegments(*lw, static_cast<std::uint8_t>(settings.AutoDelSementStatus),
                                 SettingLength(settings, settings.AutoDelSementMinSize),
                                 SettingLength(settings, settings.AutoDelSementMinChord), kCorrectionSilent);
@@ -248,7 +248,7 @@ int BuildContourEntities(ContourEntityStage& stage) {
         ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
         if (!entity) {
             std::string layer;
-            if (const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id))) layer = e->layer();
+            if (const auto* e = host::db::objectCast<const host::db::Entity*>(id.database()->peek(id))) layer = e->layer();
             PrintLocalized(kEntityNotOpened, layer.c_str(), host::db::statusText(entity.status()));
             continue;
         }

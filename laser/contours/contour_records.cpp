@@ -159,7 +159,7 @@ int GetEntityTypeAndLayer(const host::db::ResBufList& data, std::string& layer) 
 int ModelSpaceTypeAndLayer(const host::db::EntityName& entity, std::string& layer) {
     const host::db::ObjectId id = host::db::nameToId(entity);
     if (id.isNull()) return kEntityOther;
-    const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id));
+    const auto* e = host::db::objectCast<const host::db::Entity*>(id.database()->peek(id));
     if (!e || e->isErased() || e->inPaperSpace()) return kEntityOther;
     layer = e->layer();
     return CodeOfTypeAndLayer(std::string_view(e->dxfName()), layer);

@@ -39,21 +39,21 @@ bool ReadContour(ObjectId id, int typeCode, ContourRecord& record) {
     ObjectPtr<host::db::Entity> entity(id, mode);
     if (!entity) {
         std::string layer;
-        if (const auto* e = dynamic_cast<const host::db::Entity*>(id.database()->peek(id))) layer = e->layer();
+        if (const auto* e = host::db::objectCast<const host::db::Entity*>(id.database()->peek(id))) layer = e->layer();
         PrintLocalized(kContourNotOpened, layer.c_str(), host::db::statusText(entity.status()));
         return false;
     }
     const std::string layer = entity->layer();
     record.role = host::sys::equalsNoCase(entity->linetype(), settings.TypeLineStock) ? kRoleStock : kRolePart;
 
-    if (auto* point = dynamic_cast<host::db::PointEntity*>(entity.get())) {
+    if (auto* point = host::db::objectCast<host::db::PointEntity*>(entity.get())) {
         record.shape = kShapePoint;
         record.minX = record.maxX = point->position().x;
         record.minY = record.maxY = point->position().y;
         record.kind = ContourTableKind(layer, true);
         return true;
     }
-    if (auto* circle = dynamic_cast<host::db::Circle*>(entity.get())) {
+    if (auto* circle = host::db::objectCast<host::db::Circle*>(entity.get())) {
         const double r = circle->radius();
         const host::ge::Point3d c = circle->center();
         record.shape = kShapeCircle;
@@ -66,7 +66,7 @@ bool ReadContour(ObjectId id, int typeCode, ContourRecord& record) {
         record.kind = ContourTableKind(layer, false);
         return true;
     }
-    if (auto* polyline = dynamic_cast<host::db::LwPolyline*>(entity.get())) {
+    if (auto* polyline = host::db::objectCast<host::db::LwPolyline*>(entity.get())) {
         record.shape = kShapePolyline;
         CorrectPolylineSegments(*polyline, static_cast<std::uint8_t>(settings.AutoDelSementStatus),
                                 SettingLength(settings, settings.AutoDelSementMinSize),

@@ -43,21 +43,21 @@ bool AllCoincideInPlan(std::size_t count, PointAt pointAt) {
 }  // namespace
 
 bool IsDegenerateInPlan(const host::db::Entity& entity) {
-    if (const auto* line = dynamic_cast<const host::db::Line*>(&entity)) {
+    if (const auto* line = host::db::objectCast<const host::db::Line*>(&entity)) {
         return AllCoincideInPlan(2, [&](std::size_t i) { return i == 0 ? line->start() : line->end(); });
     }
-    if (const auto* lw = dynamic_cast<const host::db::LwPolyline*>(&entity)) {
+    if (const auto* lw = host::db::objectCast<const host::db::LwPolyline*>(&entity)) {
         return AllCoincideInPlan(lw->numVerts(), [&](std::size_t i) {
             host::ge::Point3d p;
             lw->getPointAt(static_cast<unsigned>(i), p);
             return p;
         });
     }
-    if (const auto* polyline = dynamic_cast<const host::db::PolylineWithVertices*>(&entity)) {
+    if (const auto* polyline = host::db::objectCast<const host::db::PolylineWithVertices*>(&entity)) {
         const std::vector<host::ge::Point3d> points = polyline->vertexPositions();
         return AllCoincideInPlan(points.size(), [&](std::size_t i) { return points[i]; });
     }
-    if (const auto* spline = dynamic_cast<const host::db::Spline*>(&entity)) {
+    if (const auto* spline = host::db::objectCast<const host::db::Spline*>(&entity)) {
         // The same measure as the drawing check and the spline conversion: what they leave, this removes.
         return !SplineHasLength(*spline, ShortestConvertedSegment());
     }
@@ -72,7 +72,7 @@ int RemoveDegenerateEntities() {
         host::db::ObjectPtr<host::db::BlockTableRecord> space(db->modelSpaceId(), host::db::OpenMode::Read);
         if (!space) return 0;
         for (host::db::ObjectId id : space->entityIds()) {
-            const auto* entity = dynamic_cast<const host::db::Entity*>(db->peek(id));
+            const auto* entity = host::db::objectCast<const host::db::Entity*>(db->peek(id));
             // The layer's name is looked up only for the few without extent.
             if (entity && !entity->isErased() && IsDegenerateInPlan(*entity) && !OnJobLayer(*entity)) {
                 found.push_back(id);

@@ -171,12 +171,12 @@ void MovePieceToRecord(ContourEntity& b) {
         ReportNotChanged(b, entity.status());
         return;
     }
-    if (auto* line = dynamic_cast<host::db::Line*>(entity.get())) {
+    if (auto* line = host::db::objectCast<host::db::Line*>(entity.get())) {
         line->setStart(b.startPoint);
         line->setEnd(b.endPoint);
         return;
     }
-    if (auto* arc = dynamic_cast<host::db::Arc*>(entity.get())) {
+    if (auto* arc = host::db::objectCast<host::db::Arc*>(entity.get())) {
         Point3d centre = b.center;  // the old centre chooses between the two that fit
         ArcCentreFromEndPoints(b.startPoint, b.endPoint, arc->radius(), centre);
         arc->setCenter(centre);

@@ -202,7 +202,7 @@ void CommandConvertEllipseToPolyline() {
         for (const ObjectId id : ids) {
             host::db::ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
             if (!entity || !IsClass(*entity, "AcDbEllipse")) continue;
-            const auto* ellipse = dynamic_cast<const host::db::Ellipse*>(entity.get());
+            const auto* ellipse = host::db::objectCast<const host::db::Ellipse*>(entity.get());
             if (ellipse == nullptr) continue;
             // The new arcs take the current layer: the ellipse's own. The frame gives the user's layer back. An
             // ellipse inside a block definition is replaced there; one in a drawing's space, in model space.

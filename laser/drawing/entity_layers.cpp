@@ -5,10 +5,10 @@
 #include "host/db/entities.h"
 
 std::vector<host::db::ObjectId> SubEntities(const host::db::Entity& entity) {
-    if (const auto* polyline = dynamic_cast<const host::db::PolylineWithVertices*>(&entity)) {
+    if (const auto* polyline = host::db::objectCast<const host::db::PolylineWithVertices*>(&entity)) {
         return polyline->vertexIds();
     }
-    if (const auto* reference = dynamic_cast<const host::db::BlockReference*>(&entity)) {
+    if (const auto* reference = host::db::objectCast<const host::db::BlockReference*>(&entity)) {
         return reference->attributeIds();
     }
     return {};

@@ -78,7 +78,7 @@ bool CanOpenText(ObjectId id) {
     if (id.isNull() || id.database() == nullptr) return false;
     // asked without opening: an open for write would count as a change of the drawing, undone by UNDO
     if (id.database()->writeOpenStatus(id) != Status::Ok) return false;
-    return dynamic_cast<const Text*>(id.database()->peek(id)) != nullptr;
+    return host::db::objectCast<const Text*>(id.database()->peek(id)) != nullptr;
 }
 
 // Makes "NC_Laser" current, creating it when the drawing lacks it.

@@ -72,9 +72,9 @@ void PlaceLeads(const Point3d& at, double travel, int side, const LeadValues& v,
 const TwoLanguageText* OnEntityText(ObjectId entity) {
     ObjectPtr<host::db::Entity> e(entity, OpenMode::Read);
     if (!e) return nullptr;
-    if (dynamic_cast<const host::db::Line*>(e.get()) != nullptr) return &kPointOnLineText;
-    if (dynamic_cast<const host::db::Arc*>(e.get()) != nullptr) return &kPointOnArcText;
-    if (dynamic_cast<const host::db::Circle*>(e.get()) != nullptr) return &kPointOnCircleText;
+    if (host::db::objectCast<const host::db::Line*>(e.get()) != nullptr) return &kPointOnLineText;
+    if (host::db::objectCast<const host::db::Arc*>(e.get()) != nullptr) return &kPointOnArcText;
+    if (host::db::objectCast<const host::db::Circle*>(e.get()) != nullptr) return &kPointOnCircleText;
     return nullptr;
 }
 
@@ -138,11 +138,11 @@ int AskContourSide(ObjectId entity, SideLeadPoints& leads, int& sideCode) {
         }
         ObjectPtr<host::db::Entity> e(entity, OpenMode::Read);
         if (!e) return 1;
-        if (const auto* line = dynamic_cast<const host::db::Line*>(e.get())) {
+        if (const auto* line = host::db::objectCast<const host::db::Line*>(e.get())) {
             sideCode = LineLeadPoints(line->start(), line->end(), side, leads);
-        } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(e.get())) {
+        } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(e.get())) {
             sideCode = ArcLeadPoints(arc->center(), arc->radius(), arc->startAngle(), side, leads);
-        } else if (const auto* circle = dynamic_cast<const host::db::Circle*>(e.get())) {
+        } else if (const auto* circle = host::db::objectCast<const host::db::Circle*>(e.get())) {
             sideCode = CircleLeadPoints(circle->center(), circle->radius(), side, leads);
         } else {
             return 1;
@@ -155,17 +155,17 @@ double SnapPickToEntity(ObjectId entity, const Point3d& picked, Point3d& snapped
     ObjectPtr<host::db::Entity> e(entity, OpenMode::Read);
     onEntity = false;
     if (!e) return -1.0;
-    if (const auto* line = dynamic_cast<const host::db::Line*>(e.get())) {
+    if (const auto* line = host::db::objectCast<const host::db::Line*>(e.get())) {
         const Point3d a = line->start(), b = line->end();
         const double length2 = (b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y);
         double t = length2 > 0.0 ? ((picked.x - a.x) * (b.x - a.x) + (picked.y - a.y) * (b.y - a.y)) / length2 : 0.0;
         onEntity = t >= 0.0 && t <= 1.0;
         t = std::clamp(t, 0.0, 1.0);
         snapped = Point3d(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z);
-    } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(e.get())) {
+    } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(e.get())) {
         snapped = host::ge::polarPoint(arc->center(), host::ge::angleFromTo(arc->center(), picked), arc->radius());
         onEntity = true;
-    } else if (const auto* circle = dynamic_cast<const host::db::Circle*>(e.get())) {
+    } else if (const auto* circle = host::db::objectCast<const host::db::Circle*>(e.get())) {
         snapped =
             host::ge::polarPoint(circle->center(), host::ge::angleFromTo(circle->center(), picked), circle->radius());
         onEntity = true;
@@ -190,13 +190,13 @@ int SelectEntitiesAtPoint(const Point3d& point, host::db::EntityName& set) {
         {
             ObjectPtr<host::db::Entity> e(id, OpenMode::Read);
             if (!e) continue;
-            if (const auto* line = dynamic_cast<const host::db::Line*>(e.get())) {
+            if (const auto* line = host::db::objectCast<const host::db::Line*>(e.get())) {
                 start = line->start(), end = line->end();
-            } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(e.get())) {
+            } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(e.get())) {
                 start = arc->startPoint(), end = arc->endPoint();
-            } else if (const auto* circle = dynamic_cast<const host::db::Circle*>(e.get())) {
+            } else if (const auto* circle = host::db::objectCast<const host::db::Circle*>(e.get())) {
                 start = end = circle->center() + host::ge::Vector3d(circle->radius(), 0.0, 0.0);
-            } else if (const auto* p = dynamic_cast<const host::db::PointEntity*>(e.get())) {
+            } else if (const auto* p = host::db::objectCast<const host::db::PointEntity*>(e.get())) {
                 start = end = p->position();
             } else {
                 continue;

@@ -146,10 +146,10 @@ unsigned PickPathGroup(std::string_view prompt, std::string& name) {
 int GetMemberEndpoints(ObjectId id, Point3d& start, Point3d& end) {
     ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
     if (!entity) return 1;
-    if (const auto* line = dynamic_cast<const host::db::Line*>(entity.get())) {
+    if (const auto* line = host::db::objectCast<const host::db::Line*>(entity.get())) {
         start = line->start();
         end = line->end();
-    } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(entity.get())) {
+    } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(entity.get())) {
         start = arc->startPoint();
         end = arc->endPoint();
     } else {

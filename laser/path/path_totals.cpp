@@ -50,9 +50,9 @@ Member ReadMember(ObjectId id, const PathRecord& record) {
     ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
     if (!entity) return m;
     m.handle = id.handle().value;
-    if (const auto* line = dynamic_cast<const host::db::Line*>(entity.get())) {
+    if (const auto* line = host::db::objectCast<const host::db::Line*>(entity.get())) {
         m.length = line->start().distanceTo(line->end());
-    } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(entity.get())) {
+    } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(entity.get())) {
         m.length = ArcLength(arc->radius(), arc->startAngle(), arc->endAngle());
         m.radius = arc->radius();
         m.isArc = true;

@@ -61,15 +61,15 @@ double DistanceToArc(const Point3d& p, const Point3d& c, double r, double s, dou
 
 // Distance from p to a drawn line, arc, circle or polyline; -1 for any other entity.
 double DistanceToEntity(const host::db::Entity& e, const Point3d& p) {
-    if (const auto* line = dynamic_cast<const host::db::Line*>(&e)) return DistanceToSegment(p, line->start(), line->end());
-    if (const auto* arc = dynamic_cast<const host::db::Arc*>(&e)) {
+    if (const auto* line = host::db::objectCast<const host::db::Line*>(&e)) return DistanceToSegment(p, line->start(), line->end());
+    if (const auto* arc = host::db::objectCast<const host::db::Arc*>(&e)) {
         return DistanceToArc(p, arc->center(), arc->radius(), arc->startAngle(), arc->endAngle(), arc->startPoint(),
                              arc->endPoint());
     }
-    if (const auto* circle = dynamic_cast<const host::db::Circle*>(&e)) {
+    if (const auto* circle = host::db::objectCast<const host::db::Circle*>(&e)) {
         return std::fabs(Distance(p, circle->center()) - circle->radius());
     }
-    if (const auto* polyline = dynamic_cast<const host::db::LwPolyline*>(&e)) {
+    if (const auto* polyline = host::db::objectCast<const host::db::LwPolyline*>(&e)) {
         double best = -1.0;
         for (unsigned i = 0; i < polyline->numSegments(); ++i) {
             double d = -1.0;
@@ -121,11 +121,11 @@ struct Piece {
 bool ReadPiece(ObjectId id, Piece& piece) {
     ObjectPtr<host::db::Entity> e(id, OpenMode::Read);
     if (!e) return false;
-    if (const auto* line = dynamic_cast<const host::db::Line*>(e.get())) {
+    if (const auto* line = host::db::objectCast<const host::db::Line*>(e.get())) {
         piece = {false, false, line->start(), line->end(), {}};
         return true;
     }
-    if (const auto* arc = dynamic_cast<const host::db::Arc*>(e.get())) {
+    if (const auto* arc = host::db::objectCast<const host::db::Arc*>(e.get())) {
         piece = {true, false, arc->startPoint(), arc->endPoint(), arc->center()};
         return true;
     }
@@ -150,9 +150,9 @@ std::vector<ObjectId> PiecesMeetingAt(const Point3d& p, ObjectId self) {
         ObjectPtr<host::db::Entity> e(id, OpenMode::Read);
         if (!e || e->layer() == kPathLayer) continue;
         Point3d a, b;
-        if (const auto* line = dynamic_cast<const host::db::Line*>(e.get())) {
+        if (const auto* line = host::db::objectCast<const host::db::Line*>(e.get())) {
             a = line->start(), b = line->end();
-        } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(e.get())) {
+        } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(e.get())) {
             a = arc->startPoint(), b = arc->endPoint();
         } else {
             continue;
@@ -176,7 +176,7 @@ int TraceProfileInteractively(ObjectId start, const SideLeadPoints& leads, int s
     {
         ObjectPtr<host::db::Entity> e(start, OpenMode::Read);
         if (!e) return kTraceNothing;
-        if (const auto* circle = dynamic_cast<const host::db::Circle*>(e.get())) {
+        if (const auto* circle = host::db::objectCast<const host::db::Circle*>(e.get())) {
             const Point3d c = circle->center();
             const Point3d p = leads.contourPoint;
             const Point3d opposite(2.0 * c.x - p.x, 2.0 * c.y - p.y, 0.0);
@@ -261,16 +261,16 @@ int SliceRawGeometryAtPoint() {
         {
             ObjectPtr<host::db::Entity> e(id, OpenMode::Read);
             if (!e) continue;
-            if (dynamic_cast<const host::db::LwPolyline*>(e.get()) != nullptr) {
+            if (host::db::objectCast<const host::db::LwPolyline*>(e.get()) != nullptr) {
                 polyline = true;
             } else if (!sideGiven) {
-                traceable = dynamic_cast<const host::db::Line*>(e.get()) || dynamic_cast<const host::db::Arc*>(e.get()) ||
-                            dynamic_cast<const host::db::Circle*>(e.get());
-            } else if (const auto* line = dynamic_cast<const host::db::Line*>(e.get())) {
+                traceable = host::db::objectCast<const host::db::Line*>(e.get()) || host::db::objectCast<const host::db::Arc*>(e.get()) ||
+                            host::db::objectCast<const host::db::Circle*>(e.get());
+            } else if (const auto* line = host::db::objectCast<const host::db::Line*>(e.get())) {
                 code = LineLeadPoints(line->start(), line->end(), side, leads);
-            } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(e.get())) {
+            } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(e.get())) {
                 code = ArcLeadPoints(arc->center(), arc->radius(), arc->startAngle(), side, leads);
-            } else if (const auto* circle = dynamic_cast<const host::db::Circle*>(e.get())) {
+            } else if (const auto* circle = host::db::objectCast<const host::db::Circle*>(e.get())) {
                 code = CircleLeadPoints(circle->center(), circle->radius(), side, leads);
             } else {
                 traceable = false;

@@ -34,12 +34,12 @@ void DrawResult(const Contour& c) {
 bool ContourOfPick(const host::db::EntityName& name, Contour& c) {
     host::db::ObjectPtr<host::db::Entity> entity(host::db::nameToId(name), host::db::OpenMode::Read);
     if (!entity) return false;
-    if (const auto* circle = dynamic_cast<const host::db::Circle*>(entity.get())) {
+    if (const auto* circle = host::db::objectCast<const host::db::Circle*>(entity.get())) {
         CircleToContour(*circle, c);
         c.ContourClass = kClassOuter;
         return true;
     }
-    if (const auto* polyline = dynamic_cast<const host::db::LwPolyline*>(entity.get())) {
+    if (const auto* polyline = host::db::objectCast<const host::db::LwPolyline*>(entity.get())) {
         PolylineToContour(*polyline, c);
         c.GeometryKind = kGeometryChain;
         return true;

@@ -47,10 +47,10 @@ std::unique_ptr<Database> ReadDrawing(std::string_view storedPath) {
 // The "Kstr" list of the drawing's first marker text that is live and carries data: a TEXT "Kstr_ST" on layer
 // "NC_Laser" at the origin. nullopt when there is none.
 std::optional<ResBufList> FindMarkerData(const Database& db) {
-    const auto* ms = dynamic_cast<const host::db::BlockTableRecord*>(db.peek(db.modelSpaceId()));
+    const auto* ms = host::db::objectCast<const host::db::BlockTableRecord*>(db.peek(db.modelSpaceId()));
     if (!ms) return std::nullopt;
     for (ObjectId id : ms->entityIds()) {
-        const auto* text = dynamic_cast<const host::db::Text*>(db.peek(id));
+        const auto* text = host::db::objectCast<const host::db::Text*>(db.peek(id));
         if (!text || text->isErased() || text->textString() != kJobSettingsText) continue;
         if (text->layer() != kJobLayer) continue;
         const host::ge::Point3d at = text->position();
@@ -64,7 +64,7 @@ std::optional<ResBufList> FindMarkerData(const Database& db) {
 // The "Kstr" list of the live text with this handle in the drawing.
 std::optional<ResBufList> TextData(const Database& db, std::uint64_t handle) {
     if (handle == 0) return std::nullopt;
-    const auto* text = dynamic_cast<const host::db::Text*>(db.peek(db.idFromHandle(host::db::Handle(handle))));
+    const auto* text = host::db::objectCast<const host::db::Text*>(db.peek(db.idFromHandle(host::db::Handle(handle))));
     if (!text || text->isErased()) return std::nullopt;
     return text->xData(kJobXDataApp);
 }
@@ -93,7 +93,7 @@ bool IsSpecialKind(ContourKind kind) {
 std::optional<host::db::EntityName> CopyEntity(const Database& source, std::uint64_t handle,
                                                host::ed::EntityCopier& copier, const host::ge::Matrix3d& transform) {
     const ObjectId id = source.idFromHandle(host::db::Handle(handle));
-    const auto* entity = dynamic_cast<const host::db::Entity*>(source.peek(id));
+    const auto* entity = host::db::objectCast<const host::db::Entity*>(source.peek(id));
     if (!entity || entity->isErased()) return std::nullopt;
     ObjectId copy;
     Database& target = copier.target();
@@ -281,11 +281,11 @@ int CheckPartDrawing(const PartType& type) {
 
 void CopyEngraveTexts(CNestingState& state, const Database& drawing, const host::ge::Matrix3d& transform) {
     Database* current = host::db::workingDatabase();
-    const auto* ms = dynamic_cast<const host::db::BlockTableRecord*>(drawing.peek(drawing.modelSpaceId()));
+    const auto* ms = host::db::objectCast<const host::db::BlockTableRecord*>(drawing.peek(drawing.modelSpaceId()));
     if (!current || !ms) return;
     host::ed::EntityCopier copier(*current);
     for (ObjectId id : ms->entityIds()) {
-        const auto* text = dynamic_cast<const host::db::Text*>(drawing.peek(id));
+        const auto* text = host::db::objectCast<const host::db::Text*>(drawing.peek(id));
         if (!text || text->isErased()) continue;
         std::string layer = text->layer();
         std::transform(layer.begin(), layer.end(), layer.begin(), [](unsigned char ch) { return std::tolower(ch); });

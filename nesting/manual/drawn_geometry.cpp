@@ -40,15 +40,15 @@ void AddArc(Segments& out, double cx, double cy, double r, double a0, double swe
 
 // The segments of one entity of a block, in block coordinates.
 void EntitySegments(const host::db::Entity& e, Segments& closed, Segments& open) {
-    if (const auto* line = dynamic_cast<const host::db::Line*>(&e)) {
+    if (const auto* line = host::db::objectCast<const host::db::Line*>(&e)) {
         closed.push_back({line->start().x, line->start().y, line->end().x, line->end().y});
-    } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(&e)) {
+    } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(&e)) {
         double sweep = arc->endAngle() - arc->startAngle();
         while (sweep <= 0.0) sweep += 2.0 * std::numbers::pi;
         AddArc(closed, arc->center().x, arc->center().y, arc->radius(), arc->startAngle(), sweep);
-    } else if (const auto* circle = dynamic_cast<const host::db::Circle*>(&e)) {
+    } else if (const auto* circle = host::db::objectCast<const host::db::Circle*>(&e)) {
         AddArc(closed, circle->center().x, circle->center().y, circle->radius(), 0.0, 2.0 * std::numbers::pi);
-    } else if (const auto* poly = dynamic_cast<const host::db::LwPolyline*>(&e)) {
+    } else if (const auto* poly = host::db::objectCast<const host::db::LwPolyline*>(&e)) {
         const auto& v = poly->vertices();
         const std::size_t n = v.size();
         const std::size_t spans = poly->isClosed() ? n : (n > 0 ? n - 1 : 0);
@@ -139,10 +139,10 @@ std::vector<DrawnReference> ReadDrawnReferences(bool outlines) {
     std::vector<DrawnReference> references;
     const host::db::Database* db = host::db::workingDatabase();
     if (!db) return references;
-    const auto* model = dynamic_cast<const host::db::BlockTableRecord*>(db->peek(db->modelSpaceId()));
+    const auto* model = host::db::objectCast<const host::db::BlockTableRecord*>(db->peek(db->modelSpaceId()));
     if (!model) return references;
     for (const host::db::ObjectId id : model->entityIds()) {
-        const auto* reference = dynamic_cast<const host::db::BlockReference*>(db->peek(id));
+        const auto* reference = host::db::objectCast<const host::db::BlockReference*>(db->peek(id));
         if (!reference || reference->isErased()) continue;
         DrawnReference drawn;
         drawn.id = id;
@@ -150,11 +150,11 @@ std::vector<DrawnReference> ReadDrawnReferences(bool outlines) {
         drawn.x = reference->position().x;
         drawn.y = reference->position().y;
         drawn.rotation = reference->rotation();
-        const auto* block = dynamic_cast<const host::db::BlockTableRecord*>(db->peek(reference->blockTableRecord()));
+        const auto* block = host::db::objectCast<const host::db::BlockTableRecord*>(db->peek(reference->blockTableRecord()));
         if (outlines && block) {
             Segments closed, open;
             for (const host::db::ObjectId part : block->entityIds()) {
-                const auto* e = dynamic_cast<const host::db::Entity*>(db->peek(part));
+                const auto* e = host::db::objectCast<const host::db::Entity*>(db->peek(part));
                 if (e && !e->isErased()) EntitySegments(*e, closed, open);
             }
             const host::ge::Matrix3d toWorld = reference->blockTransform();
@@ -193,11 +193,11 @@ std::optional<BlockPrint> ReadBlockPrint(const std::string& block) {
     const host::db::Database* db = host::db::workingDatabase();
     if (!db) return std::nullopt;
     const host::db::ObjectId id = db->recordId(host::db::TableKind::Block, block);
-    const auto* record = dynamic_cast<const host::db::BlockTableRecord*>(db->peek(id));
+    const auto* record = host::db::objectCast<const host::db::BlockTableRecord*>(db->peek(id));
     if (id.isNull() || !record) return std::nullopt;
     Segments closed, open;
     for (const host::db::ObjectId part : record->entityIds()) {
-        const auto* e = dynamic_cast<const host::db::Entity*>(db->peek(part));
+        const auto* e = host::db::objectCast<const host::db::Entity*>(db->peek(part));
         if (e && !e->isErased()) EntitySegments(*e, closed, open);
     }
     BlockPrint print;

@@ -79,10 +79,10 @@ std::vector<DrawnPart> ReadDrawnParts(const CNestingState& state) {
         const PartType& type = state.PartTypes[static_cast<std::size_t>(t)];
         if (type.Kind != kKindClamp && type.BlockName != kClampBlockName) typeOfBlock[type.BlockName] = t;
     }
-    const auto* model = dynamic_cast<const host::db::BlockTableRecord*>(db->peek(db->modelSpaceId()));
+    const auto* model = host::db::objectCast<const host::db::BlockTableRecord*>(db->peek(db->modelSpaceId()));
     if (!model) return parts;
     for (const host::db::ObjectId id : model->entityIds()) {
-        const auto* reference = dynamic_cast<const host::db::BlockReference*>(db->peek(id));
+        const auto* reference = host::db::objectCast<const host::db::BlockReference*>(db->peek(id));
         if (!reference || reference->isErased()) continue;
         const auto type = typeOfBlock.find(reference->blockName());
         if (type == typeOfBlock.end()) continue;
@@ -307,10 +307,10 @@ void TellWhy(const CNestingState& state, DrawnSheet sheet, const char* command) 
 std::optional<DrawnSheetMarker> ReadDrawnSheetMarker() {
     const host::db::Database* db = host::db::workingDatabase();
     if (!db) return std::nullopt;
-    const auto* model = dynamic_cast<const host::db::BlockTableRecord*>(db->peek(db->modelSpaceId()));
+    const auto* model = host::db::objectCast<const host::db::BlockTableRecord*>(db->peek(db->modelSpaceId()));
     if (!model) return std::nullopt;
     for (const host::db::ObjectId id : model->entityIds()) {
-        const auto* text = dynamic_cast<const host::db::Text*>(db->peek(id));
+        const auto* text = host::db::objectCast<const host::db::Text*>(db->peek(id));
         if (!text || text->isErased() || text->textString() != kResultMarkerText) continue;
         const host::db::ResBufList record = text->xData(kResultMarkerApp);
         if (record.size() <= kItemJobPath || record[kItemStatus].integer() != kResultMarkerStatus) continue;
