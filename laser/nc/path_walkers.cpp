@@ -89,11 +89,11 @@ std::vector<Member> ReadMembers(unsigned n) {
         if (!entity) continue;
         Member& m = members[i];
         m.handle = ids[i].handle().value;
-        if (const auto* line = dynamic_cast<const host::db::Line*>(entity.get())) {
+        if (const auto* line = host::db::objectCast<const host::db::Line*>(entity.get())) {
             m.type = MemberType::Line;
             m.start = line->start();
             m.end = line->end();
-        } else if (const auto* arc = dynamic_cast<const host::db::Arc*>(entity.get())) {
+        } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(entity.get())) {
             m.type = MemberType::Arc;
             m.centre = arc->center();
             m.radius = arc->radius();

@@ -37,12 +37,12 @@ std::optional<NcPathPiece> PieceOf(host::db::ObjectId id) {
     host::db::ObjectPtr<host::db::Entity> entity(id, host::db::OpenMode::Read);
     if (!entity) return std::nullopt;
     NcPathPiece piece;
-    if (const auto* line = dynamic_cast<const host::db::Line*>(entity.get())) {
+    if (const auto* line = host::db::objectCast<const host::db::Line*>(entity.get())) {
         piece.start = line->start();
         piece.end = line->end();
         return piece;
     }
-    if (const auto* arc = dynamic_cast<const host::db::Arc*>(entity.get())) {
+    if (const auto* arc = host::db::objectCast<const host::db::Arc*>(entity.get())) {
         piece.arc = true;
         piece.centre = arc->center();
         piece.radius = arc->radius();
@@ -65,17 +65,17 @@ bool EndsOf(std::uint64_t handle, Point3d& start, Point3d& end) {
     if (db == nullptr) return false;
     host::db::ObjectPtr<host::db::Entity> entity(db->idFromHandle(host::db::Handle(handle)), host::db::OpenMode::Read);
     if (!entity) return false;
-    if (const auto* p = dynamic_cast<const host::db::LwPolyline*>(entity.get())) {
+    if (const auto* p = host::db::objectCast<const host::db::LwPolyline*>(entity.get())) {
         if (p->isClosed() || p->numVerts() < 2) return false;
         start = p->startPoint();
         end = p->endPoint();
-    } else if (const auto* a = dynamic_cast<const host::db::Arc*>(entity.get())) {
+    } else if (const auto* a = host::db::objectCast<const host::db::Arc*>(entity.get())) {
         start = a->startPoint();
         end = a->endPoint();
-    } else if (const auto* l = dynamic_cast<const host::db::Line*>(entity.get())) {
+    } else if (const auto* l = host::db::objectCast<const host::db::Line*>(entity.get())) {
         start = l->start();
         end = l->end();
-    } else if (const auto* e = dynamic_cast<const host::db::Ellipse*>(entity.get())) {
+    } else if (const auto* e = host::db::objectCast<const host::db::Ellipse*>(entity.get())) {
         if (e->isClosed()) return false;
         start = e->startPoint();
         end = e->endPoint();
