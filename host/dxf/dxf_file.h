@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "host/db/database.h"
-#include "host/sys/digest128.h"
 
 namespace host::dxf {
 
@@ -55,12 +54,5 @@ ReadResult readDxfText(std::string_view text, std::string_view sourceName = "<me
 //   - A drawing holding a number that is not finite is not saved (a DXF file cannot hold it).
 bool writeDxfFile(const db::Database& database, const std::filesystem::path& path, std::string* error);
 std::string writeDxfText(const db::Database& database);
-
-// The text of a DXF file without the value of its $HANDSEED: the line that holds the value is left empty (a
-// command that makes and erases a temporary object uses up a handle and changes nothing else the file holds).
-std::string textWithoutSeed(std::string text);
-// The digest of textWithoutSeed(writeDxfText(database)), made without holding the text: equal digests mean equal
-// texts (with the odds of Digest128), so a drawing can be compared with itself before and after a change.
-sys::Digest128Value dxfTextDigestWithoutSeed(const db::Database& database);
 
 }  // namespace host::dxf

@@ -17,12 +17,6 @@ constexpr std::string_view kEntityMarker = "AcDbEntity";
 
 }  // namespace
 
-void DxfOutput::flush() {
-    if (!sink_ || buffer_.empty()) return;
-    sink_(buffer_);
-    buffer_.clear();
-}
-
 // Codes are right-aligned in three columns, as CAD programs write them ("  0", " 10", "100", "1001").
 void DxfOutput::code(int c) {
     char buf[16];

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,26 +38,16 @@ public:
     void xdata(const db::ResBufList& items);
 
     std::string& buffer() { return buffer_; }
-    // Hands the text to `sink` in pieces as it is written instead of keeping it all: buffer() then holds only the
-    // piece not yet handed on, which flush() hands on too.
-    void streamTo(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
-    void flush();
     // False when a not-finite number was met (it was written as 0.0).
     bool allFinite() const { return allFinite_; }
 
 private:
     void code(int c);
-    void endLine() {
-        buffer_.append("\r\n", 2);
-        if (sink_ && buffer_.size() >= kStreamPiece) flush();
-    }
-
-    static constexpr std::size_t kStreamPiece = 64 * 1024;
+    void endLine() { buffer_.append("\r\n", 2); }
 
     std::string buffer_;
     bool allFinite_ = true;
     std::optional<TextEncoding> page_;
-    std::function<void(std::string_view)> sink_;
 };
 
 // Writes an entity's groups (from the codec) to a DxfOutput: angles in degrees. The writer decides where an entity

@@ -52,9 +52,6 @@ class Writer {
 public:
     explicit Writer(const db::Database& db) : db_(db), nextHandle_(db.handSeed().value) {}
     std::string run();
-    // The digest of the text run() answers with the value of $HANDSEED left out, the text made and hashed piece
-    // by piece.
-    sys::Digest128Value digestWithoutSeed();
     bool allFinite() const { return allFinite_; }
 
 private:
@@ -74,8 +71,6 @@ private:
     // `owner` empty writes no owner group (330).
     void writeHead(std::string_view name, int handleCode, Handle h, const db::DbObject* obj,
                    std::optional<Handle> owner);
-    void decideMadeObjects();
-    void writeSections();
     void writeClasses();
     void writeTables();
     void writeBlocks();
@@ -432,7 +427,7 @@ void Writer::writeObjects() {
     out_.plain(0, "ENDSEC");
 }
 
-void Writer::decideMadeObjects() {
+std::string Writer::run() {
     // What the file must have that the database lacks, decided before anything refers to it.
     if (const auto* root = live<db::Dictionary>(db_.namedObjectsDictionaryId())) {
         makeLayouts_ = !root->has(kLayoutDictionary);
@@ -440,9 +435,11 @@ void Writer::decideMadeObjects() {
     }
     if (makeLayouts_) layoutDict_ = newHandle(), modelLayout_ = newHandle(), paperLayout_ = newHandle();
     if (makeMlineStyle_) mlineDict_ = newHandle(), mlineStandard_ = newHandle();
-}
 
-void Writer::writeSections() {
+    // The file is R2000 in the drawing's code page.
+    const TextEncoding page = TextEncoding::of("AC1015", db_.header().codePage);
+    out_.setCodePage(page);
+    out_.buffer().reserve(1 << 20);
     writeClasses();
     writeTables();
     writeBlocks();
@@ -450,15 +447,6 @@ void Writer::writeSections() {
     writeObjects();
     out_.plain(0, "EOF");
     allFinite_ = out_.allFinite();
-}
-
-std::string Writer::run() {
-    decideMadeObjects();
-    // The file is R2000 in the drawing's code page.
-    const TextEncoding page = TextEncoding::of("AC1015", db_.header().codePage);
-    out_.setCodePage(page);
-    out_.buffer().reserve(1 << 20);
-    writeSections();
 
     // The header goes first but is written last: its $HANDSEED must be past every handle made above.
     DxfOutput header;
@@ -470,45 +458,11 @@ std::string Writer::run() {
     return text;
 }
 
-// The header is the only part whose text depends on the handles the rest makes, and only in the value of
-// $HANDSEED, which is left out: so here it is written first, with the drawing's own seed, and hashed in the order of
-// the file while the rest streams after it.
-sys::Digest128Value Writer::digestWithoutSeed() {
-    decideMadeObjects();
-    const TextEncoding page = TextEncoding::of("AC1015", db_.header().codePage);
-    DxfOutput header;
-    header.setCodePage(page);
-    writeHeaderSection(db_, db_.handSeed(), header);
-    sys::Digest128 digest;
-    digest.add(textWithoutSeed(header.buffer()));
-    out_.setCodePage(page);
-    out_.streamTo([&digest](std::string_view piece) { digest.add(piece); });
-    writeSections();
-    out_.flush();
-    return digest.value();
-}
-
 }  // namespace
 
 std::string writeDxfText(const db::Database& database) {
     Writer writer(database);
     return writer.run();
-}
-
-std::string textWithoutSeed(std::string text) {
-    constexpr std::string_view kSeed = "$HANDSEED";
-    std::size_t at = text.find(kSeed);
-    for (int lineEnds = 0; at != std::string::npos && lineEnds < 2; ++lineEnds) at = text.find('\n', at + 1);
-    if (at != std::string::npos) {
-        const std::size_t end = text.find('\n', at + 1);
-        if (end != std::string::npos) text.erase(at + 1, end - at - 1);
-    }
-    return text;
-}
-
-sys::Digest128Value dxfTextDigestWithoutSeed(const db::Database& database) {
-    Writer writer(database);
-    return writer.digestWithoutSeed();
 }
 
 bool writeDxfFile(const db::Database& database, const std::filesystem::path& path, std::string* error) {

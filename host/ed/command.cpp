@@ -110,10 +110,19 @@ const CommandInfo* lookupOrComplain(std::string_view typed) {
 // still the same (commands that open objects to read them for write, or write back what they read, left QUIT and
 // CLOSE asking to save a drawing nothing had changed).
 class CommandStep {
-    // The digest of the drawing's text as a save would write it, without the next free handle: an object made and
-    // erased again by the command (a simulation's temporary marks) uses up a handle and changes nothing the file
-    // holds. The text itself is not kept: a large drawing's is tens of megabytes of fresh memory for every command.
-    static sys::Digest128Value drawingDigest(const db::Database& db) { return dxf::dxfTextDigestWithoutSeed(db); }
+    // The drawing's text as a save would write it, without the next free handle: an object made and erased again
+    // by the command (a simulation's temporary marks) uses up a handle and changes nothing the file holds.
+    static std::string drawingText(const db::Database& db) {
+        std::string text = dxf::writeDxfText(db);
+        constexpr std::string_view kSeed = "$HANDSEED";
+        std::size_t at = text.find(kSeed);
+        for (int lineEnds = 0; at != std::string::npos && lineEnds < 2; ++lineEnds) at = text.find('\n', at + 1);
+        if (at != std::string::npos) {
+            const std::size_t end = text.find('\n', at + 1);
+            if (end != std::string::npos) text.erase(at + 1, end - at - 1);
+        }
+        return text;
+    }
 
     // Whether a layout holds a live entity made since the handle `seed` was the next to give. Such an entity is
     // written with a handle the drawing did not hold before, so the drawing's text has changed; this spares
@@ -141,7 +150,7 @@ public:
         db->beginUndoStep();
         stepsAtStart_ = db->undoableSteps();
         if (owns_ && !db->isModified()) {
-            digestAtStart_ = drawingDigest(*db);
+            textAtStart_ = drawingText(*db);
             seedAtStart_ = db->handSeed();
         }
     }
@@ -149,8 +158,8 @@ public:
         db::Database* db = database();
         if (!db) return;
         db->endUndoStep();
-        if (digestAtStart_ && db->isModified() && !addedLiveEntity(*db, seedAtStart_) &&
-            drawingDigest(*db) == *digestAtStart_)
+        if (textAtStart_ && db->isModified() && !addedLiveEntity(*db, seedAtStart_) &&
+            drawingText(*db) == *textAtStart_)
             db->clearModified();
     }
     CommandStep(const CommandStep&) = delete;
@@ -171,7 +180,7 @@ public:
         db::Database* db = database();
         if (!db || !owns_) return false;
         if (db->undoableSteps() > stepsAtStart_ && db->undo(1) != db::Status::Ok) return false;
-        if (digestAtStart_) db->clearModified();
+        if (textAtStart_) db->clearModified();
         return true;
     }
 
@@ -181,9 +190,8 @@ private:
     std::uint64_t serial_ = 0;
     bool owns_ = false;
     int stepsAtStart_ = 0;
-    // The digest of the drawing's text when it held no unsaved change at the start, and the next handle to give then.
-    std::optional<sys::Digest128Value> digestAtStart_;
-    db::Handle seedAtStart_;
+    std::optional<std::string> textAtStart_;  // the drawing's text when it held no unsaved change at the start
+    db::Handle seedAtStart_;                   // the next handle to give then
 };
 
 // Runs one command with its answers from `arguments` (command()) or from the input (nullptr), and answers its

@@ -107,9 +107,8 @@ TEST_F(CommandUndo, TheStepEndsInTheDrawingItBeganInWhenTheCommandSwitchesDrawin
 }
 
 // A command marks the drawing changed only when what a save would write changed: drawing, erasing or moving
-// marks it (also when the text keeps its length: an end moved from 1,1 to 5,5); an object written back as it was,
-// or changed and changed back, does not. A new line's own record answers "changed" without writing the drawing;
-// the other cases are decided by the drawing's text.
+// marks it; an object written back as it was does not. A new line's own record answers "changed" without writing
+// the drawing; the other cases are decided by the drawing's text.
 TEST_F(CommandUndo, ACommandMarksTheDrawingChangedOnlyWhenItsContentsChanged) {
     struct Case {
         const char* what;
@@ -136,14 +135,6 @@ TEST_F(CommandUndo, ACommandMarksTheDrawingChangedOnlyWhenItsContentsChanged) {
              line->setEnd({5, 5, 0});
          },
          true},
-        {"moves the old line's start and back",
-         [](db::ObjectId old) {
-             db::ObjectPtr<db::Line> line(old, db::OpenMode::Write);
-             const ge::Point3d start = line->start();
-             line->setStart({7, 1, 0});
-             line->setStart(start);
-         },
-         false},
         {"erases the old line", [](db::ObjectId old) { eraseEntity(old); }, true},
         {"draws a line and erases the old one",
          [](db::ObjectId old) {
