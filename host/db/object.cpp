@@ -93,7 +93,8 @@ Status DbObject::setXData(const ResBufList& list) {
     const Database* registry = database() ? database() : workingDatabase();
     std::vector<XDataApp> parsed;
     int depth = 0;
-    for (const ResBuf& rb : list) {
+    for (auto at = list.begin(); at != list.end(); ++at) {
+        const ResBuf& rb = *at;
         if (rb.code == kXDataApp) {
             if (depth != 0) return Status::InvalidInput;  // an open "{" before the next application
             if (!holds<std::string>(rb) || rb.str().empty()) return Status::InvalidInput;
@@ -104,6 +105,10 @@ Status DbObject::setXData(const ResBufList& list) {
                 name = registry->recordName(rec);  // as registered
             }
             parsed.push_back({std::move(name), {}});
+            // Kept for the object's life: exactly as long as the application's items, not as a growing list
+            // leaves it (up to twice that, on every object of a drawing whose parts all carry data).
+            const auto next = std::find_if(at + 1, list.end(), [](const ResBuf& r) { return r.code == kXDataApp; });
+            parsed.back().items.reserve(std::size_t(next - (at + 1)));
             continue;
         }
         if (!validItem(rb, depth)) return Status::InvalidInput;
