@@ -89,7 +89,8 @@ def nesting_job(out, case, parts, build):
              "", "", "0"]
     job = os.path.join(out, case + ".nst")
     write_crlf(job, lines)
-    return ["OpenFileNesting", "dlg press Load", "file " + job, "dlg press OK", "StartNestingAdv", "dlg ok"]
+    return ["OpenFileNesting", "dlg press Load", "file " + os.path.basename(job), "dlg press OK", "StartNestingAdv",
+            "dlg ok"]
 
 
 def inserts_digest(path):
@@ -168,7 +169,8 @@ def run_case(args, case, count=None):
                 f.write(text)
             drawing = [converted]
         program = os.path.join(out, case + ".nc")
-        lines = ["NCCreateContour", "NCSliceAuto", "NCCreate", "file " + program, "dlg press OK"]
+        # Named within the case's folder, where the run starts, so that a copy of the folder writes into itself.
+        lines = ["NCCreateContour", "NCSliceAuto", "NCCreate", "file " + os.path.basename(program), "dlg press OK"]
     else:
         lines = nesting_job(out, case, args.parts, args.build)
         program = None
@@ -194,7 +196,7 @@ def run_case(args, case, count=None):
         wall = time.monotonic()
         with open(os.path.join(out, "transcript.txt"), "w") as log:
             status = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                    env=build_environment(args.build)).returncode
+                                    env=build_environment(args.build), cwd=out).returncode
         wall = time.monotonic() - wall
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
@@ -258,6 +260,7 @@ def main():
                         help="parts of the random sheets of the growth case")
     parser.add_argument("cases", nargs="*", default=["random", "circles", "dense", "plates", "plates2"])
     args = parser.parse_args()
+    args.build = os.path.abspath(args.build)  # the runs start in their case's folder
     failed = 0
     for case in args.cases:
         if case not in ("random", "circles", "dense", "plates", "plates2", "growth"):
