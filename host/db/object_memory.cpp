@@ -3,8 +3,10 @@
 // A drawing holds many small objects of a few sizes (a line, an arc: under 300 bytes each), made in runs of
 // hundreds of thousands by an import and all freed together when the drawing closes. From the general heap, the
 // first such run pays a page fault for every 4 KB it touches, and a closed drawing's memory is handed back to the
-// system only to be faulted in again by the next one. Here objects come from large regions the kernel may back
-// with huge pages, and a freed object's memory stays on a free list of its size for the next object of that size.
+// system only to be faulted in again by the next one. Here objects come from large regions, and a freed object's
+// memory stays on a free list of its size for the next object of that size. The regions take the kernel's
+// ordinary pages: on a virtual machine a huge page's first touch cost more than the 512 small pages it stands
+// for (the random sheet's run spent a seventh of its time in the kernel zeroing them).
 // Under AddressSanitizer objects use the general heap, so that the sanitizer still sees every object on its own.
 #include "host/db/object_memory.h"
 
@@ -26,7 +28,7 @@ namespace {
 
 constexpr std::size_t kGrain = 16;               // sizes are rounded up to this; it is also the alignment
 constexpr std::size_t kLargestPooled = 1024;     // bigger objects (rare) use the general heap
-constexpr std::size_t kRegionBytes = 8u << 20;   // 8 MB, four huge pages
+constexpr std::size_t kRegionBytes = 8u << 20;   // 8 MB
 constexpr std::size_t kClasses = kLargestPooled / kGrain;
 
 static_assert(kGrain >= alignof(std::max_align_t));
@@ -45,9 +47,6 @@ struct Pool {
     bool grow() {
         void* region = ::mmap(nullptr, kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (region == MAP_FAILED) return false;
-#ifdef MADV_HUGEPAGE
-        ::madvise(region, kRegionBytes, MADV_HUGEPAGE);  // a hint: without huge pages the region still serves
-#endif
         next = static_cast<char*>(region);
         end = next + kRegionBytes;
         return true;
