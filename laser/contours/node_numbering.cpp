@@ -14,6 +14,7 @@
 
 #include "cadlib/messages.h"
 #include "cadlib/numbers.h"
+#include "laser/contours/cell_runs.h"
 
 using host::ge::Point3d;
 
@@ -32,31 +33,19 @@ bool TakesPart(const ContourEntity& e) {
     return e.type == kEntityLine || e.type == kEntityArc || e.type == kEntityPoint;
 }
 
-// A grid of the pieces' ends: cell keys are hashed, so two cells may share a list; that only adds candidates,
-// which the exact distances then sort out. The ends are held as one run sorted by cell key and piece, found through
-// an open table of the keys: a list a cell made a memory block for each of a dense drawing's ends.
+// A grid of the pieces' ends: cell keys are hashed, so two cells may share their pieces; that only adds
+// candidates, which the exact distances then sort out.
 class EndGrid {
 public:
     EndGrid(const ContourEntityStage& stage, double radius) : cell_(std::max(2.0 * radius, 1e-9)) {
-        ends_.reserve(2 * static_cast<std::size_t>(std::max(stage.ContourEntityCount, 0)));
+        ends_.Reserve(2 * static_cast<std::size_t>(std::max(stage.ContourEntityCount, 0)));
         for (int j = 0; j < stage.ContourEntityCount; ++j) {
             const ContourEntity& e = stage.ContourEntityTable[static_cast<std::size_t>(j)];
             if (!TakesPart(e)) continue;
-            ends_.push_back({Key(Cell(e.startPoint.x), Cell(e.startPoint.y)), j});
-            if (!(e.endPoint == e.startPoint)) ends_.push_back({Key(Cell(e.endPoint.x), Cell(e.endPoint.y)), j});
+            ends_.Add(CellRuns::Key(Cell(e.startPoint.x), Cell(e.startPoint.y)), j);
+            if (!(e.endPoint == e.startPoint)) ends_.Add(CellRuns::Key(Cell(e.endPoint.x), Cell(e.endPoint.y)), j);
         }
-        std::sort(ends_.begin(), ends_.end(),
-                  [](const End& a, const End& b) { return a.key != b.key ? a.key < b.key : a.piece < b.piece; });
-        std::size_t slots = 16;
-        while (slots < 2 * ends_.size()) slots *= 2;
-        mask_ = slots - 1;
-        first_.assign(slots, kEmpty);
-        for (std::size_t i = 0; i < ends_.size(); ++i) {
-            if (i > 0 && ends_[i].key == ends_[i - 1].key) continue;
-            std::size_t slot = Spread(ends_[i].key) & mask_;
-            while (first_[slot] != kEmpty) slot = (slot + 1) & mask_;
-            first_[slot] = i;
-        }
+        ends_.Index();
     }
 
     // The pieces after `after` with an end in the cells around p, ascending, each once.
@@ -65,14 +54,9 @@ public:
         const std::int64_t cx = Cell(p.x), cy = Cell(p.y);
         for (std::int64_t dx = -1; dx <= 1; ++dx) {
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const std::uint64_t key = Key(cx + dx, cy + dy);
-                for (std::size_t slot = Spread(key) & mask_; first_[slot] != kEmpty; slot = (slot + 1) & mask_) {
-                    if (ends_[first_[slot]].key != key) continue;
-                    for (std::size_t i = first_[slot]; i < ends_.size() && ends_[i].key == key; ++i) {
-                        if (ends_[i].piece > after) out.push_back(ends_[i].piece);
-                    }
-                    break;
-                }
+                ends_.ForEach(CellRuns::Key(cx + dx, cy + dy), [&](int piece) {
+                    if (piece > after) out.push_back(piece);
+                });
             }
         }
         std::sort(out.begin(), out.end());
@@ -81,33 +65,15 @@ public:
 
 private:
     static constexpr double kCellLimit = 4.0e18;
-    static constexpr std::size_t kEmpty = ~std::size_t{0};
-
-    struct End {
-        std::uint64_t key;
-        int piece;
-    };
 
     std::int64_t Cell(double v) const {
         const double c = std::floor(v / cell_);
         if (!(c == c)) return 0;  // NaN: any cell will do, the distance test refuses it
         return static_cast<std::int64_t>(std::clamp(c, -kCellLimit, kCellLimit));
     }
-    static std::uint64_t Key(std::int64_t x, std::int64_t y) {
-        return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y);
-    }
-    // The slot a key starts looking from: its bits mixed so that neighbouring cells spread over the table.
-    static std::size_t Spread(std::uint64_t k) {
-        k ^= k >> 33;
-        k *= 0xFF51AFD7ED558CCDull;
-        k ^= k >> 33;
-        return static_cast<std::size_t>(k);
-    }
 
     double cell_;
-    std::vector<End> ends_;
-    std::vector<std::size_t> first_;  // the first of each key's ends in ends_, or kEmpty
-    std::size_t mask_ = 0;
+    CellRuns ends_;
 };
 
 // The numbering of one end of one piece.
