@@ -87,6 +87,70 @@ void LoopPoints(const NcProgramReading& reading, const std::vector<std::size_t>&
     if (points.size() > 1 && points.back().distanceTo(points.front()) <= tolerance) points.pop_back();
 }
 
+// How many points LoopPoints makes of the contour cut by `moves`, without making them (only an arc's last point,
+// to see whether the contour closes on its first); `counts` is filled with the points of each move as there.
+std::size_t LoopPointCount(const NcProgramReading& reading, const std::vector<std::size_t>& moves, double tolerance,
+                           std::vector<int>& counts, std::vector<Point3d>& scratch, double& margin) {
+    counts.clear();
+    std::size_t total = 1;
+    for (std::size_t k : moves) {
+        counts.push_back(MovePointCount(reading.moves[k], tolerance, margin));
+        total += static_cast<std::size_t>(counts.back());
+    }
+    const NcProgramMove& lastMove = reading.moves[moves.back()];
+    Point3d last = lastMove.end;
+    if (lastMove.arc()) {
+        scratch.clear();
+        lastMove.appendPoints(counts.back(), counts.back(), counts.back(), 1, scratch);
+        last = scratch.back();
+    }
+    return total > 1 && last.distanceTo(reading.moves[moves.front()].start) <= tolerance ? total - 1 : total;
+}
+
+// The box and twice the signed area (counter-clockwise above 0) of the contour cut by `moves`, from the moves
+// themselves: the polygon of their ends, closed on the first start, with each arc's segment beyond its chord, and
+// an arc's box reaching to the quadrant points it passes. So a circle of hundreds of points costs a few sums.
+void LoopShape(const NcProgramReading& reading, const std::vector<std::size_t>& moves, CutLoop& loop) {
+    const Point3d origin = reading.moves[moves.front()].start;
+    double twice = 0.0;
+    loop.minX = loop.maxX = origin.x;
+    loop.minY = loop.maxY = origin.y;
+    const auto take = [&](double x, double y) {
+        loop.minX = std::min(loop.minX, x), loop.maxX = std::max(loop.maxX, x);
+        loop.minY = std::min(loop.minY, y), loop.maxY = std::max(loop.maxY, y);
+    };
+    Point3d previous = origin;
+    const auto edge = [&](const Point3d& to) {
+        twice += (previous.x - origin.x) * (to.y - origin.y) - (to.x - origin.x) * (previous.y - origin.y);
+        previous = to;
+        take(to.x, to.y);
+    };
+    for (std::size_t k : moves) {
+        const NcProgramMove& m = reading.moves[k];
+        edge(m.start);
+        edge(m.end);
+        if (!m.arc()) continue;
+        const double r = m.radius();
+        const double sweep = m.sweep();
+        const bool ccw = m.motion == kNcCounterClockwise;
+        const double s = ccw ? sweep : -sweep;
+        twice += r * r * (s - std::sin(s));
+        // The quadrant points (angles 0, pi/2, pi, 3pi/2) the arc passes through.
+        const double a = std::atan2(m.start.y - m.centre.y, m.start.x - m.centre.x);
+        for (int q = 0; q < 4; ++q) {
+            const double angle = q * std::numbers::pi / 2.0;
+            double turned = std::fmod(ccw ? angle - a : a - angle, 2.0 * std::numbers::pi);
+            if (turned < 0.0) turned += 2.0 * std::numbers::pi;
+            if (turned > sweep) continue;
+            const double dx = q == 0 ? r : q == 2 ? -r : 0.0;
+            const double dy = q == 1 ? r : q == 3 ? -r : 0.0;
+            take(m.centre.x + dx, m.centre.y + dy);
+        }
+    }
+    edge(origin);
+    loop.signedArea = twice / 2.0;
+}
+
 // The points of the loop that LoopPoints makes which MostlyInside tries (every step-th of them, up to
 // kProbePoints), into `probes` (what it held is replaced), made alone: a loop tried inside another needs no more.
 void ProbePoints(const NcProgramReading& reading, const std::vector<std::size_t>& moves, double tolerance,
@@ -295,26 +359,15 @@ void CheckCutLoops(const NcProgramReading& reading, const std::vector<NcExpected
         const NcProgramMove& first = reading.moves[contourMoves[g].front()];
         loop.firstLine = first.line;
         loop.firstMove = contourMoves[g].front();
-        LoopPoints(reading, contourMoves[g], tolerance, counts, points, loop.margin);
-        if (points.size() < 3) continue;
+        if (LoopPointCount(reading, contourMoves[g], tolerance, counts, points, loop.margin) < 3) continue;
         double left = 0.0, right = 0.0;
         for (std::size_t k : contourMoves[g]) {
             const NcProgramMove& m = reading.moves[k];
             if (m.compensation == kNcCompLeft) left += m.length();
             if (m.compensation == kNcCompRight) right += m.length();
         }
-        double twice = 0.0;
-        loop.minX = loop.maxX = points[0].x;
-        loop.minY = loop.maxY = points[0].y;
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            const Point3d& a = points[k];
-            const Point3d& b = points[(k + 1) % points.size()];
-            twice += a.x * b.y - b.x * a.y;
-            loop.minX = std::min(loop.minX, a.x), loop.maxX = std::max(loop.maxX, a.x);
-            loop.minY = std::min(loop.minY, a.y), loop.maxY = std::max(loop.maxY, a.y);
-        }
-        loop.first = points[0];
-        loop.signedArea = twice / 2.0;
+        LoopShape(reading, contourMoves[g], loop);
+        loop.first = first.start;
         if (left > right) loop.compensation = kNcCompLeft;
         if (right > left) loop.compensation = kNcCompRight;
         loops.push_back(loop);

@@ -531,4 +531,44 @@ TEST(NcProgramCheck, ContoursInAndBesideAnOutlineOfManyPointsAreToldApart) {
     }
 }
 
+// A disc cut as one turn of an arc with a small hole just inside its rim at each quadrant point, at the origin and
+// at coordinates in the thousands: which contour lies in which is told from arcs alone, where the hole reaches
+// as far out as the disc's own arc does.
+TEST(NcProgramCheck, HolesAtTheRimOfARoundPlateAreHolesOfIt) {
+    constexpr double kRadius = 40.0, kHole = 3.0, kGap = 0.5;
+    for (const Point3d origin : {Point3d(0, 0, 0), Point3d(5000, 3000, 0)}) {
+        for (const bool holesFirst : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "at " << origin.x << "," << origin.y
+                                            << (holesFirst ? "" : ", disc first"));
+            std::vector<CombContour> contours;
+            const double reach = kRadius - kHole - kGap;
+            for (const auto& [dx, dy] : {std::pair{reach, 0.0}, {0.0, reach}, {-reach, 0.0}, {0.0, -reach}}) {
+                contours.push_back(CombCircle(origin.x + dx, origin.y + dy, kHole, "G41"));
+            }
+            contours.insert(holesFirst ? contours.end() : contours.begin(),
+                            CombCircle(origin.x, origin.y, kRadius, "G42"));
+            std::string program = "G21 G90 G40\n";
+            std::vector<NcExpectedGroup> groups;
+            for (CombContour& contour : contours) {
+                program += contour.program;
+                contour.group.number = static_cast<int>(groups.size()) + 1;
+                contour.group.compensated = contour.group.bounds = true;
+                groups.push_back(contour.group);
+            }
+            NcProgramReading reading = ReadNcProgram(program + "M30\n");
+            CheckNcProgramAgainstPath(reading, groups, 0.2, 0.005);
+            if (holesFirst) {
+                EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
+                continue;
+            }
+            std::vector<int> after;
+            for (const NcProgramFault& f : reading.faults) {
+                EXPECT_EQ(f.kind, NcFaultKind::CutAfterEnclosing) << Describe(reading.faults);
+                after.push_back(f.group);
+            }
+            EXPECT_EQ(after, (std::vector<int>{2, 3, 4, 5})) << Describe(reading.faults);
+        }
+    }
+}
+
 }  // namespace
