@@ -11,33 +11,46 @@ namespace host::db {
 
 // ---- the name index
 
-const std::vector<ObjectId>* Dictionary::idsNamed(std::string_view name) const {
+namespace {
+
+// The name as the index holds it: upper case. A name with no lower-case letter and nothing beyond ASCII (as
+// programs spell theirs) is that already and is taken as it is.
+std::string_view indexKey(std::string_view name, std::string& upper) {
+    const bool asItIs = std::none_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (asItIs) return name;
+    upper = sys::upperCase(name);
+    return upper;
+}
+
+}  // namespace
+
+std::span<const ObjectId> Dictionary::idsNamed(std::string_view name) const {
+    std::string upper;
     if (!byNameValid_) {
         byName_.clear();
-        for (const Entry& e : entries_) byName_[sys::upperCase(e.first)].push_back(e.second);
+        for (const Entry& e : entries_) byName_.add(indexKey(e.first, upper), e.second);
         byNameValid_ = true;
     }
-    auto it = byName_.find(sys::upperCase(name));
-    return it == byName_.end() ? nullptr : &it->second;
+    return byName_.find(indexKey(name, upper));
 }
 
 void Dictionary::indexInsert(const std::string& name, ObjectId id) const {
-    if (byNameValid_) byName_[sys::upperCase(name)].push_back(id);
+    std::string upper;
+    if (byNameValid_) byName_.add(indexKey(name, upper), id);
 }
 
 void Dictionary::indexErase(const std::string& name, ObjectId id) const {
-    if (!byNameValid_) return;
-    auto it = byName_.find(sys::upperCase(name));
-    if (it == byName_.end()) return;
-    std::erase(it->second, id);
-    if (it->second.empty()) byName_.erase(it);
+    std::string upper;
+    if (byNameValid_) byName_.remove(indexKey(name, upper), id);
 }
 
 // Entries of that name other than `keep` hold erased objects when this is called: they lose the name.
 void Dictionary::dropEntriesNamed(std::string_view name, ObjectId keep) {
-    const std::vector<ObjectId>* ids = idsNamed(name);
-    if (!ids) return;
-    const std::vector<ObjectId> stale = *ids;
+    const std::span<const ObjectId> ids = idsNamed(name);
+    if (ids.empty()) return;
+    const std::vector<ObjectId> stale(ids.begin(), ids.end());
     for (ObjectId id : stale) {
         if (id == keep) continue;
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.second == id; });
@@ -50,10 +63,8 @@ void Dictionary::dropEntriesNamed(std::string_view name, ObjectId keep) {
 // ---- entries
 
 ObjectId Dictionary::getAt(std::string_view name) const {
-    if (const std::vector<ObjectId>* ids = idsNamed(name)) {
-        for (ObjectId id : *ids) {
-            if (!id.isErased()) return id;
-        }
+    for (ObjectId id : idsNamed(name)) {
+        if (!id.isErased()) return id;
     }
     return {};
 }
@@ -101,12 +112,12 @@ Status Dictionary::setAt(std::string_view name, ObjectId id) {
 namespace {
 
 // The entry of a name: a live one first, else one whose object is erased or gone; null id when none.
-ObjectId entryNamed(const std::vector<ObjectId>* ids) {
-    if (!ids || ids->empty()) return {};
-    for (ObjectId id : *ids) {
+ObjectId entryNamed(std::span<const ObjectId> ids) {
+    if (ids.empty()) return {};
+    for (ObjectId id : ids) {
         if (!id.isErased()) return id;
     }
-    return ids->front();
+    return ids.front();
 }
 
 }  // namespace

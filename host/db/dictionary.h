@@ -3,10 +3,11 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "host/db/name_index.h"
 #include "host/db/object.h"
 #include "host/db/object_cast.h"
 
@@ -50,7 +51,7 @@ public:
     }
 
 private:
-    const std::vector<ObjectId>* idsNamed(std::string_view name) const;
+    std::span<const ObjectId> idsNamed(std::string_view name) const;
     void indexInsert(const std::string& name, ObjectId id) const;
     void indexErase(const std::string& name, ObjectId id) const;
     void dropEntriesNamed(std::string_view name, ObjectId keep);
@@ -58,7 +59,7 @@ private:
     std::vector<Entry> entries_;
     // The entries' ids by upper-cased name, built on the first look-up and kept up to date after: a drawing keeps
     // one group per cut path, and commands look them up by name one after another.
-    mutable std::unordered_map<std::string, std::vector<ObjectId>> byName_;
+    mutable NameIndex byName_;
     mutable bool byNameValid_ = false;
     int cloning_ = 1;
     bool hardOwner_ = false;
