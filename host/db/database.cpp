@@ -97,7 +97,8 @@ Status Database::addObject(std::unique_ptr<DbObject> object, ObjectId owner, Obj
     const auto index = static_cast<std::uint32_t>(impl_->slots.size());
     object->id_ = ObjectId(this, index);
     object->owner_ = owner;
-    impl_->slots.push_back({std::move(object), handle});
+    impl_->slots.push_back({nullptr, handle});
+    impl_->slots.back().put(std::move(object));
     impl_->byHandle.insert(handle.value, index);
     impl_->recordCreation(index);
     markModified();
@@ -226,6 +227,16 @@ bool Database::isOpenForWrite(ObjectId id) const {
 const DbObject* Database::peek(ObjectId id) const {
     const Impl::Slot* s = impl_->slotOf(this, id);
     return s ? s->object.get() : nullptr;
+}
+
+bool Database::isErased(ObjectId id) const {
+    const Impl::Slot* s = impl_->slotOf(this, id);
+    return !s || !s->isLive();
+}
+
+void Database::noteErased(const DbObject& object) {
+    Impl::Slot* s = impl_->slotOf(this, object.objectId());
+    if (s && s->object.get() == &object) s->erased = object.isErased();
 }
 
 std::vector<ObjectId> Database::allObjectIds(bool includeErased) const {

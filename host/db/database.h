@@ -91,6 +91,9 @@ public:
     Status writeOpenStatus(ObjectId id) const;
     // A read-only look at an object without opening it (for walkers and writers). nullptr for the null id.
     const DbObject* peek(ObjectId id) const;
+    // Whether the object is erased or gone; also true for the null id and an id of another database. Answered
+    // from the object's slot, without reading the object.
+    bool isErased(ObjectId id) const;
     // All live object ids in handle order (erased included when asked).
     std::vector<ObjectId> allObjectIds(bool includeErased = false) const;
     // The number of objects that are not erased.
@@ -164,7 +167,10 @@ public:
     void clearModified() { modified_ = false; }
 
 private:
+    friend class DbObject;
     Handle takeHandle();
+    // Called by DbObject::erase: the object's slot keeps its erased flag beside the object.
+    void noteErased(const DbObject& object);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -23,7 +23,15 @@ struct Database::Impl {
         Handle handle;
         int readers = 0;
         bool writer = false;
+        // The object's erased flag, kept here as well so that walks and erased tests read the slots in order
+        // instead of each object: set with every object put into the slot and by DbObject::erase.
+        bool erased = false;
         bool isOpen() const { return readers > 0 || writer; }
+        bool isLive() const { return object && !erased; }
+        void put(std::unique_ptr<DbObject> o) {
+            object = std::move(o);
+            erased = object && object->isErased();
+        }
     };
 
     // The state of one object before the first change in a step; `before` is null for an object the step added.

@@ -25,8 +25,8 @@ ObjectId Database::Impl::firstLiveIn(const Database& db, ObjectId block, const s
                                      std::size_t pos) const {
     if (!list) return {};
     for (; pos < list->size(); ++pos) {
-        const DbObject* o = db.peek((*list)[pos]);
-        if (o && !o->isErased()) {
+        const Slot* s = slotOf(&db, (*list)[pos]);
+        if (s && s->isLive()) {
             walkBlock = block;
             walkPos = pos;
             return (*list)[pos];

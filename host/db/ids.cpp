@@ -37,9 +37,7 @@ Handle ObjectId::handle() const {
 }
 
 bool ObjectId::isErased() const {
-    if (!db_) return true;
-    const DbObject* o = db_->peek(*this);
-    return !o || o->isErased();
+    return !db_ || db_->isErased(*this);
 }
 
 EntityName idToName(ObjectId id) {

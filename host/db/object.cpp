@@ -70,7 +70,10 @@ void DbObject::setOwnerId(ObjectId owner) {
 Status DbObject::erase(bool erasing) {
     if (!isWriteEnabled()) return Status::NotOpenForWrite;
     erased_ = erasing;
-    if (Database* db = database()) db->markModified();
+    if (Database* db = database()) {
+        db->noteErased(*this);
+        db->markModified();
+    }
     return Status::Ok;
 }
 

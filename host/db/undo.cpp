@@ -38,7 +38,7 @@ void Database::Impl::restore(UndoRecord& record) {
             if (before->entities_.size() > *record.blockEntities) before->entities_.resize(*record.blockEntities);
         }
     }
-    slot.object = std::move(record.before);  // null for an object the step created
+    slot.put(std::move(record.before));  // null for an object the step created
 }
 
 void Database::beginUndoStep() {
@@ -110,7 +110,7 @@ Status Database::undo(int count, int* undone) {
             impl_->redoSteps.push_back(std::move(again));
         }
         // Each record and each created slot is a slot of its own, so the order they are put back in is free.
-        for (std::uint32_t i = step->firstNew; i < step->createdEnd; ++i) impl_->slots[i].object.reset();
+        for (std::uint32_t i = step->firstNew; i < step->createdEnd; ++i) impl_->slots[i].put(nullptr);
         for (auto r = step->records.rbegin(); r != step->records.rend(); ++r) impl_->restore(*r);
         clayer_ = step->values.clayer;
         celtype_ = step->values.celtype;
@@ -159,7 +159,7 @@ Status Database::redo(int count, int* redone) {
         Impl::UndoStep step;
         step.values = {clayer_, celtype_, textStyle_, header_};
         for (const Impl::RedoRecord& r : again.records) step.records.push_back(impl_->recordOf(r.index));
-        for (Impl::RedoRecord& r : again.records) impl_->slots[r.index].object = std::move(r.after);
+        for (Impl::RedoRecord& r : again.records) impl_->slots[r.index].put(std::move(r.after));
         clayer_ = again.values.clayer;
         celtype_ = again.values.celtype;
         textStyle_ = again.values.textStyle;

@@ -2,6 +2,8 @@
 // inside a running step, and what stops an undo.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "db_test_support.h"
 
 namespace host::db {
@@ -455,6 +457,52 @@ TEST(Undo, AskingWhetherAnObjectCanBeWrittenRecordsNothing) {
     for (const auto& c : cases) db.writeOpenStatus(c.id);
     db.endUndoStep();
     EXPECT_EQ(db.undoableSteps(), 1);
+}
+
+// A long random run of steps that add lines, erase and unerase them, undo and redo: after every operation each
+// id answers "erased" as its object does (or as a gone object does), and a walk of the drawing meets exactly the
+// live lines of model space in their order.
+TEST(Undo, ErasedAnswersAndWalksFollowEveryStepUndoAndRedo) {
+    Database db;
+    std::mt19937 random(7);
+    std::vector<ObjectId> made;
+    const auto agree = [&](int step) {
+        std::vector<ObjectId> live;
+        for (ObjectId id : made) {
+            const DbObject* o = db.peek(id);
+            const bool erased = o == nullptr || o->isErased();
+            ASSERT_EQ(db.isErased(id), erased) << "step " << step << ", object " << id.index();
+            ASSERT_EQ(id.isErased(), erased) << "step " << step << ", object " << id.index();
+            if (!erased) live.push_back(id);
+        }
+        std::vector<ObjectId> walked;
+        for (ObjectId id = db.firstEntity(); !id.isNull(); id = db.nextEntity(id)) walked.push_back(id);
+        ASSERT_EQ(walked, live) << "step " << step;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const unsigned what = random() % 10;
+        if (what < 2 && db.undoableSteps() > 0) {
+            ASSERT_EQ(db.undo(1), Status::Ok);
+        } else if (what < 3) {
+            db.redo(1);  // nothing to redo is an answer of its own
+        } else {
+            db.beginUndoStep();
+            for (unsigned k = random() % 4; k-- > 0;) {
+                const unsigned act = random() % 3;
+                if (act == 0 || made.empty()) {
+                    made.push_back(addLine(db, {double(step), double(k), 0}, {double(step) + 1, double(k), 0}));
+                    continue;
+                }
+                const ObjectId id = made[random() % made.size()];
+                if (db.peek(id) == nullptr) continue;
+                ASSERT_EQ(eraseObject(id, act == 1), Status::Ok);
+            }
+            db.endUndoStep();
+        }
+        agree(step);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(made.size(), 100u);
 }
 
 }  // namespace
