@@ -63,6 +63,34 @@ bool validItem(const ResBuf& rb, int& depth) {
 
 }  // namespace
 
+DbObject::DbObject(const DbObject& other)
+    : id_(other.id_), owner_(other.owner_), erased_(other.erased_),
+      extras_(other.extras_ ? std::make_unique<Extras>(*other.extras_) : nullptr) {}
+
+DbObject& DbObject::operator=(const DbObject& other) {
+    if (this == &other) return *this;
+    id_ = other.id_;
+    owner_ = other.owner_;
+    erased_ = other.erased_;
+    extras_ = other.extras_ ? std::make_unique<Extras>(*other.extras_) : nullptr;
+    return *this;
+}
+
+DbObject::Extras& DbObject::extras() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+void DbObject::setExtensionDictionary(ObjectId id) {
+    if (id.isNull() && !extras_) return;
+    extras().extDict = id;
+}
+
+const std::vector<ObjectId>& DbObject::reactors() const {
+    static const std::vector<ObjectId> kNone;
+    return extras_ ? extras_->reactors : kNone;
+}
+
 void DbObject::setOwnerId(ObjectId owner) {
     owner_ = owner;
 }
@@ -79,7 +107,8 @@ Status DbObject::erase(bool erasing) {
 
 ResBufList DbObject::xData(std::string_view app) const {
     ResBufList out;
-    for (const XDataApp& a : xdata_) {
+    if (!extras_) return out;
+    for (const XDataApp& a : extras_->xdata) {
         if (!app.empty() && !sys::equalsNoCase(a.app, app)) continue;
         out.emplace_back(kXDataApp, a.app);
         out.insert(out.end(), a.items.begin(), a.items.end());
@@ -119,15 +148,16 @@ Status DbObject::setXData(const ResBufList& list) {
     }
     if (depth != 0) return Status::InvalidInput;
 
+    std::vector<XDataApp>& xdata = extras().xdata;
     for (XDataApp& p : parsed) {
-        auto it = std::find_if(xdata_.begin(), xdata_.end(),
+        auto it = std::find_if(xdata.begin(), xdata.end(),
                                [&](const XDataApp& a) { return sys::equalsNoCase(a.app, p.app); });
         if (p.items.empty()) {
-            if (it != xdata_.end()) xdata_.erase(it);
-        } else if (it != xdata_.end()) {
+            if (it != xdata.end()) xdata.erase(it);
+        } else if (it != xdata.end()) {
             it->items = std::move(p.items);
         } else {
-            xdata_.push_back(std::move(p));
+            xdata.push_back(std::move(p));
         }
     }
     if (Database* db = database()) db->markModified();
@@ -136,18 +166,23 @@ Status DbObject::setXData(const ResBufList& list) {
 
 std::vector<std::string> DbObject::xDataApplications() const {
     std::vector<std::string> out;
-    out.reserve(xdata_.size());
-    for (const XDataApp& a : xdata_) out.push_back(a.app);
+    if (!extras_) return out;
+    out.reserve(extras_->xdata.size());
+    for (const XDataApp& a : extras_->xdata) out.push_back(a.app);
     return out;
 }
 
 void DbObject::addReactor(ObjectId id) {
-    if (id.isNull() || std::find(reactors_.begin(), reactors_.end(), id) != reactors_.end()) return;
-    reactors_.push_back(id);
+    if (id.isNull()) return;
+    std::vector<ObjectId>& reactors = extras().reactors;
+    if (std::find(reactors.begin(), reactors.end(), id) != reactors.end()) return;
+    reactors.push_back(id);
 }
 
 void DbObject::removeReactor(ObjectId id) {
-    reactors_.erase(std::remove(reactors_.begin(), reactors_.end(), id), reactors_.end());
+    if (!extras_) return;
+    std::vector<ObjectId>& reactors = extras_->reactors;
+    reactors.erase(std::remove(reactors.begin(), reactors.end(), id), reactors.end());
 }
 
 bool DbObject::isWriteEnabled() const {

@@ -62,9 +62,9 @@ public:
     std::vector<std::string> xDataApplications() const;
 
     // Extension dictionary and reactors, kept for files that carry them.
-    ObjectId extensionDictionary() const { return extDict_; }
-    void setExtensionDictionary(ObjectId id) { extDict_ = id; }
-    const std::vector<ObjectId>& reactors() const { return reactors_; }
+    ObjectId extensionDictionary() const { return extras_ ? extras_->extDict : ObjectId(); }
+    void setExtensionDictionary(ObjectId id);
+    const std::vector<ObjectId>& reactors() const;
     void addReactor(ObjectId id);
     void removeReactor(ObjectId id);
 
@@ -76,8 +76,8 @@ public:
 
 protected:
     DbObject() = default;
-    DbObject(const DbObject&) = default;
-    DbObject& operator=(const DbObject&) = default;
+    DbObject(const DbObject& other);
+    DbObject& operator=(const DbObject& other);
 
 private:
     friend class Database;
@@ -85,12 +85,18 @@ private:
         std::string app;
         ResBufList items;  // without the 1001 item
     };
+    // What few objects have, apart, so that the many without it (a sheet's lines and arcs) stay small.
+    struct Extras {
+        std::vector<XDataApp> xdata;
+        ObjectId extDict;
+        std::vector<ObjectId> reactors;
+    };
+    Extras& extras();  // made on first use
+
     ObjectId id_;
     ObjectId owner_;
     bool erased_ = false;
-    std::vector<XDataApp> xdata_;
-    ObjectId extDict_;
-    std::vector<ObjectId> reactors_;
+    std::unique_ptr<Extras> extras_;
 };
 
 // Implements clone() for a concrete class: class Line : public Cloneable<Line, Entity> { ... }.

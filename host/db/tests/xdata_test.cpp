@@ -135,5 +135,38 @@ TEST(ExtendedData, NeedsTheObjectOpenForWrite) {
     EXPECT_TRUE(p->xData().empty());
 }
 
+// A copy (what undo keeps) carries the extended data, extension dictionary and reactors as they were and shares
+// nothing with the object: a change to either leaves the other as it was. An object without them copies none.
+TEST(ExtendedData, ACopyKeepsItsOwnDataDictionaryAndReactors) {
+    Database db;
+    ASSERT_EQ(registerApp(db, "Kstr"), Status::Ok);
+    const ObjectId bare = addProbe(db, 1), rich = addProbe(db, 2), other = addProbe(db, 3);
+    {
+        ObjectPtr<Probe> p(rich, OpenMode::Write);
+        ASSERT_EQ(p->setXData({{1001, "Kstr"}, {1000, "before"}}), Status::Ok);
+        p->setExtensionDictionary(other);
+        p->addReactor(other);
+    }
+    const std::unique_ptr<DbObject> copy = db.peek(rich)->clone();
+    const std::unique_ptr<DbObject> bareCopy = db.peek(bare)->clone();
+    EXPECT_TRUE(bareCopy->xData().empty());
+    EXPECT_TRUE(bareCopy->reactors().empty());
+    EXPECT_TRUE(bareCopy->extensionDictionary().isNull());
+    {
+        ObjectPtr<Probe> p(rich, OpenMode::Write);
+        ASSERT_EQ(p->setXData({{1001, "Kstr"}, {1000, "after"}}), Status::Ok);
+        p->removeReactor(other);
+        p->setExtensionDictionary({});
+    }
+    EXPECT_EQ(copy->xData(), (ResBufList{{1001, "Kstr"}, {1000, "before"}}));
+    EXPECT_EQ(copy->reactors(), std::vector<ObjectId>{other});
+    EXPECT_EQ(copy->extensionDictionary(), other);
+    const DbObject* now = db.peek(rich);
+    EXPECT_EQ(now->xData(), (ResBufList{{1001, "Kstr"}, {1000, "after"}}));
+    EXPECT_TRUE(now->reactors().empty());
+    EXPECT_TRUE(now->extensionDictionary().isNull());
+    EXPECT_TRUE(db.peek(bare)->xData().empty());
+}
+
 }  // namespace
 }  // namespace host::db
