@@ -103,22 +103,24 @@ Status Entity::setLinetypeScale(double s) {
 void Entity::rememberObjectPoint(int code, const ge::Vector3d& plane, const ge::Point3d& object,
                                  const ge::Point3d& world) {
     const auto unit = detail::unitNormal(plane);
-    auto it = std::find_if(objectPoints_.begin(), objectPoints_.end(),
-                           [code](const ObjectPoint& p) { return p.code == code; });
+    if (!unit && !objectPoints_) return;
+    std::vector<ObjectPoint>& points = objectPoints_.make();
+    auto it = std::find_if(points.begin(), points.end(), [code](const ObjectPoint& p) { return p.code == code; });
     if (!unit) {
-        if (it != objectPoints_.end()) objectPoints_.erase(it);
+        if (it != points.end()) points.erase(it);
         return;
     }
     const ObjectPoint point{code, *unit, object, world};
-    if (it != objectPoints_.end())
+    if (it != points.end())
         *it = point;
     else
-        objectPoints_.push_back(point);
+        points.push_back(point);
 }
 
 std::optional<ge::Point3d> Entity::rememberedObjectPoint(int code, const ge::Vector3d& normal,
                                                          const ge::Point3d& world) const {
-    for (const ObjectPoint& p : objectPoints_)
+    if (!objectPoints_) return std::nullopt;
+    for (const ObjectPoint& p : *objectPoints_)
         if (p.code == code && p.normal == normal && p.world == world) return p.object;
     return std::nullopt;
 }

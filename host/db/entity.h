@@ -129,7 +129,8 @@ private:
         ge::Vector3d normal;  // the unit normal the entity had from the plane
         ge::Point3d object, world;
     };
-    std::vector<ObjectPoint> objectPoints_;
+    // Only entities read from a file with points given in another plane have any.
+    DeepPtr<std::vector<ObjectPoint>> objectPoints_;
 };
 
 }  // namespace host::db

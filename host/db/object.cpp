@@ -63,27 +63,9 @@ bool validItem(const ResBuf& rb, int& depth) {
 
 }  // namespace
 
-DbObject::DbObject(const DbObject& other)
-    : id_(other.id_), owner_(other.owner_), erased_(other.erased_),
-      extras_(other.extras_ ? std::make_unique<Extras>(*other.extras_) : nullptr) {}
-
-DbObject& DbObject::operator=(const DbObject& other) {
-    if (this == &other) return *this;
-    id_ = other.id_;
-    owner_ = other.owner_;
-    erased_ = other.erased_;
-    extras_ = other.extras_ ? std::make_unique<Extras>(*other.extras_) : nullptr;
-    return *this;
-}
-
-DbObject::Extras& DbObject::extras() {
-    if (!extras_) extras_ = std::make_unique<Extras>();
-    return *extras_;
-}
-
 void DbObject::setExtensionDictionary(ObjectId id) {
     if (id.isNull() && !extras_) return;
-    extras().extDict = id;
+    extras_.make().extDict = id;
 }
 
 const std::vector<ObjectId>& DbObject::reactors() const {
@@ -148,7 +130,7 @@ Status DbObject::setXData(const ResBufList& list) {
     }
     if (depth != 0) return Status::InvalidInput;
 
-    std::vector<XDataApp>& xdata = extras().xdata;
+    std::vector<XDataApp>& xdata = extras_.make().xdata;
     for (XDataApp& p : parsed) {
         auto it = std::find_if(xdata.begin(), xdata.end(),
                                [&](const XDataApp& a) { return sys::equalsNoCase(a.app, p.app); });
@@ -174,7 +156,7 @@ std::vector<std::string> DbObject::xDataApplications() const {
 
 void DbObject::addReactor(ObjectId id) {
     if (id.isNull()) return;
-    std::vector<ObjectId>& reactors = extras().reactors;
+    std::vector<ObjectId>& reactors = extras_.make().reactors;
     if (std::find(reactors.begin(), reactors.end(), id) != reactors.end()) return;
     reactors.push_back(id);
 }

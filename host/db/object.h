@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/db/deep_ptr.h"
 #include "host/db/ids.h"
 #include "host/db/object_memory.h"
 #include "host/db/resbuf.h"
@@ -76,8 +77,8 @@ public:
 
 protected:
     DbObject() = default;
-    DbObject(const DbObject& other);
-    DbObject& operator=(const DbObject& other);
+    DbObject(const DbObject&) = default;
+    DbObject& operator=(const DbObject&) = default;
 
 private:
     friend class Database;
@@ -91,12 +92,10 @@ private:
         ObjectId extDict;
         std::vector<ObjectId> reactors;
     };
-    Extras& extras();  // made on first use
-
     ObjectId id_;
     ObjectId owner_;
     bool erased_ = false;
-    std::unique_ptr<Extras> extras_;
+    DeepPtr<Extras> extras_;
 };
 
 // Implements clone() for a concrete class: class Line : public Cloneable<Line, Entity> { ... }.

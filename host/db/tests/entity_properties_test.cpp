@@ -4,6 +4,7 @@
 
 #include "db_test_support.h"
 #include "host/db/database.h"
+#include "host/db/entity_geometry.h"
 
 namespace host::db {
 namespace {
@@ -134,6 +135,24 @@ TEST_F(EntityPropertiesDeathTest, ChangingAReadOpenEntityStopsWithAMessage) {
     EXPECT_DEATH(line->setStart({5, 5}), "not open for write");
     EXPECT_DEATH(line->setColorIndex(1), "not open for write");
     EXPECT_DEATH(line->transformBy(ge::Matrix3d::translation({1, 0, 0})), "not open for write");
+}
+
+// A point remembered in its object coordinates goes with a copy (what undo keeps) and stays there when the
+// entity forgets it; an entity that never had one copies none.
+TEST(EntityObjectPoints, ACopyRemembersWhatTheEntityRememberedThen) {
+    Line line({0, 0, 0}, {10, 0, 0});
+    const ge::Vector3d tilted(0, 1, 1);
+    const ge::Point3d object(3, 4, 5), world(1, 2, 3);
+    EXPECT_FALSE(line.rememberedObjectPoint(10, ge::Vector3d(0, 0, 1), world));
+    const std::unique_ptr<DbObject> before = line.clone();
+    line.rememberObjectPoint(10, tilted, object, world);
+    const std::unique_ptr<DbObject> copy = line.clone();
+    const ge::Vector3d unit = *detail::unitNormal(tilted);
+    ASSERT_EQ(static_cast<const Line&>(*copy).rememberedObjectPoint(10, unit, world), object);
+    line.rememberObjectPoint(10, ge::Vector3d(0, 0, 0), object, world);  // no plane: forgotten
+    EXPECT_FALSE(line.rememberedObjectPoint(10, unit, world));
+    EXPECT_EQ(static_cast<const Line&>(*copy).rememberedObjectPoint(10, unit, world), object);
+    EXPECT_FALSE(static_cast<const Line&>(*before).rememberedObjectPoint(10, unit, world));
 }
 
 }  // namespace
