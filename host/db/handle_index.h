@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -69,9 +70,20 @@ private:
     };
 
     const Entry* inArray(std::uint64_t handle) const {
-        auto it = std::lower_bound(ascending_.begin(), ascending_.end(), handle,
+        if (ascending_.empty() || handle < ascending_.front().handle || handle > ascending_.back().handle)
+            return nullptr;
+        // The handles rise by at least one from each entry to the next, so the entry of `handle` lies no further
+        // from either end of the array than the handle lies from that end's handle: where the drawing gave out its
+        // handles one after another, a few entries are searched and not the whole array.
+        const std::size_t n = ascending_.size();
+        const std::uint64_t fromFirst = handle - ascending_.front().handle;
+        const std::uint64_t toLast = ascending_.back().handle - handle;
+        const std::size_t hi = fromFirst < n - 1 ? std::size_t(fromFirst) : n - 1;
+        const std::size_t lo = toLast < n - 1 ? n - 1 - std::size_t(toLast) : 0;
+        const auto end = ascending_.begin() + std::ptrdiff_t(hi) + 1;
+        auto it = std::lower_bound(ascending_.begin() + std::ptrdiff_t(lo), end, handle,
                                    [](const Entry& e, std::uint64_t h) { return e.handle < h; });
-        return it != ascending_.end() && it->handle == handle ? &*it : nullptr;
+        return it != end && it->handle == handle ? &*it : nullptr;
     }
     Entry* inArray(std::uint64_t handle) {
         return const_cast<Entry*>(static_cast<const HandleIndex*>(this)->inArray(handle));
