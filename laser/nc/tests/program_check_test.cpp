@@ -478,6 +478,22 @@ CombContour CombSquare(const char* comp) {
     return c;
 }
 
+// The program that cuts `contours` one after another, numbered from 1 in that order, read back and checked
+// against them as the path's bounding, compensated groups.
+NcProgramReading CheckContoursInOrder(std::vector<CombContour> contours) {
+    std::string program = "G21 G90 G40\n";
+    std::vector<NcExpectedGroup> groups;
+    for (CombContour& contour : contours) {
+        program += contour.program;
+        contour.group.number = static_cast<int>(groups.size()) + 1;
+        contour.group.compensated = contour.group.bounds = true;
+        groups.push_back(contour.group);
+    }
+    NcProgramReading reading = ReadNcProgram(program + "M30\n");
+    CheckNcProgramAgainstPath(reading, groups, 0.2, 0.005);
+    return reading;
+}
+
 TEST(NcProgramCheck, ContoursInAndBesideAnOutlineOfManyPointsAreToldApart) {
     // Small holes across the body at heights between the steps of the outline's sides, cut after the first hole.
     constexpr int kRow = 12;
@@ -508,16 +524,7 @@ TEST(NcProgramCheck, ContoursInAndBesideAnOutlineOfManyPointsAreToldApart) {
             contours.push_back(std::move(contour));
         }
         if (!c.cut.toothHoleFirst) std::swap(contours[kRow + 1], contours[kRow + 2]);
-        std::string program = "G21 G90 G40\n";
-        std::vector<NcExpectedGroup> groups;
-        for (CombContour& contour : contours) {
-            program += contour.program;
-            contour.group.number = static_cast<int>(groups.size()) + 1;
-            contour.group.compensated = contour.group.bounds = true;
-            groups.push_back(contour.group);
-        }
-        NcProgramReading reading = ReadNcProgram(program + "M30\n");
-        CheckNcProgramAgainstPath(reading, groups, 0.2, 0.005);
+        NcProgramReading reading = CheckContoursInOrder(contours);
         std::vector<std::pair<NcFaultKind, int>> told;
         for (const NcProgramFault& f : reading.faults) {
             if (std::find(std::begin(checked), std::end(checked), f.kind) != std::end(checked)) {
@@ -547,16 +554,7 @@ TEST(NcProgramCheck, HolesAtTheRimOfARoundPlateAreHolesOfIt) {
             }
             contours.insert(holesFirst ? contours.end() : contours.begin(),
                             CombCircle(origin.x, origin.y, kRadius, "G42"));
-            std::string program = "G21 G90 G40\n";
-            std::vector<NcExpectedGroup> groups;
-            for (CombContour& contour : contours) {
-                program += contour.program;
-                contour.group.number = static_cast<int>(groups.size()) + 1;
-                contour.group.compensated = contour.group.bounds = true;
-                groups.push_back(contour.group);
-            }
-            NcProgramReading reading = ReadNcProgram(program + "M30\n");
-            CheckNcProgramAgainstPath(reading, groups, 0.2, 0.005);
+            NcProgramReading reading = CheckContoursInOrder(contours);
             if (holesFirst) {
                 EXPECT_TRUE(reading.faults.empty()) << Describe(reading.faults);
                 continue;
