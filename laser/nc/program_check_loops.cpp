@@ -87,26 +87,6 @@ void LoopPoints(const NcProgramReading& reading, const std::vector<std::size_t>&
     if (points.size() > 1 && points.back().distanceTo(points.front()) <= tolerance) points.pop_back();
 }
 
-// How many points LoopPoints makes of the contour cut by `moves`, without making them (only an arc's last point,
-// to see whether the contour closes on its first); `counts` is filled with the points of each move as there.
-std::size_t LoopPointCount(const NcProgramReading& reading, const std::vector<std::size_t>& moves, double tolerance,
-                           std::vector<int>& counts, std::vector<Point3d>& scratch, double& margin) {
-    counts.clear();
-    std::size_t total = 1;
-    for (std::size_t k : moves) {
-        counts.push_back(MovePointCount(reading.moves[k], tolerance, margin));
-        total += static_cast<std::size_t>(counts.back());
-    }
-    const NcProgramMove& lastMove = reading.moves[moves.back()];
-    Point3d last = lastMove.end;
-    if (lastMove.arc()) {
-        scratch.clear();
-        lastMove.appendPoints(counts.back(), counts.back(), counts.back(), 1, scratch);
-        last = scratch.back();
-    }
-    return total > 1 && last.distanceTo(reading.moves[moves.front()].start) <= tolerance ? total - 1 : total;
-}
-
 // The box and twice the signed area (counter-clockwise above 0) of the contour cut by `moves`, from the moves
 // themselves: the polygon of their ends, closed on the first start, with each arc's segment beyond its chord, and
 // an arc's box reaching to the quadrant points it passes. So a circle of hundreds of points costs a few sums.
@@ -151,27 +131,34 @@ void LoopShape(const NcProgramReading& reading, const std::vector<std::size_t>& 
     loop.signedArea = twice / 2.0;
 }
 
+// How many points LoopPoints makes of the contour cut by `moves`, without making them (only an arc's last point,
+// to see whether the contour closes on its first); `counts` is filled with the points of each move as there.
+std::size_t LoopPointCount(const NcProgramReading& reading, const std::vector<std::size_t>& moves, double tolerance,
+                           std::vector<int>& counts, std::vector<Point3d>& scratch, double& margin) {
+    counts.clear();
+    std::size_t total = 1;
+    for (std::size_t k : moves) {
+        counts.push_back(MovePointCount(reading.moves[k], tolerance, margin));
+        total += static_cast<std::size_t>(counts.back());
+    }
+    const NcProgramMove& lastMove = reading.moves[moves.back()];
+    Point3d last = lastMove.end;
+    if (lastMove.arc()) {
+        scratch.clear();
+        lastMove.appendPoints(counts.back(), counts.back(), counts.back(), 1, scratch);
+        last = scratch.back();
+    }
+    return total > 1 && last.distanceTo(reading.moves[moves.front()].start) <= tolerance ? total - 1 : total;
+}
+
 // The points of the loop that LoopPoints makes which MostlyInside tries (every step-th of them, up to
 // kProbePoints), into `probes` (what it held is replaced), made alone: a loop tried inside another needs no more.
 void ProbePoints(const NcProgramReading& reading, const std::vector<std::size_t>& moves, double tolerance,
                  std::vector<int>& counts, std::vector<Point3d>& probes) {
-    probes.clear();
-    counts.clear();
     double unused = 0.0;
-    std::size_t total = 1;
-    for (std::size_t k : moves) {
-        counts.push_back(MovePointCount(reading.moves[k], tolerance, unused));
-        total += static_cast<std::size_t>(counts.back());
-    }
+    const std::size_t n = LoopPointCount(reading, moves, tolerance, counts, probes, unused);
+    probes.clear();
     const Point3d first = reading.moves[moves.front()].start;
-    const NcProgramMove& lastMove = reading.moves[moves.back()];
-    Point3d last = lastMove.end;
-    if (lastMove.arc()) {
-        lastMove.appendPoints(counts.back(), counts.back(), counts.back(), 1, probes);
-        last = probes.back();
-        probes.clear();
-    }
-    const std::size_t n = total > 1 && last.distanceTo(first) <= tolerance ? total - 1 : total;
     const std::size_t step = std::max<std::size_t>(1, n / kProbePoints);
     probes.push_back(first);
     // Each move's points follow the points before it (`before` of them); those at a multiple of step are taken.
