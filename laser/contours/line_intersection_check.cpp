@@ -15,7 +15,7 @@
 #include "cadlib/segment_box.h"
 #include "host/db/database.h"
 #include "host/ui/message_box.h"
-#include "laser/contours/cell_runs.h"
+#include "host/ge/cell_runs.h"
 #include "laser/job/drawing_slot.h"
 #include "laser/job/job_life_cycle.h"
 #include "laser/settings/laser_settings.h"
@@ -188,10 +188,10 @@ public:
                 continue;
             }
             for (long long x = x0; x <= x1; ++x) {
-                for (long long y = y0; y <= y1; ++y) cells_.Add(CellRuns::Key(x, y), i);
+                for (long long y = y0; y <= y1; ++y) cells_.add(host::ge::cellKey(x, y), i);
             }
         }
-        cells_.Index();
+        cells_.index();
     }
 
     const Box& BoxAt(int i) const { return boxes_[static_cast<std::size_t>(i)]; }
@@ -213,7 +213,7 @@ public:
         }
         for (long long x = x0; x <= x1; ++x) {
             for (long long y = y0; y <= y1; ++y) {
-                cells_.ForEach(CellRuns::Key(x, y), [&](int j) {
+                cells_.forEach(host::ge::cellKey(x, y), [&](int j) {
                     if (j > i) out.push_back(j);
                 });
             }
@@ -243,7 +243,7 @@ private:
     }
     std::vector<Box> boxes_;
     std::vector<char> takes_;  // the piece takes part in the scan
-    CellRuns cells_;           // the pieces of each cell their boxes cover
+    host::ge::CellRuns<int> cells_;  // the pieces of each cell their boxes cover
     std::vector<int> everywhere_;
     double cell_ = 1.0, originX_ = 0.0, originY_ = 0.0;
 };

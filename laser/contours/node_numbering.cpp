@@ -14,7 +14,7 @@
 
 #include "cadlib/messages.h"
 #include "cadlib/numbers.h"
-#include "laser/contours/cell_runs.h"
+#include "host/ge/cell_runs.h"
 
 using host::ge::Point3d;
 
@@ -38,14 +38,14 @@ bool TakesPart(const ContourEntity& e) {
 class EndGrid {
 public:
     EndGrid(const ContourEntityStage& stage, double radius) : cell_(std::max(2.0 * radius, 1e-9)) {
-        ends_.Reserve(2 * static_cast<std::size_t>(std::max(stage.ContourEntityCount, 0)));
+        ends_.reserve(2 * static_cast<std::size_t>(std::max(stage.ContourEntityCount, 0)));
         for (int j = 0; j < stage.ContourEntityCount; ++j) {
             const ContourEntity& e = stage.ContourEntityTable[static_cast<std::size_t>(j)];
             if (!TakesPart(e)) continue;
-            ends_.Add(CellRuns::Key(Cell(e.startPoint.x), Cell(e.startPoint.y)), j);
-            if (!(e.endPoint == e.startPoint)) ends_.Add(CellRuns::Key(Cell(e.endPoint.x), Cell(e.endPoint.y)), j);
+            ends_.add(host::ge::cellKey(Cell(e.startPoint.x), Cell(e.startPoint.y)), j);
+            if (!(e.endPoint == e.startPoint)) ends_.add(host::ge::cellKey(Cell(e.endPoint.x), Cell(e.endPoint.y)), j);
         }
-        ends_.Index();
+        ends_.index();
     }
 
     // The pieces after `after` with an end in the cells around p, ascending, each once.
@@ -54,7 +54,7 @@ public:
         const std::int64_t cx = Cell(p.x), cy = Cell(p.y);
         for (std::int64_t dx = -1; dx <= 1; ++dx) {
             for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                ends_.ForEach(CellRuns::Key(cx + dx, cy + dy), [&](int piece) {
+                ends_.forEach(host::ge::cellKey(cx + dx, cy + dy), [&](int piece) {
                     if (piece > after) out.push_back(piece);
                 });
             }
@@ -73,7 +73,7 @@ private:
     }
 
     double cell_;
-    CellRuns ends_;
+    host::ge::CellRuns<int> ends_;
 };
 
 // The numbering of one end of one piece.

@@ -10,6 +10,7 @@
 #include "host/ed/commands/entity_properties.h"
 #include "host/ed/commands/poly_path.h"
 #include "host/ge/angle.h"
+#include "host/ge/cell_runs.h"
 
 namespace host::ed {
 
@@ -125,41 +126,20 @@ class MemberEndGrid {
 public:
     MemberEndGrid(const std::vector<Member>& members, double reach)
         : cell_(std::max(reach, kMinCell) * kCellMargin) {
-        // Every end with its cell, by cell and then by member: one flat run of members a cell, found through an
-        // open table of the cells (a table of lists would make a memory block for each of a drawing's ends).
         ends_.reserve(2 * members.size());
         for (std::size_t i = 0; i < members.size(); ++i) {
-            ends_.push_back({keyOf(members[i].path.vertices.front().point), i});
-            ends_.push_back({keyOf(members[i].path.vertices.back().point), i});
+            ends_.add(keyOf(members[i].path.vertices.front().point), i);
+            ends_.add(keyOf(members[i].path.vertices.back().point), i);
         }
-        std::sort(ends_.begin(), ends_.end(), [](const End& a, const End& b) {
-            return a.cell != b.cell ? a.cell < b.cell : a.member < b.member;
-        });
-        std::size_t slots = 16;
-        while (slots < 2 * ends_.size()) slots *= 2;
-        mask_ = slots - 1;
-        table_.assign(slots, kEmpty);
-        for (std::size_t i = 0; i < ends_.size(); ++i) {
-            if (i > 0 && ends_[i].cell == ends_[i - 1].cell) continue;
-            std::size_t slot = spread(ends_[i].cell) & mask_;
-            while (table_[slot] != kEmpty) slot = (slot + 1) & mask_;
-            table_[slot] = i;
-        }
+        ends_.index();
     }
     // The members with an end in the cells around `p`, ascending and each once.
     void near(const ge::Point2d& p, std::vector<std::size_t>& out) const {
         out.clear();
         const std::int64_t cx = cellOf(p.x), cy = cellOf(p.y);
         for (std::int64_t dx = -1; dx <= 1; ++dx) {
-            for (std::int64_t dy = -1; dy <= 1; ++dy) {
-                const std::uint64_t cell = key(cx + dx, cy + dy);
-                for (std::size_t slot = spread(cell) & mask_; table_[slot] != kEmpty; slot = (slot + 1) & mask_) {
-                    if (ends_[table_[slot]].cell != cell) continue;
-                    for (std::size_t i = table_[slot]; i < ends_.size() && ends_[i].cell == cell; ++i)
-                        out.push_back(ends_[i].member);
-                    break;
-                }
-            }
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+                ends_.forEach(ge::cellKey(cx + dx, cy + dy), [&](std::size_t member) { out.push_back(member); });
         }
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -174,12 +154,6 @@ private:
     // Cell numbers are held within this bound (2^40), where a cell number is exact to far better than the
     // margin; far or undefined coordinates share the outermost cells.
     static constexpr double kMaxCellNumber = 1099511627776.0;
-    static constexpr std::size_t kEmpty = ~std::size_t{0};
-
-    struct End {
-        std::uint64_t cell;
-        std::size_t member;
-    };
 
     std::int64_t cellOf(double v) const {
         if (!std::isfinite(cell_)) return 0;  // an unbounded reach: one cell holds every end
@@ -188,23 +162,12 @@ private:
         if (!(c < kMaxCellNumber)) return static_cast<std::int64_t>(kMaxCellNumber);
         return static_cast<std::int64_t>(c);
     }
-    static std::uint64_t key(std::int64_t x, std::int64_t y) {
-        return static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(y);
-    }
-    std::uint64_t keyOf(const ge::Point2d& p) const { return key(cellOf(p.x), cellOf(p.y)); }
-    // The slot a cell's key starts looking from: its bits mixed so that neighbouring cells spread over the table.
-    static std::size_t spread(std::uint64_t k) {
-        k ^= k >> 33;
-        k *= 0xFF51AFD7ED558CCDull;
-        k ^= k >> 33;
-        return static_cast<std::size_t>(k);
-    }
+    std::uint64_t keyOf(const ge::Point2d& p) const { return ge::cellKey(cellOf(p.x), cellOf(p.y)); }
 
     double cell_;
-    // Cells by a mix of their two numbers; two cells that share a key only add candidates, which are tested.
-    std::vector<End> ends_;
-    std::vector<std::size_t> table_;  // the first of each cell's ends in ends_, or kEmpty
-    std::size_t mask_ = 0;
+    // Every end's member under its cell, in one flat run (a list a cell would make a memory block for each of a
+    // drawing's ends); two cells that share a key only add candidates, which are tested.
+    ge::CellRuns<std::size_t> ends_;
 };
 
 bool samePlane(const PolyPath& a, const PolyPath& b) {
