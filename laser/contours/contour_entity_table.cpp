@@ -221,13 +221,6 @@ int WalkContourEntities(Take take) {
 
 }  // namespace
 
-int CollectContourEntities(ContourEntityStage& stage) {
-    FreeContourSelection(stage);
-    host::ed::ssAdd(nullptr, nullptr, stage.ContourSelection);
-    return WalkContourEntities(
-        [&](const EntityName& name) { host::ed::ssAdd(&name, &stage.ContourSelection, stage.ContourSelection); });
-}
-
 int BuildContourEntities(ContourEntityStage& stage) {
     stage.ContourEntityCount = 0;
     FreeContourSelection(stage);
@@ -295,15 +288,5 @@ int ExplodeLoosePolylines(ContourEntityStage& stage) {
     stage.NodeList.clear();
     stage.NodeList.reserve(static_cast<std::size_t>(stage.ContourEntityCount) + kNodeListSpare);
     NumberContourNodes(stage, settings.AutoConnectDist, exactTolerance);
-    return 0;
-}
-
-int ExplodeLoosePolylinesBasic(ContourEntityStage& stage) {
-    ExplodePolylines(true);
-    BuildContourEntities(stage);
-    stage.NodeList.clear();
-    stage.NodeList.reserve(static_cast<std::size_t>(stage.ContourEntityCount) + kNodeListSpare);
-    IntersectionPairs().pairs.clear();
-    NumberContourNodesBasic(stage, LaserSettings().AutoConnectDist);
     return 0;
 }

@@ -5,14 +5,10 @@
 
 #include "laser/contours/contour_records.h"
 
-// Walks every entity of the working drawing: everything on the job layers "NC_Laser" and "NC_Laser_Off" is
-// deleted (the previous path and the stored job texts, which contour creation writes again), and every LINE, ARC,
-// CIRCLE and POINT on a visible layer (neither off nor frozen) is put into a new `ContourSelection` (a set still
-// held is freed first). Answers the number of entities put into the set.
-int CollectContourEntities(ContourEntityStage& stage = ContourEntities());
-
-// Refills `ContourEntityTable` and `ContourEntityCount` from the entities `CollectContourEntities` collects (and
-// deletes as it does), in its order, without making its set:
+// Refills `ContourEntityTable` and `ContourEntityCount` from every entity of the working drawing, without making a
+// set: everything on the job layers "NC_Laser" and "NC_Laser_Off" is deleted (the previous path and the stored job
+// texts, which contour creation writes again), and every LINE, ARC, CIRCLE and POINT on a visible layer (neither off
+// nor frozen) is read:
 //   line    type 1, its ends, radius 0; erased from the drawing and left out when shorter than AutoConnectDist;
 //   arc     type 2, centre, radius, angles and ends; erased and left out when its length is below AutoConnectDist;
 //   circle  type 4, centre and radius, both "ends" at centre + (radius, 0, 0);
@@ -27,8 +23,3 @@ int BuildContourEntities(ContourEntityStage& stage = ContourEntities());
 // (3D polylines are first replaced by lightweight ones) and exploded into lines and arcs; then the table is built
 // and its nodes numbered (NumberContourNodes with the tolerances of the settings). Answers 0.
 int ExplodeLoosePolylines(ContourEntityStage& stage = ContourEntities());
-
-// The basic form of the stage: the same explode (without replacing 3D polylines) and table, the simpler numbering
-// of NumberContourNodesBasic with AutoConnectDist, and the crossing pairs of an earlier check forgotten. Nothing
-// runs it in contour creation. Answers 0.
-int ExplodeLoosePolylinesBasic(ContourEntityStage& stage = ContourEntities());

@@ -84,8 +84,6 @@ void InsertPointOnLayer(std::string_view layer, short snaps, const std::string& 
 
 }  // namespace
 
-std::span<const ContourKindAssignment> ContourKindAssignments() { return kAssignments; }
-
 int AssignSelectionToLayer(CLaserSettings& /*settings*/, std::string layer, std::string colourText,
                            std::string linetype) {
     PrintLocalized(kSelectContoursText);

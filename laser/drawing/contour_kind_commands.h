@@ -16,9 +16,6 @@ struct ContourKindAssignment {
     const char* linetype;
 };
 
-// The eleven kind commands, setBaseLine first.
-std::span<const ContourKindAssignment> ContourKindAssignments();
-
 // Prints "Select contours", lets the user select objects and gives each selected entity, in selection order, the
 // layer (its vertices and attributes too), the colour index and the line type (vertices and attributes too). An
 // entity that cannot be opened for write is passed over, and so is a property the drawing cannot give (a layer

@@ -179,11 +179,6 @@ SlotAndJob Current(CLaserSettings& settings) {
 
 // ===================================================================== writers
 
-int RegisterJobApplication() {
-    Database* db = host::db::workingDatabase();
-    return db && RegisterJobApp(*db) == Status::Ok ? 0 : -1;
-}
-
 int WriteJobSettings(CLaserSettings& settings) {
     SlotAndJob cur = Current(settings);
     if (!cur) return -1;
@@ -586,12 +581,6 @@ int ReadContourDirectory200801(CLaserSettings& settings) {
 
 int ReadJobContourBatch2005(CLaserSettings& settings, std::uint64_t batchHandle, int first, int last) {
     return ReadContourBatch(settings, JobDataVersion::V2005, batchHandle, first, last);
-}
-int ReadJobContourBatch2008(CLaserSettings& settings, std::uint64_t batchHandle, int first, int last) {
-    return ReadContourBatch(settings, JobDataVersion::V2008, batchHandle, first, last);
-}
-int ReadJobContourBatch200801(CLaserSettings& settings, std::uint64_t batchHandle, int first, int last) {
-    return ReadContourBatch(settings, JobDataVersion::V200801, batchHandle, first, last);
 }
 
 // ===================================================================== the nesting marker

@@ -80,31 +80,6 @@ const TwoLanguageText* OnEntityText(ObjectId entity) {
 
 }  // namespace
 
-int ClassifyPickedSelection(const host::db::EntityName& set, int& length) {
-    const std::vector<ObjectId> ids = host::ed::selectionIds(set);
-    length = static_cast<int>(ids.size());
-    if (ids.empty()) return kPickNothing;
-    if (ids.size() > 1) return kPickAmbiguous;
-    int code = kPickNoCurve;
-    for (ObjectId id : ids) {
-        const int type = GetEntityTypeCodeByName(host::db::idToName(id));
-        if (type == kEntityPoint) return kPickProcessedPoint;
-        if (type == kEntityLine || type == kEntityArc || type == kEntityPolyline || type == kEntityCircle) code = type;
-    }
-    return code;
-}
-
-void ShowPickMessage(int code) {
-    if (code >= kEntityLine && code <= kEntityCircle) return;
-    if (code == kPickAmbiguous) {
-        PrintLocalized(kPickAmbiguousText);
-    } else if (code == kPickProcessedPoint) {
-        PrintLocalized(kPickProcessedText);
-    } else {
-        PrintLocalized(kPickNothingText);
-    }
-}
-
 int LineLeadPoints(const Point3d& start, const Point3d& end, const Point3d& side, SideLeadPoints& leads) {
     const double cross = (end.x - start.x) * (side.y - start.y) - (end.y - start.y) * (side.x - start.x);
     const int code = cross > 0.0 ? kSideLeft : kSideRight;
@@ -175,74 +150,8 @@ double SnapPickToEntity(ObjectId entity, const Point3d& picked, Point3d& snapped
     return std::hypot(picked.x - snapped.x, picked.y - snapped.y);
 }
 
-int SelectEntitiesAtPoint(const Point3d& point, host::db::EntityName& set) {
-    const host::db::Database* db = host::db::workingDatabase();
-    if (db == nullptr) return 0;
-    std::vector<ObjectId> ids;
-    {
-        ObjectPtr<host::db::BlockTableRecord> space(db->modelSpaceId(), OpenMode::Read);
-        if (!space) return 0;
-        ids = space->entityIds();
-    }
-    int count = 0;
-    for (ObjectId id : ids) {
-        Point3d start, end;
-        {
-            ObjectPtr<host::db::Entity> e(id, OpenMode::Read);
-            if (!e) continue;
-            if (const auto* line = host::db::objectCast<const host::db::Line*>(e.get())) {
-                start = line->start(), end = line->end();
-            } else if (const auto* arc = host::db::objectCast<const host::db::Arc*>(e.get())) {
-                start = arc->startPoint(), end = arc->endPoint();
-            } else if (const auto* circle = host::db::objectCast<const host::db::Circle*>(e.get())) {
-                start = end = circle->center() + host::ge::Vector3d(circle->radius(), 0.0, 0.0);
-            } else if (const auto* p = host::db::objectCast<const host::db::PointEntity*>(e.get())) {
-                start = end = p->position();
-            } else {
-                continue;
-            }
-        }
-        if (!start.isEqualTo(point) && !end.isEqualTo(point)) continue;
-        const host::db::EntityName name = host::db::idToName(id);
-        host::db::EntityName grown;
-        if (host::ed::ssAdd(&name, count == 0 ? nullptr : &set, grown) != host::db::RTNORM) continue;
-        set = grown;
-        ++count;
-    }
-    return count;
-}
-
 int PickProcessedContourGroup(std::string& groupName) {
     // The one pick of a processed contour: a pick on the contour or on any line of its path takes its group, and a
     // pick that finds none says why. Before, a pick of anything off the path layer ended here without a word.
     return PickPathGroup(Localized(kChooseProcessedContourPrompt), groupName) != 0 ? 0 : 1;
-}
-
-int ResetCamLayerEntityStyles() {
-    const host::db::Database* db = host::db::workingDatabase();
-    if (db == nullptr) return 0;
-    std::vector<ObjectId> ids;
-    {
-        ObjectPtr<host::db::BlockTableRecord> space(db->modelSpaceId(), OpenMode::Read);
-        if (!space) return 0;
-        ids = space->entityIds();
-    }
-    const int heatColour = ColourIndexOf(LaserSettings().ColorHeatTreatmentLine);
-    for (ObjectId id : ids) {
-        ObjectPtr<host::db::Entity> e(id, OpenMode::Write);
-        if (!e) continue;
-        const std::string layer = e->layer();
-        if (layer == "NoCloseLine" || layer == "EngraveLine" || layer == "EngraveAndMarkLine" || layer == "MarkLine" ||
-            layer == "NoLeadIn" || layer == "CommonLine" || layer == "InsideCutLine") {
-            e->setLinetype("ByLayer");
-            e->setColorIndex(256);
-        } else if (layer == "HeatTreatmentLine") {
-            e->setLinetype("Continuous");
-            if (heatColour >= 0) e->setColorIndex(heatColour);
-        } else if (layer == "JumperLine") {
-            if (e->setLinetype("JumperLine") != host::db::Status::Ok) e->setLinetype("ByLayer");
-            e->setColorIndex(256);
-        }
-    }
-    return 0;
 }

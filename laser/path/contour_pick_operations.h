@@ -1,26 +1,12 @@
 // Operations for building the path of one picked contour step by step, from a picked entity and a side point: the
-// classification of a pick, its messages, the side the contour is processed from and the lead points on that side,
-// the snap of a pick onto its entity, the entities at a point, the pick of a processed contour's group, and the
-// reset of the styles of the entities on the module's layers. No command reaches them.
+// side the contour is processed from and the lead points on that side, the snap of a pick onto its entity, and the
+// pick of a processed contour's group.
 #pragma once
 
 #include <string>
 
 #include "host/db/ids.h"
 #include "host/ge/point.h"
-
-// Codes of ClassifyPickedSelection (1 to 4 are the entity types: line, arc, polyline, circle).
-inline constexpr int kPickNothing = 0;
-inline constexpr int kPickAmbiguous = 5;
-inline constexpr int kPickProcessedPoint = 6;
-inline constexpr int kPickNoCurve = 7;
-
-// Classifies the entities of a selection set: kPickNothing for an empty set, kPickAmbiguous for more than one
-// entity, kPickProcessedPoint when a point is among them, else the type code (1 to 4) of the last line, arc,
-// polyline or circle, or kPickNoCurve. `length` receives the set's length.
-int ClassifyPickedSelection(const host::db::EntityName& set, int& length);
-// Shows the message of a classification code (nothing for 1 to 4).
-void ShowPickMessage(int code);
 
 // The lead-in and lead-out points of a contour processed from one side.
 struct SideLeadPoints {
@@ -50,14 +36,6 @@ int AskContourSide(host::db::ObjectId entity, SideLeadPoints& leads, int& sideCo
 double SnapPickToEntity(host::db::ObjectId entity, const host::ge::Point3d& picked, host::ge::Point3d& snapped,
                         bool& onEntity);
 
-// Puts into a new selection set every drawn line, arc, circle or point that starts or ends at `point` (within the
-// host's tolerance). Answers the number of entities (0: no set was made).
-int SelectEntitiesAtPoint(const host::ge::Point3d& point, host::db::EntityName& set);
-
 // Asks for a processed contour as PickPathGroup does (a pick on the contour or on its path takes its group; any
 // other pick is asked again with the reason). Answers 0 with the group's name, 1 when the user ended.
 int PickProcessedContourGroup(std::string& groupName);
-
-// The entities on the module's layers get their layer's colour and line type again (heat treatment: its own colour
-// and Continuous; jumper lines: the JumperLine line type). Answers 0.
-int ResetCamLayerEntityStyles();

@@ -606,8 +606,3 @@ void BoxOfSegmentWithMargin(const Point3d& p, const Point3d& q, double margin, P
     widen(p.x, q.x, boxMin.x, boxMax.x);
     widen(p.y, q.y, boxMin.y, boxMax.y);
 }
-
-bool CountCrossings(const host::db::Entity& a, const host::db::Entity& b, int& count) {
-    count = static_cast<int>(a.intersectWith(b).size());
-    return count > 0;
-}

@@ -127,9 +127,6 @@ int PreferLeadPlan(LeadInPlan& best, const LeadInPlan& candidate, int& bestScore
 void BoxOfSegmentWithMargin(const host::ge::Point3d& p, const host::ge::Point3d& q, double margin,
                             host::ge::Point3d& boxMin, host::ge::Point3d& boxMax);
 
-// Whether two entities cross (points on both); `count` gets the number of points.
-bool CountCrossings(const host::db::Entity& a, const host::db::Entity& b, int& count);
-
 // `from` moved by `length` along `angle` (z 0).
 host::ge::Point3d PointAtAngle(const host::ge::Point3d& from, double angle, double length);
 

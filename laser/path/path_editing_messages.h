@@ -80,13 +80,6 @@ inline constexpr TwoLanguageText kLeadInPrompt{"\n\rTo change property of Leadin
 inline constexpr TwoLanguageText kSelectContoursPrompt{"\n\rSelect contours", "\n\rВыберите контуры"};
 
 // The pick of one contour, step by step.
-inline constexpr TwoLanguageText kPickNothingText{"The object is not chosen.\nPlease repeat the input",
-                                                  "Объект не выбран.\nПовторите ввод"};
-inline constexpr TwoLanguageText kPickAmbiguousText{
-    "In the specified point there are some objects - there is no unambiguity.\nPlease repeat the input",
-    "В указанной точке находится несколько объектов - выбор неоднозначен.\nПовторите ввод"};
-inline constexpr TwoLanguageText kPickProcessedText{"The chosen object is already processed.\nChoose an other contour.",
-                                                    "Выбранный объект уже обработан.\nВыберите другой контур."};
 inline constexpr TwoLanguageText kContourSidePrompt{"Specify from what side to process the contour\n",
                                                     "Укажите, с какой стороны обрабатывать контур\n"};
 inline constexpr TwoLanguageText kPointOnLineText{"The point cannot lie on a line.\nPlease repeat the input",

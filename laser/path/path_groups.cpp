@@ -224,8 +224,6 @@ void AddEntityToPathGroup(ObjectId id) {
     PutIntoGroup(id, DrawnMember{});
 }
 
-void AddLastEntityToPathGroup() { AddEntityToPathGroup(PathWriter().LastPathEntity); }
-
 void AppendPathHandleToken(ObjectId id) {
     std::string& text = PathWriter().PathDescriptionText;
     text += ' ';

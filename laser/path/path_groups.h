@@ -143,8 +143,6 @@ host::db::ObjectId AddPathArcCCW(const host::ge::Point3d& centre, const host::ge
 // Puts an entity made elsewhere (an arc by cadlib's AddArcByPoints, say) into the group as AddPathLine does and
 // makes it LastPathEntity; a null id does nothing. The current point is the caller's to move.
 void AddEntityToPathGroup(host::db::ObjectId id);
-// Puts LastPathEntity into the group.
-void AddLastEntityToPathGroup();
 
 // Appends " " and the handle of `id` to the description, or " N" for a null id.
 void AppendPathHandleToken(host::db::ObjectId id);

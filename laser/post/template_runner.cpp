@@ -543,14 +543,6 @@ std::string FormatAbsoluteValue(const PostprocessorRuntime& runtime, double valu
     return text;
 }
 
-double FormatIncrementalValue(const PostprocessorRuntime& runtime, double from, double to, std::string& text) {
-    const double d = OnGrid(runtime, to) - OnGrid(runtime, from);
-    text = host::sys::formatFixed(InOutputUnit(runtime, d), runtime.Decimals);
-    DropNegativeZero(text);
-    if (runtime.PlusSign == 1 && !text.empty() && text.front() != '-') text.insert(0, "+");
-    return d;
-}
-
 bool IsSameOutputValue(const PostprocessorRuntime& runtime, double a, double b) {
     return std::fabs(a - b) * runtime.ScaleXYZ * GridStepsPerJobUnit(runtime) < kSameSteps;
 }

@@ -120,11 +120,6 @@ void StartNcProgramState(NcOutputState& state, const PostprocessorRuntime& runti
 // converted to inches for "inc", printed with D decimals ("-0.000" never: a value that rounds to 0 is "0.000").
 std::string FormatAbsoluteValue(const PostprocessorRuntime& runtime, double value);
 
-// The increment from `from` to `to` after both were put on the grid; `text` gets it printed (with "+" for
-// positive values when PlusSign). Answers the increment before the inch conversion; exactly 0 when both lie on
-// the same grid step.
-double FormatIncrementalValue(const PostprocessorRuntime& runtime, double from, double to, std::string& text);
-
 // True when a and b print the same: |a - b| * scale is below 1.5 grid steps.
 bool IsSameOutputValue(const PostprocessorRuntime& runtime, double a, double b);
 

@@ -85,11 +85,3 @@ int FindInstanceOfReference(const CNestingState& state, int stock, const PartRef
     }
     return -1;
 }
-
-int FindInstanceOfType(const CNestingState& state, int stock, std::string_view blockName) {
-    const int count = InstanceCount(state);
-    for (int i = 0; i < count; ++i) {
-        if (OnSheetWithBlock(state.PartInstances[static_cast<std::size_t>(i)], stock, blockName)) return i;
-    }
-    return -1;
-}

@@ -36,7 +36,3 @@ bool SameRotation(double a, double b);
 // valid, whose type's block name is the reference's (case included), whose committed position is the insertion
 // point at precision 10000 and whose committed angle is the rotation at five decimals. -1 when none.
 int FindInstanceOfReference(const CNestingState& state, int stock, const PartReference& reference);
-
-// The first part instance on stock instance `stock` whose committed pose is valid and whose type's block name is
-// `blockName` (position and rotation not compared). -1 when none.
-int FindInstanceOfType(const CNestingState& state, int stock, std::string_view blockName);
