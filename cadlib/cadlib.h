@@ -5,7 +5,7 @@
 #include "cadlib/arc_construction.h"
 #include "cadlib/block_drag_jig.h"
 #include "cadlib/circle_intersections.h"
-#include "cadlib/command_frame.h"
+#include "cadlib/command_clock.h"
 #include "cadlib/corner_loops.h"
 #include "cadlib/extended_data.h"
 #include "cadlib/groups.h"

@@ -1,6 +1,6 @@
 // Host variable accessors, the drawing environment's save/change/restore against the host's variables, and the
 // command-frame helpers (elapsed time, CMDNAMES tests, pause prompt).
-#include "cadlib/command_frame.h"
+#include "cadlib/command_clock.h"
 #include "cadlib/drawing_environment.h"
 #include "cadlib/host_variables.h"
 #include "cadlib/messages.h"

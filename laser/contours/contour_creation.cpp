@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "cadlib/command_frame.h"
+#include "cadlib/command_clock.h"
 #include "cadlib/groups.h"
 #include "cadlib/host_commands.h"
 #include "cadlib/host_variables.h"

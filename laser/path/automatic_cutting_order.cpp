@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cadlib/command_frame.h"
+#include "cadlib/command_clock.h"
 #include "cadlib/host_commands.h"
 #include "cadlib/messages.h"
 #include "host/db/database.h"

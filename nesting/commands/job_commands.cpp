@@ -1,7 +1,7 @@
 // The job commands OpenFileNesting, StartNestingAdv and StartNestingRect.
 #include "nesting/commands/job_commands.h"
 
-#include "cadlib/command_frame.h"
+#include "cadlib/command_clock.h"
 #include "cadlib/drawing_environment.h"
 #include "cadlib/entity_access.h"
 #include "cadlib/host_commands.h"

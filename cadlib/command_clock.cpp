@@ -1,5 +1,6 @@
-// Elapsed time, current time, pause prompt and CMDNAMES tests for the library's commands.
-#include "cadlib/command_frame.h"
+// The clock and the running commands of a command's work: elapsed-time text, the current time, a pause prompt and
+// tests of the running commands (CMDNAMES).
+#include "cadlib/command_clock.h"
 
 #include <chrono>
 #include <ctime>
