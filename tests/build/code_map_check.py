@@ -23,7 +23,7 @@ import sys
 import tempfile
 
 SOURCE_SUFFIXES = (".cpp", ".h")
-SKIPPED_DIRS = {".git", "build", "roads-failures", "__pycache__"}
+SKIPPED_DIRS = {".git", "roads-failures", "__pycache__"}
 TEST_DIRS = {"tests", "module_tests"}
 PATH_SUFFIXES = (".cpp", ".h", ".md", ".py", ".sh", ".scr", ".dxf", ".MXT", ".txt", ".json", ".cmake", ".menu",
                  ".lin", ".nst", ".reg")
@@ -32,9 +32,15 @@ FUNCTION_NAME = re.compile(r"^[A-Za-z_~][A-Za-z0-9_]*(::[A-Za-z_~][A-Za-z0-9_]*)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
+def skipped(root, folder, name):
+    """Folders that are no part of the tree: git's, the build folders at the root, what a failed road kept."""
+    at_root = os.path.samefile(folder, root)
+    return name in SKIPPED_DIRS or (at_root and name.startswith("build"))
+
+
 def source_files(root):
     for folder, dirs, files in os.walk(root):
-        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build"))
+        dirs[:] = sorted(d for d in dirs if not skipped(root, folder, d))
         for name in sorted(files):
             if name.endswith(SOURCE_SUFFIXES):
                 yield os.path.relpath(os.path.join(folder, name), root)
@@ -115,7 +121,7 @@ def path_exists(root, token, names):
 def file_names(root):
     names = set()
     for folder, dirs, files in os.walk(root):
-        dirs[:] = [d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build")]
+        dirs[:] = [d for d in dirs if not skipped(root, folder, d)]
         names.update(files)
     return names
 
