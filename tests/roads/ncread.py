@@ -311,9 +311,10 @@ def check_cut_at(program, meaning, path_removed=0, order_by_hand=0):
             for p in full:
                 c = comps[k][p]
                 if c.get(41, 0.0) + c.get(42, 0.0) > 0.5 * sum(c.values()):
-                    faults.append(("contour set to %s cut through" % role, "%s (%s): pass %d cuts it with "
-                                   "compensation, as a contour cut out" % (at, meaning["loops"][k].get("kind", role),
-                                                                          p + 1), k))
+                    faults.append(("contour set to %s cut through" % role, "%s (%s, drawn as %s): pass %d cuts it "
+                                   "with compensation, as a contour cut out" % (
+                                       at, meaning["loops"][k].get("kind", role), meaning["loops"][k].get("how", "?"),
+                                       p + 1), k))
             continue
         if not full:
             most = max(cover[k]) if cuts else 0.0

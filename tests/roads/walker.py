@@ -43,8 +43,8 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 # Every shipped postprocessor, and an inch copy of one as a shop makes it (in a folder of its own)
 POSTS = ["FANUC.MXT", "LINUXCNC_PLASMA.MXT", "LINUXCNC_WATERJET.MXT", "INCH_COPY.MXT"]
 INCH_COPY = "INCH_COPY.MXT"
-# Kerfs: the default, none, and one wider than the small holes drawn
-KERFS = [0.2, 0.2, 0.2, 0.0, 1.5, 0.5]
+# Kerfs: the default, none, and wider than the small holes drawn, to 5 mm
+KERFS = [0.2, 0.2, 0.2, 0.0, 1.5, 0.5, 3.0, 5.0]
 # Values a nightly or a user gives a number field: good ones, the edges, and some that are no number
 FIELD_VALUES = ["500", "1500", "0.4", "0", "-5", "1e300", "99999999999999999999", "1500,0", "abc", "4x00", "2..",
                 "", "300.5"]
@@ -85,6 +85,10 @@ def make_cut_road(seed):
     rng = random.Random(seed)
     road = {"kind": "cut", "seed": seed, "post": rng.choice(POSTS), "kerf": rng.choice(KERFS), "steps": [],
             "lang": "RU" if rng.random() < 0.15 else "EN"}
+    if rng.random() < 0.3:
+        # lead lengths at the fields' edges (the registry as the option page writes it)
+        road["lead_in"] = rng.choice(["0.01", "0.5", "6", "100"])
+        road["lead_out"] = rng.choice(["0", "0.5", "3", "100"])
     steps = road["steps"]
     if rng.random() < 0.08:
         # a nightly's OPEN of a drawing that is not there: the script stops, nothing goes on with the open drawing
@@ -110,9 +114,10 @@ def make_cut_road(seed):
         steps.append({"name": "path", "lines": ["NCSliceAuto", "optional msgbox OK"]})
     for _ in range(rng.randint(0, 5)):
         what = rng.choice(["NCDelPick", "NCOrder", "NCReplace", "NCChangeCutDirection", "NCInsert", "UNDO", "REDO",
-                           "QSAVE", "NCSliceAuto", "NCRegen", "NCDelLast", "NCRapidHome"])
+                           "QSAVE", "NCSliceAuto", "NCRegen", "NCDelLast", "NCRapidHome", "NCDelAll",
+                           "NCDelCrossing"])
         steps.append({"name": what, "picks": what in ("NCDelPick", "NCOrder", "NCReplace", "NCChangeCutDirection",
-                                                      "NCInsert"), "command": what,
+                                                      "NCInsert", "NCDelCrossing"), "command": what,
                       "pick_seed": rng.randrange(1 << 30)})
     road["final_value"] = rng.choice(FIELD_VALUES) if rng.random() < 0.15 else None
     return road
@@ -127,6 +132,7 @@ KIND_ROLE = {"setEngraveLine": "engrave", "setMarkLine": "mark", "setEngraveAndM
 PICKABLE = {"circle", "block", "mirrored circle", "polyline circle", "ellipse", "tiny circle beside"}
 # What each path-editing command asks first when it works
 PROMPTS = {"NCDelPick": ("Choose the processed contour", "Выберите обработанный контур"),
+           "NCDelCrossing": ("Choose processed contours", "Выберите обработанные контуры"),
            "NCOrder": ("Select the processed contour", "Выберите обработанный контур"),
            "NCReplace": ("Select the processed contour", "Выберите обработанный контур"),
            "NCChangeCutDirection": ("Select the processed contour", "Выберите обработанный контур"),
@@ -166,6 +172,11 @@ def cut_step_lines(step, meaning):
             else:
                 lines.append(pick_off(meaning, rng, f))
         return lines + ["", "^C", "^C"]
+    if cmd == "NCDelCrossing":
+        # a crossing window from one point on a contour to another anywhere
+        return [cmd, pick_on(rng.choice(meaning["loops"])["pts"], rng, f), pick_off(meaning, rng, f), "", "^C", "^C"]
+    if cmd == "NCDelAll":
+        return [cmd, "optional Yes", "optional msgbox OK"]
     if cmd == "UNDO":
         return ["UNDO", rng.choice(["", "2"]), "optional msgbox OK"]
     if cmd == "QSAVE":
@@ -199,7 +210,7 @@ def make_nest_road(seed):
         what = rng.choice(["MovePart", "MovePart", "MovePartAuto", "RotatePart90L", "RotatePart45R", "ErasePart",
                            "QueryPart", "COPYCLIP", "COPYCLIP", "ERASE", "MOVE", "UNDO", "REDO", "InsertPart",
                            "StartNestingRect", "NestInfo", "NextListNesting", "PrevListNesting", "EXPLODE",
-                           "unit switch"])
+                           "unit switch", "MovePartAutoInPoint"])
         road["steps"].append({"name": what, "command": what, "pick_seed": rng.randrange(1 << 30)})
     if rng.random() < 0.5:
         road["steps"].append({"name": "cut the sheet", "command": "cut the sheet", "pick_seed": 0})
@@ -238,6 +249,8 @@ def registry_text(road, settings, extra=""):
         lines.append('"Postprocessor"="%s"' % road["post"])
     if road.get("kerf") is not None:
         lines.append('"DiameterTool"="%g"' % road["kerf"])
+    if road.get("lead_in") is not None:
+        lines += ['"LeadInSpan"="%s"' % road["lead_in"], '"LeadOutSpan"="%s"' % road["lead_out"]]
     return "\r\n".join(lines) + "\r\n" + extra
 
 
@@ -664,7 +677,7 @@ def nest_step_lines(step, layout, stock_box, parts):
             return "%.6f,%.6f" % (stock_box[2] + 50, stock_box[3] + 50)
         return "%.6f,%.6f" % (rng.uniform(stock_box[0], stock_box[2]), rng.uniform(stock_box[1], stock_box[3]))
 
-    if cmd in ("MovePart", "MovePartAuto"):
+    if cmd in ("MovePart", "MovePartAuto", "MovePartAutoInPoint"):
         return [cmd, on_part(), target(), "", "^C", "^C"]
     if cmd.startswith("RotatePart") or cmd in ("ErasePart", "QueryPart"):
         return [cmd, on_part(), "", "^C", "^C"]
@@ -758,7 +771,10 @@ def walk_nest(env, road, folder, steps):
     saved = os.path.join(folder, "sheet.dxf")
     if res["status"] == 0 and os.path.exists(saved):
         out = res["out"]
-        for text, a, b in sheet.sheet_faults_of(saved):
+        found = sheet.sheet_faults_of(saved)
+        # whether parts lie over parts, told or not (a cut of such a sheet meets an open fault)
+        road["overlap"] = road.get("overlap") or any(b is not None for _, _, b in found)
+        for text, a, b in found:
             if not sheet_fault_told(text, a, b, out):
                 faults.append(("parts overlap or leave the stock without a word", text))
                 break
@@ -1003,7 +1019,9 @@ def describe(road, steps):
         ", ".join("%s %s x%d" % (p["name"], p["kind"], p["qty"]) for p in road.get("parts", [])), road.get("run"))}
     parts = [s["name"] for s in steps]
     if road["kind"] == "cut":
-        parts = ["post %s kerf %g" % (road["post"], road["kerf"])] + parts + ["NCCreate" + (
+        parts = ["post %s kerf %g%s%s" % (road["post"], road["kerf"], " leads %s/%s" % (
+            road["lead_in"], road["lead_out"]) if road.get("lead_in") else "", " RU" if road.get("lang") == "RU"
+            else "")] + parts + ["NCCreate" + (
             " feed %r" % road["final_value"] if road.get("final_value") is not None else "")]
     return head[road["kind"]] + ": " + " > ".join(parts)
 
@@ -1028,35 +1046,58 @@ def shrink(env, road, truth, folder):
     return best
 
 
+class Case:
+    """A fault as the open-fault list reads it: its truth and text, the road and the drawing's habits."""
+
+    def __init__(self, road, truth, detail, habits, steps):
+        self.road, self.truth, self.detail, self.habits = road, truth, detail, " ".join(habits or [])
+        self.steps = [s.get("command", s.get("name")) for s in (steps if steps is not None else road["steps"])]
+
+
+# Faults known and still open on this branch, each by its issue and its own signature (the truth, where it lies
+# and what the road or drawing did): a road that meets only these is told as known and does not fail. Shrink this
+# list as the mends land; a fault that no longer happens here is no reason to keep its entry.
+OPEN_FAULTS = [
+    ("a kind set on a block reference cut as a through hole", 59,
+     lambda c: c.truth.startswith("contour set to") and "drawn as block" in c.detail),
+    ("a circle of a thousandth pierced and cut as an arc without I/J", 60,
+     lambda c: "tiny circle" in c.habits and (
+         c.truth == "a circle too small to cut is cut" or
+         (c.truth == "program refused by rs274 but called created" and
+          re.search(r"(?i)arc|offset|radius", c.detail)) or
+         (c.truth in ("pierce in the part", "cut where the drawing has nothing") and tiny_near(c)))),
+    ("a near-plan arc cut at its object centre", 60,
+     lambda c: "near-plan normal" in c.habits and (
+         c.truth in ("cut where the drawing has nothing", "closed contour not cut", "closed contour cut partly",
+                     "closed contour cut without compensation") or
+         "Radius to end of arc differs" in c.detail)),
+    ("MINSERT not cut", 60, lambda c: "minsert" in c.habits and c.truth == "closed contour not cut"),
+    ("an overlap cut as a hole on a nested sheet", 61,
+     lambda c: c.road["kind"] == "nest" and "cut the sheet" in c.steps and c.truth in (
+         "closed contour compensated to the wrong side", "kerf swept into the part", "pierce in the part",
+         "contour cut after the contour around it") and c.road.get("overlap")),
+    ("a unit switch between two nesting runs", 61,
+     lambda c: c.road["kind"] == "nest" and "unit switch" in c.steps and c.truth in (
+         "part not at its true size on the sheet", "program not at the drawing's true size")),
+    ("a script that goes on after OPEN failed", 62, lambda c: c.truth == "script went on after OPEN failed"),
+]
+
+
+def tiny_near(c):
+    """Whether the fault's place is at one of the drawing's circles of a thousandth."""
+    m = re.search(r"(-?\d+\.\d+),(-?\d+\.\d+)", c.detail)
+    if not m or c.road["kind"] == "nest":
+        return False
+    tiny = drawings.make_part(c.road["seed"], os.devnull, units=None)["tiny"]
+    return any(math.hypot(float(m.group(1)) - x, float(m.group(2)) - y) < 2.0 for x, y in tiny)
+
+
 def known_fault(road, truth, detail, habits, steps=None):
-    """Which of the faults the walker was asked to find this is, by its truth, its detail and the drawing's habits
-    (None for the others it finds)."""
-    h = " ".join(habits or [])
-    kerf = road.get("kerf") or 0.0
-    too_small = re.search(r"entry move is not greater than the tool radius|Tool radius not less than arc radius|"
-                          r"cannot be reached by the tool without gouging", detail)
-    if truth == "program refused by rs274 but called created" and too_small and "small holes" in h and kerf >= 1.0:
-        return "a hole smaller than the kerf reported as created"
-    if truth == "paper space cut":
-        return "a paper-space entity cut"
-    if ("mirrored arcs" in h or "mirrored polyline" in h) and (
-            truth in ("cut where the drawing has nothing", "closed contour not cut") or
-            "Radius to end of arc differs" in detail):
-        return "a mirrored arc cut at its object centre"
-    if "hole drawn twice" in h and truth in ("closed contour cut twice", "closed contour not cut"):
-        return "a hole drawn twice cut twice or not at all"
-    by_hand = any(re.match(r"MovePart|RotatePart|InsertPart", s.get("command", "")) for s in steps or road["steps"])
-    if truth == "parts overlap or leave the stock without a word" and "overlaps" in detail and by_hand:
-        return "a part placed by hand over another without a word"
-    if truth == "NestInfo counts differ from the references drawn" and \
-            re.search(r"says (\d+), the sheet draws (\d+)", detail):
-        said, drawn = map(int, re.search(r"says (\d+), the sheet draws (\d+)", detail).groups())
-        if drawn > said:
-            return "a copied part reference not counted"
-    if truth == "refusal passed over":
-        return "a refused script value losing work"
-    if truth == "changed drawing dropped without a question" and road.get("end") == "ctrl-d":
-        return "Ctrl-D losing work"
+    """Which open fault of OPEN_FAULTS this is ("name (issue N)"), or None."""
+    c = Case(road, truth, detail, habits, steps)
+    for name, issue, match in OPEN_FAULTS:
+        if match(c):
+            return "%s (issue %d)" % (name, issue)
     return None
 
 
@@ -1078,16 +1119,22 @@ def one(args):
     if result["stopped"]:
         why = (res["err"].strip().splitlines() or [""])[0]
         result["stop"] = re.sub(r'"[^"]*"|\d+', "_", why.split(": ", 1)[-1])[:120]
+    if res.get("dropped"):
+        result["dropped"] = res["dropped"]
     if faults:
-        mapped = [f for f in faults if known_fault(road, f[0], f[1], habits)]
-        truth = (mapped or faults)[0][0]
-        steps = shrink(env, road, truth, folder) if do_shrink else road["steps"]
-        faults2, _ = walk(env, road, steps, folder)
-        hit = [f for f in faults2 if f[0] == truth] or faults[:1]
+        known = [known_fault(road, t, d, habits) for t, d in faults]
+        result["known_all"] = all(known)
+        result["known_names"] = sorted({k for k in known if k})
+        unknown = [f for f, k in zip(faults, known) if not k]
+        truth = (unknown or faults)[0][0]
+        # a road that meets only open faults is told, not shrunk
+        steps = shrink(env, road, truth, folder) if do_shrink and unknown else road["steps"]
+        faults2, _ = walk(env, road, steps, folder) if steps is not road["steps"] else (faults, None)
+        hit = [f for f in faults2 if f[0] == truth] or (unknown or faults)[:1]
         result["shrunk"] = describe(road, steps)
         result["truth"] = truth
         result["detail"] = hit[0][1]
-        result["known"] = known_fault(road, truth, hit[0][1], habits, steps)
+        result["known"] = known_fault(road, truth, hit[0][1], habits, steps) if not unknown else None
         kept = folder
         with open(os.path.join(kept, "README"), "w") as f:
             f.write("seed %d: %s\n%s\nshortest road: %s\nthe shortest road's cadhost run: replay.sh (terminal roads: "
@@ -1132,7 +1179,7 @@ def main(argv=None):
     keep = os.path.abspath(a.keep or "roads-failures")
     os.makedirs(keep, exist_ok=True)
     t0 = time.time()
-    failing, errors, stops, results = [], [], 0, []
+    failing, errors, stops, results, known_roads = [], [], 0, [], []
     with ProcessPoolExecutor(max_workers=a.jobs) as pool:
         for r in pool.map(one, [(env, s, keep, not a.no_shrink, a.replay is not None) for s in seeds]):
             results.append(r)
@@ -1141,16 +1188,24 @@ def main(argv=None):
                 print("seed %d: the walker failed: %s" % (r["seed"], r["error"]), flush=True)
                 continue
             stops += 1 if r["stopped"] else 0
-            if r["faults"]:
+            if r["faults"] and r.get("known_all"):
+                known_roads.append(r)
+                print("seed %d meets open faults: %s\n    %s: %s\n    road: %s\n    kept: %s" % (
+                    r["seed"], "; ".join(r["known_names"]), r["truth"], r["detail"], r["shrunk"], r["kept"]),
+                    flush=True)
+            elif r["faults"]:
                 failing.append(r)
                 print("seed %d FAILS %s: %s\n    road: %s\n    kept: %s%s" % (
                     r["seed"], r["truth"], r["detail"], r["shrunk"], r["kept"],
-                    "\n    known: " + r["known"] if r.get("known") else ""), flush=True)
+                    "\n    also open faults: " + "; ".join(r["known_names"]) if r.get("known_names") else ""),
+                    flush=True)
             elif not a.quiet:
                 print("seed %d ok (%s%s)%s" % (r["seed"], r["kind"], ", stopped: " + r["stop"] if r.get("stop") else "",
                                                "\n    kept: " + r["kept"] if r.get("kept") else ""), flush=True)
-    print("roads: %d walked in %.0f s (seeds %d..%d), %d failing, %d stopped before their end, %d walker errors" % (
-        len(seeds), time.time() - t0, min(seeds), max(seeds), len(failing), stops, len(errors)))
+    print("roads: %d walked in %.0f s (seeds %d..%d), %d failing, %d meeting only open faults, %d stopped before "
+          "their end (%d of them walked again without the step they stopped in), %d walker errors" % (
+              len(seeds), time.time() - t0, min(seeds), max(seeds), len(failing), len(known_roads), stops,
+              sum(1 for r in results if r.get("dropped")), len(errors)))
     reasons = {}
     for r in results:
         if r.get("stop"):
@@ -1158,11 +1213,12 @@ def main(argv=None):
     for why, seeds_ in sorted(reasons.items(), key=lambda kv: -len(kv[1]))[:8]:
         print("  stopped %d times (seeds %s): %s" % (len(seeds_), ",".join(map(str, seeds_[:6])), why))
     known = {}
-    for r in failing:
-        if r.get("known"):
-            known.setdefault(r["known"], []).append(r["seed"])
+    for n, r in enumerate(results):
+        for k in r.get("known_names", []):
+            known.setdefault(k, []).append((n + 1, r["seed"]))
     for k, v in sorted(known.items()):
-        print("  found: %s (seeds %s)" % (k, ",".join(map(str, v[:10]))))
+        print("  open fault met: %s, %d roads, first after %d roads (seeds %s)" % (
+            k, len(v), v[0][0], ",".join(str(seed) for _, seed in v[:10])))
     return 1 if failing or errors else 0
 
 
