@@ -1,6 +1,7 @@
 """The walker's own readers checked on programs and sheets whose faults are known: a truth that cannot fail finds
 nothing, so each truth is shown failing on the fault it names and holding on the sound case."""
 
+import math
 import os
 import re
 import shutil
@@ -228,6 +229,22 @@ class Excuses(unittest.TestCase):
         self.assertEqual(walker.script_faults(dict(opened, status=1), [{"open_missing": True}], False), [])
 
 
+class Kinds(unittest.TestCase):
+    def test_a_hole_set_to_be_engraved_is_never_cut_through(self):
+        meaning = dict(PLATE, loops=[PLATE["loops"][0], dict(PLATE["loops"][1], how="block")], units="mm")
+        step = {"name": "setEngraveLine", "command": "setEngraveLine", "kind_pick": True, "pick_seed": 5}
+        for name, said, role in [("found", "Command: setEngraveLine\nSelect objects: 1 found\n", "engrave"),
+                                 ("missed", "Command: setEngraveLine\nSelect objects: 0 found\n", "hole")]:
+            with self.subTest(name):
+                after = walker.apply_kinds(meaning, [step], said)
+                self.assertEqual(after["loops"][1]["role"], role)
+        engraved = walker.apply_kinds(meaning, [step], "Command: setEngraveLine\n1 found\n")
+        self.assertEqual([t for t, _ in ncread.check_cut(program(HOLE_OFF, OUTLINE_OFF), engraved)],
+                         ["contour set to engrave cut through"])
+        on_line = HOLE_OFF.replace("G41 D01", "G40")
+        self.assertEqual(ncread.check_cut(program(on_line, OUTLINE_OFF), engraved), [])
+
+
 class SheetTruths(unittest.TestCase):
     def sheet(self, places):
         doc = ezdxf.new("R2000")
@@ -299,6 +316,49 @@ class SheetTruths(unittest.TestCase):
 
 
 class Drawings(unittest.TestCase):
+    def test_every_entity_lies_on_the_meaning_as_ezdxf_reads_it(self):
+        # MINSERT cells, near-plan normals, mirrored and block entities in world coordinates by ezdxf's own reading
+        from ezdxf import path as dxfpath
+        folder = tempfile.mkdtemp()
+        seen = set()
+        for seed in range(40):
+            name = os.path.join(folder, "d.dxf")
+            m = drawings.make_part(seed, name)
+            f = drawings.UNITS[m["units"]][1]
+            loops = [ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims")) for lp in m["loops"]]
+            # a rounded outline means what contour creation's repair leaves of it: its corners' points count too
+            loops += [ncread.Shape([tuple(p) for p in lp["pts"]], True) for lp in m["loops"]]
+            doc = ezdxf.readfile(name)
+            entities = []
+            for e in doc.modelspace():
+                if e.dxftype() == "INSERT":
+                    for one in (e.multi_insert() if e.mcount > 1 else [e]):
+                        entities += list(one.virtual_entities())
+                    seen.add("minsert" if e.mcount > 1 else "insert")
+                elif e.dxftype() in ("CIRCLE", "ARC", "LWPOLYLINE", "LINE", "ELLIPSE", "SPLINE", "POLYLINE"):
+                    entities.append(e)
+                    if e.dxftype() in ("CIRCLE", "ARC") and 0 < abs(e.dxf.extrusion.z) < 1 - 1e-15:
+                        seen.add("near-plan")
+            for e in entities:
+                pts = [(v.x * f, v.y * f) for v in dxfpath.make_path(e).flattening(0.001 / f)]
+                if e.dxftype() == "CIRCLE" and e.dxf.radius * f < 0.01:
+                    self.assertTrue(any(math.hypot(pts[0][0] - x, pts[0][1] - y) < 0.01 for x, y in m["tiny"]))
+                    seen.add("tiny")
+                    continue
+                if e.dxftype() == "SPLINE" or len(pts) < 2:
+                    continue
+                # ezdxf's paths draw arcs as cubic curves, off the arc by up to 3e-4 of its radius
+                xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+                tol = 0.01 + 3e-4 * max(max(xs) - min(xs), max(ys) - min(ys))
+                for x, y in pts[::11]:
+                    near = min([s.dist(x, y, 1.0) for s in loops] + [math.inf])
+                    on_open = any(ncread.Shape([tuple(p) for p in o], False).dist(x, y, 1.0) < tol
+                                  for o in m["opens"])
+                    self.assertTrue(near < tol or on_open, "seed %d: %s at %.4f,%.4f is %.4f off the meaning" % (
+                        seed, e.dxftype(), x, y, near))
+        self.assertEqual(seen, {"minsert", "insert", "near-plan", "tiny"})
+
+
     def test_the_same_seed_makes_the_same_drawing_and_meaning(self):
         folder = tempfile.mkdtemp()
         a = drawings.make_part(7, os.path.join(folder, "a.dxf"))

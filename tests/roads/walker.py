@@ -199,7 +199,8 @@ def make_nest_road(seed):
     for k in range(n):
         kind = rng.choice(["plate", "flange", "lshape", "frame", "rounded"])
         parts.append({"name": "part%d" % (k + 1), "kind": kind, "qty": rng.randint(1, 4),
-                      "seed": rng.randrange(1 << 30)})
+                      "seed": rng.randrange(1 << 30), "units": rng.choice(["mm", "mm", "mm", "inch"]),
+                      "simple": rng.random() < 0.7})
     if rng.random() < 0.2:
         # more than one sheet holds
         parts[0]["qty"] = rng.randint(8, 20)
@@ -627,7 +628,8 @@ def prepare_nest(env, road, folder):
     areas = {}
     for p in road["parts"]:
         path = os.path.join(folder, p["name"] + ".dxf")
-        m = drawings.make_part(p["seed"], path, kind=p["kind"], units="mm", for_nesting=True, simple=True)
+        m = drawings.make_part(p["seed"], path, kind=p["kind"], units=p.get("units", "mm"), for_nesting=True,
+                               simple=p.get("simple", True))
         areas[p["name"]] = max(abs(ncread.signed_area(lp["pts"])) for lp in m["loops"] if lp["role"] == "outline")
         w, h = m["size"]
         area += w * h * p["qty"]
