@@ -328,13 +328,25 @@ def stop_step(res):
     return where[n] if 0 <= n < len(where) else None
 
 
+# The command prompt, in either language
+PROMPT = r"(?:Command|Команда): "
+
+
 def command_block(out, command):
     """The transcript lines of the last run of `command`."""
-    at = out.rfind("Command: " + command)
-    if at < 0:
-        return None
-    end = out.find("Command: ", at + 9)
-    return out[at: end if end >= 0 else len(out)]
+    blocks = command_blocks(out, command)
+    return blocks[-1] if blocks else None
+
+
+def command_blocks(out, command):
+    """The transcript lines of every run of `command`, in order."""
+    starts = [m.start() for m in re.finditer(PROMPT + re.escape(command) + r"(?=\s|$)", out)]
+    ends = [m.start() for m in re.finditer(PROMPT, out)]
+    blocks = []
+    for at in starts:
+        end = next((e for e in ends if e > at), len(out))
+        blocks.append(out[at:end])
+    return blocks
 
 
 def plain_claim(block):
@@ -470,17 +482,6 @@ def judge_program(prog, text, block, meaning, kerf, folder, removed_told, order_
     return [(t, d) for t, d, w in faults if not excused(t, w, named, meaning, near)]
 
 
-def command_blocks(out, command):
-    """The transcript lines of every run of `command`, in order."""
-    blocks = []
-    at = out.find("Command: " + command + "\n")
-    while at >= 0:
-        end = out.find("Command: ", at + 9)
-        blocks.append(out[at: end if end >= 0 else len(out)])
-        at = out.find("Command: " + command + "\n", at + 9)
-    return blocks
-
-
 def apply_kinds(meaning, steps, out):
     """The meaning as the road's kind commands leave it: each kind step whose pick found its hole (the selection says
     how many it found) makes the hole engraved, marked or cut on its line."""
@@ -493,7 +494,7 @@ def apply_kinds(meaning, steps, out):
         nth = seen.get(s["command"], 0)
         seen[s["command"]] = nth + 1
         runs = command_blocks(out, s["command"])
-        if k is None or nth >= len(runs) or not re.search(r"\b1 found|найден\w*:? 1\b", runs[nth]):
+        if k is None or nth >= len(runs) or not re.search(r"\b1 found|Найдено: 1\b", runs[nth]):
             continue
         role = KIND_ROLE[s["command"]]
         if role == "on line":
