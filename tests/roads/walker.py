@@ -324,6 +324,9 @@ def stop_step(res):
     if not m:
         return None
     n = int(m.group(1)) - 1
+    if "does not answer the message box" in text:
+        # the box is the previous command's: the line that stopped was the one after it
+        n -= 1
     where = res.get("line_steps") or []
     return where[n] if 0 <= n < len(where) else None
 
@@ -431,7 +434,8 @@ NAMED_KIND = {
     "contour cut after the contour around it": r"cut after the contour around it|после охватывающего",
     "cut where the drawing has nothing": r"a cut where no path group cuts|резка там, где",
     "pierce in the part": r"pierce|into the part|in the part|в деталь|в детали|врез",
-    "kerf swept into the part": r"into the part|in the part|through the part|в деталь|в детали",
+    "kerf swept into the part": r"into the part|in the part|through the part|в деталь|в детали|"
+                                r"is cut on its line|режется по линии|without kerf compensation|без коррекции",
 }
 # NCOrder's word that it put a contour before one inside it
 ORDER_TOLD = re.compile(r"is now cut before contour \d+ inside it|теперь режется раньше контура")
@@ -479,7 +483,25 @@ def judge_program(prog, text, block, meaning, kerf, folder, removed_told, order_
         faults += ncread.kerf_faults(canon[0], meaning, kerf, tol)
     named = named_faults(block, f)
     near = max(1.0, kerf)
-    return [(t, d) for t, d, w in faults if not excused(t, w, named, meaning, near)]
+    kept = []
+    for t, d, w in faults:
+        if excused(t, w, named, meaning, near):
+            continue
+        if t == "program refused by rs274 but called created" and WRITTEN_WITH_FAULTS.search(block or "") and any(
+                re.search(words, d) and any(re.search(said, text) for text, _, _ in named)
+                for words, said in RS274_NAMED):
+            continue
+        kept.append((t, d))
+    return kept
+
+
+# rs274's refusals and the words of NCCreate's check that name the same fault (then the program is not called
+# created, and the refusal is told)
+RS274_NAMED = [
+    (r"entry move is not greater than the tool radius", r"not longer than the kerf radius|не длиннее радиуса реза"),
+    (r"without gouging|Tool radius not less than arc radius",
+     r"cannot reach without cutting into the part|not larger than the kerf radius|не дойдёт|не больше радиуса реза"),
+]
 
 
 def apply_kinds(meaning, steps, out):
@@ -757,12 +779,17 @@ def walk_nest(env, road, folder, steps):
     stock_box = (0.0, 0.0, float(w), float(h))
     lines = nest_head(road)
     line_steps = [-1] * len(lines)
+    cut = None
     for n, s in enumerate(steps):
         more = nest_step_lines(s, layout, stock_box, road["parts"])
+        if s["command"] == "cut the sheet":
+            # the sheet is saved, then opened by a new run of cadhost and cut there (so that the sheet the truths
+            # read is the one that was cut, before the cut drew its contours and path into it)
+            cut = more[3:]
+            continue
         lines += more
         line_steps += [n] * len(more)
-    if not any(s["command"] == "cut the sheet" for s in steps):
-        lines += ["NestInfo", "dlg show", "dlg ok"]
+    lines += ["NestInfo", "dlg show", "dlg ok"]
     with open(os.path.join(folder, "road.scr"), "w") as f:
         f.write("\n".join(lines) + "\n")
     before = snapshot(folder)
@@ -770,8 +797,18 @@ def walk_nest(env, road, folder, steps):
                             "road.scr", "--save", "sheet.dxf"], folder)
     res["line_steps"] = line_steps
     faults += common_faults(res)
-    faults += file_faults(before, snapshot(folder), {"sheet.dxf", "road.scr", "sheet.nc"})
+    faults += file_faults(before, snapshot(folder), {"sheet.dxf", "road.scr"})
     saved = os.path.join(folder, "sheet.dxf")
+    cut_res = None
+    if cut and res["status"] == 0 and os.path.exists(saved):
+        with open(os.path.join(folder, "cut.scr"), "w") as f:
+            f.write("\n".join(cut) + "\n")
+        before = snapshot(folder)
+        cut_res = run_cadhost(env, ["sheet.dxf", "--load", "laser,nesting", "--install", env.data, "--registry",
+                                    REG, "--script", "cut.scr", "--save", "cut.dxf"], folder)
+        faults += common_faults(cut_res)
+        faults += file_faults(before, snapshot(folder), {"cut.dxf", "cut.scr", "sheet.nc"})
+        res = dict(res, out=res["out"] + cut_res["out"], err=res["err"] + cut_res["err"], cmd=cut_res["cmd"])
     if res["status"] == 0 and os.path.exists(saved):
         out = res["out"]
         found = sheet.sheet_faults_of(saved)
@@ -810,9 +847,10 @@ def walk_nest(env, road, folder, steps):
                     faults.append(("NestInfo counts differ from the references drawn",
                                    "%s: drawn %d times, NestInfo does not name it" % (name, counts[name])))
         # the sheet cut: every part at its true size, once, on the right side, nothing into another part
-        block = command_block(out, "NCCreate")
+        block = command_block(cut_res["out"], "NCCreate") if cut_res else None
         prog = os.path.join(folder, "sheet.nc")
         if block and (CREATED.search(block) or WRITTEN_WITH_FAULTS.search(block)) and os.path.exists(prog):
+            out = cut_res["out"]
             meaning = sheet.sheet_meaning(saved, unit)
             text = open(prog, encoding="utf-8", errors="replace").read()
             told = LEFT_OUT.search(block)
@@ -1078,12 +1116,30 @@ OPEN_FAULTS = [
     ("an overlap cut as a hole on a nested sheet", 61,
      lambda c: c.road["kind"] == "nest" and "cut the sheet" in c.steps and c.truth in (
          "closed contour compensated to the wrong side", "kerf swept into the part", "pierce in the part",
-         "contour cut after the contour around it") and c.road.get("overlap")),
+         "contour cut after the contour around it", "closed contour not cut", "closed contour cut twice") and
+     c.road.get("overlap")),
     ("a unit switch between two nesting runs", 61,
      lambda c: c.road["kind"] == "nest" and "unit switch" in c.steps and c.truth in (
          "part not at its true size on the sheet", "program not at the drawing's true size")),
     ("a script that goes on after OPEN failed", 62, lambda c: c.truth == "script went on after OPEN failed"),
 ]
+
+
+def lead_cannot_fit(c):
+    """Whether the fault lies at a hole too small for the lead-in the road asks for: a hole narrower than twice
+    the lead-in and the kerf (the lead-in is laid from outside it)."""
+    m = re.search(r"\(hole at (-?\d+\.\d+),(-?\d+\.\d+)\)", c.detail)
+    if not m or c.road["kind"] != "cut":
+        return False
+    meaning = drawings.make_part(c.road["seed"], os.devnull)
+    x, y = float(m.group(1)), float(m.group(2))
+    lead = float(c.road.get("lead_in") or 6.0)
+    for lp in meaning["loops"]:
+        if lp["role"] == "hole" and math.hypot(lp["pts"][0][0] - x, lp["pts"][0][1] - y) < 0.002:
+            shape = ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims"))
+            width = 4 * abs(shape.area()) / shape.length
+            return width < 2 * lead + (c.road.get("kerf") or 0.0)
+    return False
 
 
 def tiny_near(c):
