@@ -245,6 +245,44 @@ class Kinds(unittest.TestCase):
         self.assertEqual(ncread.check_cut(program(on_line, OUTLINE_OFF), engraved), [])
 
 
+class OpenFaults(unittest.TestCase):
+    """A road is told as meeting an open fault only by that fault's own signature."""
+
+    def test_signatures(self):
+        cut = {"kind": "cut", "seed": 1, "steps": [], "kerf": 0.2}
+        nest = {"kind": "nest", "seed": 1, "steps": [{"command": "unit switch"}, {"command": "cut the sheet"}]}
+        cases = [
+            ("a kind on a block reference", cut, "contour set to engrave cut through",
+             "hole at 1.000,2.000 (setEngraveLine, drawn as block): pass 2 cuts it", [], 59),
+            ("a kind on a plain circle", cut, "contour set to engrave cut through",
+             "hole at 1.000,2.000 (setEngraveLine, drawn as circle): pass 2 cuts it", [], None),
+            ("MINSERT uncut", cut, "closed contour not cut", "hole at 1,2: not cut (0% at most)", ["minsert"], 60),
+            ("an uncut hole elsewhere", cut, "closed contour not cut", "hole at 1,2: not cut", ["circle"], None),
+            ("a near-plan arc", cut, "program refused by rs274 but called created",
+             "Radius to end of arc differs from radius to start", ["near-plan normal 1e-09,0,-1"], 60),
+            ("a unit switch", nest, "part not at its true size on the sheet", "part1 at (0, 0): 1 mm2", [], 61),
+            ("a wrong size without a switch", dict(nest, steps=[]), "part not at its true size on the sheet",
+             "part1 at (0, 0): 1 mm2", [], None),
+            ("OPEN went on", cut, "script went on after OPEN failed", "", [], 62),
+            ("a crash", cut, "crash", "exit -11", ["minsert", "near-plan normal 0,1e-06,1"], None),
+        ]
+        for name, road, truth, detail, habits, issue in cases:
+            with self.subTest(name):
+                known = walker.known_fault(road, truth, detail, habits)
+                if issue is None:
+                    self.assertIsNone(known)
+                else:
+                    self.assertTrue(known and known.endswith("(issue %d)" % issue), known)
+
+    def test_a_stopped_road_names_the_step_it_stopped_in(self):
+        res = {"out": "", "err": "cadhost: road.scr, line 4: the input ended while NCOrder (started at road.scr, "
+                                 "line 3) waited for an answer", "line_steps": [0, 0, 1, 1, 2]}
+        self.assertEqual(walker.stop_step(res), 1)
+        res = {"out": "", "err": "road.scr, line 3: \"NCCreate\" does not answer the message box \"K\"",
+               "line_steps": [0, 1, 2]}
+        self.assertEqual(walker.stop_step(res), 1)
+
+
 class SheetTruths(unittest.TestCase):
     def sheet(self, places):
         doc = ezdxf.new("R2000")
