@@ -340,6 +340,13 @@ class SheetTruths(unittest.TestCase):
         doc.modelspace().add_lwpolyline([(20, 20), (60, 20), (60, 40), (20, 40)], close=True)
         doc.saveas(path)
         self.assertTrue(any("overlaps" in f for f in sheet.sheet_faults(path)))
+        # an exploded plate alone: its hole is its own, no part over another
+        path = self.sheet([])
+        doc = ezdxf.readfile(path)
+        doc.modelspace().add_lwpolyline([(100, 20), (180, 20), (180, 70), (100, 70)], close=True)
+        doc.modelspace().add_circle((140, 45), 10)
+        doc.saveas(path)
+        self.assertEqual(sheet.sheet_faults(path), [])
 
     def test_the_sheet_meaning_keeps_each_part_its_own(self):
         meaning = sheet.sheet_meaning(self.sheet([("plate", (10, 10)), ("disc", (20, 20))]))

@@ -72,6 +72,9 @@ class Shape:
         self.box = (min(xs), min(ys), max(xs), max(ys))
         self.loops = loops_of(segments)
 
+    def box_area(self):
+        return (self.box[2] - self.box[0]) * (self.box[3] - self.box[1])
+
     def inside(self, x, y):
         """Even-odd over every loop: in the material (holes are no material)."""
         c = False
@@ -142,11 +145,20 @@ def read_sheet(path):
         else:
             counts[name] += 1
             parts.append(shape)
-    for group in loops_of(loose):
-        xs = [c for g in group for c in (g[0], g[2])]
-        ys = [c for g in group for c in (g[1], g[3])]
-        if len(group) > 2 and max(xs) - min(xs) > 1e-3:
-            parts.append(Shape("exploded", group, (min(xs), min(ys))))
+    # the loops an EXPLODE left, each hole with the loop around it (one exploded part, material even-odd)
+    roots = []
+    groups = [g for g in loops_of(loose) if len(g) > 2]
+    groups.sort(key=lambda g: -Shape("", g).box_area())
+    for group in groups:
+        inner = Shape("", group)
+        home = next((r for r in roots if boxes_meet(r.box, inner.box) and r.box[0] <= inner.box[0] and
+                     r.box[2] >= inner.box[2] and r.inside(group[0][0], group[0][1])), None)
+        if home is None:
+            roots.append(Shape("exploded", group, (inner.box[0], inner.box[1])))
+        else:
+            home.segs = home.segs + group
+            home.loops.append(group)
+    parts += [r for r in roots if r.box[2] - r.box[0] > 1e-3]
     return stock, parts, counts
 
 

@@ -85,6 +85,8 @@ def make_cut_road(seed):
     rng = random.Random(seed)
     road = {"kind": "cut", "seed": seed, "post": rng.choice(POSTS), "kerf": rng.choice(KERFS), "steps": [],
             "lang": "RU" if rng.random() < 0.15 else "EN"}
+    # (drawn apart from the road's own sequence, so that a seed's road stays the road it was)
+    road["two_runs"] = random.Random(seed * 7 + 1).random() < 0.1
     if rng.random() < 0.3:
         # lead lengths at the fields' edges (the registry as the option page writes it)
         road["lead_in"] = rng.choice(["0.01", "0.5", "6", "100"])
@@ -549,20 +551,46 @@ def walk_cut(env, road, folder, steps):
         bad = bad or s.get("bad", False)
         if s.get("command") == "QSAVE":
             writes.add("part.dxf")
-    if not asks(env, folder, reg, lines, "NCCreate", "File dialog"):
+    has_path = asks(env, folder, reg, lines, "NCCreate", "File dialog")
+    # now and then the drawing is saved and the program made by a new run of cadhost on it
+    two_runs = has_path and road.get("two_runs") and not any(s.get("open_missing") for s in steps)
+    head = lines
+    if two_runs:
+        head = lines + ["QSAVE", "optional Yes"]
+        lines = []
+        writes.add("part.dxf")
+    if not has_path:
         lines += ["NCCreate", "optional msgbox OK"]
     else:
         lines += finale_lines(road)
         bad = bad or road.get("final_value") in BAD_TEXTS
+    faults = []
+    if two_runs:
+        with open(os.path.join(folder, "first.scr"), "w") as f:
+            f.write("\n".join(head) + "\n")
+        before = snapshot(folder)
+        first = run_cadhost(env, ["part.dxf", "--load", "laser,nesting", "--install", env.data, "--registry", REG,
+                                  "--script", "first.scr"], folder)
+        faults += common_faults(first)
+        faults += file_faults(before, snapshot(folder), writes | {"first.scr"})
+        writes.add("first.scr")
     script = "\n".join(lines) + "\n"
     with open(os.path.join(folder, "road.scr"), "w") as f:
         f.write(script)
     before = snapshot(folder)
     res = run_cadhost(env, ["part.dxf", "--load", "laser,nesting", "--install", env.data, "--registry", REG,
                             "--script", "road.scr", "--save", "saved.dxf"], folder)
-    res["line_steps"] = line_steps
+    if two_runs:
+        res["line_steps"] = []
+        if first["status"] == 0 and "NCCreate" in (res["out"] + res["err"]) and \
+                not re.search(r"File dialog", command_block(res["out"], "NCCreate") or ""):
+            faults.append(("cutting path lost by QSAVE and a new run", "the path NCCreate found before QSAVE is "
+                           "not there in a new run of cadhost on the saved drawing"))
+        res = dict(res, out=first["out"] + res["out"], err=first["err"] + res["err"])
+    else:
+        res["line_steps"] = line_steps
     writes.add("saved.dxf")
-    faults = common_faults(res)
+    faults += common_faults(res)
     faults += file_faults(before, snapshot(folder), writes)
     faults += script_faults(res, steps, bad)
     contours = command_block(res["out"], "NCCreateContour")
