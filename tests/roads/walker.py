@@ -1149,6 +1149,9 @@ OPEN_FAULTS = [
     ("a unit switch between two nesting runs", 61,
      lambda c: c.road["kind"] == "nest" and "unit switch" in c.steps and c.truth in (
          "part not at its true size on the sheet", "program not at the drawing's true size")),
+    ("an exploded part reference hidden from the overlap check", 61,
+     lambda c: c.road["kind"] == "nest" and "EXPLODE" in c.steps and
+     c.truth == "parts overlap or leave the stock without a word" and "exploded #" in c.detail),
     ("a script that goes on after OPEN failed", 62, lambda c: c.truth == "script went on after OPEN failed"),
 ]
 
