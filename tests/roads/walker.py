@@ -444,10 +444,13 @@ ORDER_TOLD = re.compile(r"is now cut before contour \d+ inside it|теперь �
 
 
 def named_faults(block, f):
-    """The faults NCCreate's check names, as (text, x, y) in millimetres."""
+    """The faults NCCreate's check names, as (text, x, y) in millimetres. The check prints its points in the job's
+    unit, which is the drawing's or the program's: each point is taken in the drawing's unit `f`, in millimetres and
+    in inches (a point still has to lie on the very contour of the fault)."""
     out = []
     for m in NAMED_AT.finditer(block or ""):
-        out.append((m.group(3), float(m.group(1)) * f, float(m.group(2)) * f))
+        for scale in sorted({f, 1.0, 25.4}):
+            out.append((m.group(3), float(m.group(1)) * scale, float(m.group(2)) * scale))
     return out
 
 
@@ -875,7 +878,9 @@ def walk_nest(env, road, folder, steps):
                     faults.append(("NestInfo counts differ from the references drawn",
                                    "%s: drawn %d times, NestInfo does not name it" % (name, counts[name])))
         # the sheet cut: every part at its true size, once, on the right side, nothing into another part
-        block = command_block(cut_res["out"], "NCCreate") if cut_res else None
+        # a sheet whose parts are not at their size is no measure of its cut
+        sized = not any(t == "part not at its true size on the sheet" for t, _ in faults)
+        block = command_block(cut_res["out"], "NCCreate") if cut_res and sized else None
         prog = os.path.join(folder, "sheet.nc")
         if block and (CREATED.search(block) or WRITTEN_WITH_FAULTS.search(block)) and os.path.exists(prog):
             out = cut_res["out"]
