@@ -1149,7 +1149,8 @@ OPEN_FAULTS = [
     ("an overlap cut as a hole on a nested sheet", 61,
      lambda c: c.road["kind"] == "nest" and "cut the sheet" in c.steps and c.truth in (
          "closed contour compensated to the wrong side", "kerf swept into the part", "pierce in the part",
-         "contour cut after the contour around it", "closed contour not cut", "closed contour cut twice") and
+         "contour cut after the contour around it", "closed contour not cut", "closed contour cut twice",
+         "closed contour cut partly") and
      c.road.get("overlap")),
     ("a unit switch between two nesting runs", 61,
      lambda c: c.road["kind"] == "nest" and "unit switch" in c.steps and c.truth in (
