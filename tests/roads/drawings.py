@@ -185,7 +185,8 @@ class Part:
         else:
             kind = rng.choice(["circle", "circle", "mirrored circle", "mirrored arcs", "arcs", "block", "twice",
                                "polyline circle", "nearly closed", "exporter point", "spline", "ellipse",
-                               "mirrored polyline", "near-plan arcs", "minsert", "tiny circle beside"])
+                               "mirrored polyline", "near-plan arcs", "minsert", "tiny circle beside",
+                               "few vertices", "oval ellipse"])
         (dx, dy), dr = self.d(cx, cy), self.s(r)
         ref = circle_points(cx, cy, r)
         prims = [("arc", cx, cy, r, 0.0, 2 * math.pi)]
@@ -299,6 +300,19 @@ class Part:
                     self.loop("hole", circle_points(hx, hy, q), depth, [("arc", hx, hy, q, 0.0, 2 * math.pi)])
                     self.loops[-1]["how"] = kind
             return
+        elif kind == "few vertices":
+            # a small hole as an exporter writes it: a polygon of 3 to 8 vertices
+            n = rng.randint(3, 8)
+            ref = circle_points(cx, cy, r, n)
+            self.msp.add_lwpolyline([self.d(x, y) for x, y in ref], close=True)
+            prims = None
+            kind = "few vertices (%d)" % n
+        elif kind == "oval ellipse":
+            ratio = rng.uniform(0.4, 0.9)
+            self.msp.add_ellipse((dx, dy, 0), major_axis=(dr, 0, 0), ratio=ratio)
+            ref = [(cx + r * math.cos(2 * math.pi * i / 480), cy + ratio * r * math.sin(2 * math.pi * i / 480))
+                   for i in range(480)]
+            prims = None
         elif kind == "tiny circle beside":
             # a hole and, beside it in the material, a circle of a thousandth or less (an exporter's dot): too
             # small to cut, never pierced
@@ -327,6 +341,25 @@ class Part:
     def slot(self, cx, cy, length, r, depth=1):
         p0, p1 = self.d(cx - length / 2, cy - r), self.d(cx + length / 2, cy - r)
         p2, p3 = self.d(cx + length / 2, cy + r), self.d(cx - length / 2, cy + r)
+        if self.rng.random() < 0.25 and length > 2.5 * r:
+            # ends that bulge into the slot (concave)
+            self.msp.add_lwpolyline([(*p0, 0, 0, 0), (*p1, 0, 0, -1), (*p2, 0, 0, 0), (*p3, 0, 0, -1)],
+                                    format="xyseb", close=True)
+            self.habit("slot with concave ends")
+            pts = []
+            for i in range(19):
+                a = 3 * math.pi / 2 - math.pi * i / 18
+                pts.append((cx + length / 2 + r * math.cos(a), cy + r * math.sin(a)))
+            for i in range(19):
+                a = math.pi / 2 - math.pi * i / 18
+                pts.append((cx - length / 2 + r * math.cos(a), cy + r * math.sin(a)))
+            self.loop("hole", pts, depth, [
+                ("arc", cx + length / 2, cy, r, math.pi / 2, math.pi),
+                ("line", cx + length / 2, cy + r, cx - length / 2, cy + r),
+                ("arc", cx - length / 2, cy, r, -math.pi / 2, math.pi),
+                ("line", cx - length / 2, cy - r, cx + length / 2, cy - r)])
+            self.loops[-1]["how"] = "concave slot"
+            return
         if self.rng.random() < 0.5:
             self.msp.add_lwpolyline([(*p0, 0, 0, 0), (*p1, 0, 0, 1), (*p2, 0, 0, 0), (*p3, 0, 0, 1)],
                                     format="xyseb", close=True)
