@@ -539,6 +539,8 @@ def kerf_faults(canon, meaning, kerf, tol):
             d = s.dist(x, y, math.inf)
             if d < best:
                 best, at, which = d, "%s at %.3f,%.3f" % (lp["role"], s.pts[0][0], s.pts[0][1]), k
+                if lp["role"] not in ("outline", "hole"):
+                    at += " (%s, drawn as %s)" % (lp.get("kind", lp["role"]), lp.get("how", "?"))
         return at, which
 
     faults = []

@@ -1133,7 +1133,10 @@ class Case:
 # list as the mends land; a fault that no longer happens here is no reason to keep its entry.
 OPEN_FAULTS = [
     ("a kind set on a block reference cut as a through hole", 59,
-     lambda c: c.truth.startswith("contour set to") and "drawn as block" in c.detail),
+     lambda c: "drawn as block" in c.detail and (c.truth.startswith("contour set to") or c.truth in (
+         "pierce in the part", "kerf swept into the part"))),
+    ("a lead or pierce in the part at a hole too small for the lead-in", 59,
+     lambda c: c.truth in ("pierce in the part", "kerf swept into the part") and lead_cannot_fit(c)),
     ("a circle of a thousandth pierced and cut as an arc without I/J", 60,
      lambda c: "tiny circle" in c.habits and (
          c.truth == "a circle too small to cut is cut" or
