@@ -1137,6 +1137,9 @@ OPEN_FAULTS = [
          "pierce in the part", "kerf swept into the part"))),
     ("a lead or pierce in the part at a hole too small for the lead-in", 59,
      lambda c: c.truth in ("pierce in the part", "kerf swept into the part") and lead_cannot_fit(c)),
+    ("a lead-out of length 0 ending into a hole's start corner", 59,
+     lambda c: c.road.get("lead_out") == "0" and c.truth == "kerf swept into the part" and
+     "(hole at" in c.detail),
     ("a circle of a thousandth pierced and cut as an arc without I/J", 60,
      lambda c: "tiny circle" in c.habits and (
          c.truth == "a circle too small to cut is cut" or
