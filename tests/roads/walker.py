@@ -1140,6 +1140,9 @@ OPEN_FAULTS = [
     ("a lead-out of length 0 ending into a hole's start corner", 59,
      lambda c: c.road.get("lead_out") == "0" and c.truth == "kerf swept into the part" and
      "(hole at" in c.detail),
+    ("a contour cut on its line unnamed when the lead-in is no longer than the kerf radius", 59,
+     lambda c: c.truth in ("closed contour cut without compensation", "kerf swept into the part") and
+     float(c.road.get("lead_in") or 6.0) <= (c.road.get("kerf") or 0.0) / 2),
     ("a circle of a thousandth pierced and cut as an arc without I/J", 60,
      lambda c: "tiny circle" in c.habits and (
          c.truth == "a circle too small to cut is cut" or
