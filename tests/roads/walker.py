@@ -1219,6 +1219,11 @@ def one(args):
     if road["kind"] in ("cut", "term"):
         habits = drawings.make_part(road["seed"], os.devnull, units=("mm" if road["kind"] == "term" else None))[
             "habits"]
+    else:
+        # a job's habits are its part drawings'
+        for p in road["parts"]:
+            habits += drawings.make_part(p["seed"], os.devnull, kind=p["kind"], units=p.get("units", "mm"),
+                                         for_nesting=True, simple=p.get("simple", True))["habits"]
     result = {"seed": seed, "kind": road["kind"], "faults": faults, "habits": habits,
               "stopped": stopped(res), "road": describe(road, road["steps"])}
     if result["stopped"]:
