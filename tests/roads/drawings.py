@@ -11,6 +11,7 @@ this meaning, never with what the code under test made of the drawing.
 import math
 
 import ezdxf
+from ezdxf.math import OCS
 
 # $INSUNITS and millimetres per drawing unit. A drawing without units is taken as millimetres.
 UNITS = {"mm": (4, 1.0), "unitless": (0, 1.0), "inch": (1, 25.4), "cm": (5, 10.0)}
@@ -101,6 +102,7 @@ class Part:
         self.habits = []     # what the drawing does, for the report
         self.small_holes = 0
         self.simple = False
+        self.tiny = []       # circles too small to cut (their centres, world mm)
 
     # Drawing coordinates from a point in mm relative to the part's origin.
     def d(self, x, y):
@@ -183,7 +185,8 @@ class Part:
         else:
             kind = rng.choice(["circle", "circle", "mirrored circle", "mirrored arcs", "arcs", "block", "twice",
                                "polyline circle", "nearly closed", "exporter point", "spline", "ellipse",
-                               "mirrored polyline"])
+                               "mirrored polyline", "near-plan arcs", "minsert", "tiny circle beside",
+                               "few vertices", "oval ellipse"])
         (dx, dy), dr = self.d(cx, cy), self.s(r)
         ref = circle_points(cx, cy, r)
         prims = [("arc", cx, cy, r, 0.0, 2 * math.pi)]
@@ -267,8 +270,61 @@ class Part:
             kind = "spline hole (%s)" % how
         elif kind == "ellipse":
             self.msp.add_ellipse((dx, dy, 0), major_axis=(dr, 0, 0), ratio=1.0)
+        elif kind == "near-plan arcs":
+            # two arcs whose normal is float noise off the plan normal (or tilted by a hundredth), stored in object
+            # coordinates of that normal as CAD programs write them; seen from above they are the hole
+            normal = rng.choice([(1e-9, 0, -1), (0, 1e-6, -1), (0.01, 0, -0.99995), (1e-9, 0, 1), (0, 1e-6, 1)])
+            ocs = OCS(normal)
+            centre = ocs.from_wcs((dx, dy, 0))
+            split = rng.uniform(30, 330)
+            for s, e in ((0, split), (split, 360)):
+                angles = []
+                for a in (s, e):
+                    p = ocs.from_wcs((dx + dr * math.cos(math.radians(a)), dy + dr * math.sin(math.radians(a)), 0))
+                    angles.append(math.degrees(math.atan2(p[1] - centre[1], p[0] - centre[0])))
+                a0, a1 = angles if normal[2] > 0 else angles[::-1]
+                self.msp.add_arc(centre, dr, a0, a1, dxfattribs={"extrusion": normal})
+            self.habit("near-plan normal %g,%g,%g" % normal)
+        elif kind == "minsert":
+            # a block of one small circle inserted as rows and columns (MINSERT): every cell a hole
+            name = "GRID_%d" % len(self.doc.blocks)
+            blk = self.doc.blocks.new(name=name)
+            q = r / 3
+            blk.add_circle((0, 0), self.s(q))
+            self.msp.add_blockref(name, self.d(cx - r / 2, cy - r / 2), dxfattribs={
+                "row_count": 2, "column_count": 2, "row_spacing": self.s(r), "column_spacing": self.s(r)})
+            self.habit("minsert")
+            for i in range(2):
+                for j in range(2):
+                    hx, hy = cx - r / 2 + r * i, cy - r / 2 + r * j
+                    self.loop("hole", circle_points(hx, hy, q), depth, [("arc", hx, hy, q, 0.0, 2 * math.pi)])
+                    self.loops[-1]["how"] = kind
+            return
+        elif kind == "few vertices":
+            # a small hole as an exporter writes it: a polygon of 3 to 8 vertices
+            n = rng.randint(3, 8)
+            ref = circle_points(cx, cy, r, n)
+            self.msp.add_lwpolyline([self.d(x, y) for x, y in ref], close=True)
+            prims = None
+            kind = "few vertices (%d)" % n
+        elif kind == "oval ellipse":
+            ratio = rng.uniform(0.4, 0.9)
+            self.msp.add_ellipse((dx, dy, 0), major_axis=(dr, 0, 0), ratio=ratio)
+            ref = [(cx + r * math.cos(2 * math.pi * i / 480), cy + ratio * r * math.sin(2 * math.pi * i / 480))
+                   for i in range(480)]
+            prims = None
+        elif kind == "tiny circle beside":
+            # a hole and, beside it in the material, a circle of a thousandth or less (an exporter's dot): too
+            # small to cut, never pierced
+            self.msp.add_circle((dx, dy), dr)
+            tiny = rng.choice([1e-3, 5e-4, 1e-6])
+            tx, ty = cx + r * 1.5, cy
+            self.msp.add_circle(self.d(tx, ty), self.s(tiny))
+            self.tiny.append(self.w(tx, ty))
+            self.habit("tiny circle")
         self.habit(kind)
         self.loop("hole", ref, depth, prims)
+        self.loops[-1]["how"] = kind
         if on_line:
             self.loops[-1]["on_line"] = True
         if kind.startswith("spline"):
@@ -285,6 +341,25 @@ class Part:
     def slot(self, cx, cy, length, r, depth=1):
         p0, p1 = self.d(cx - length / 2, cy - r), self.d(cx + length / 2, cy - r)
         p2, p3 = self.d(cx + length / 2, cy + r), self.d(cx - length / 2, cy + r)
+        if self.rng.random() < 0.25 and length > 2.5 * r:
+            # ends that bulge into the slot (concave)
+            self.msp.add_lwpolyline([(*p0, 0, 0, 0), (*p1, 0, 0, -1), (*p2, 0, 0, 0), (*p3, 0, 0, -1)],
+                                    format="xyseb", close=True)
+            self.habit("slot with concave ends")
+            pts = []
+            for i in range(19):
+                a = 3 * math.pi / 2 - math.pi * i / 18
+                pts.append((cx + length / 2 + r * math.cos(a), cy + r * math.sin(a)))
+            for i in range(19):
+                a = math.pi / 2 - math.pi * i / 18
+                pts.append((cx - length / 2 + r * math.cos(a), cy + r * math.sin(a)))
+            self.loop("hole", pts, depth, [
+                ("arc", cx + length / 2, cy, r, math.pi / 2, math.pi),
+                ("line", cx + length / 2, cy + r, cx - length / 2, cy + r),
+                ("arc", cx - length / 2, cy, r, -math.pi / 2, math.pi),
+                ("line", cx - length / 2, cy - r, cx + length / 2, cy - r)])
+            self.loops[-1]["how"] = "concave slot"
+            return
         if self.rng.random() < 0.5:
             self.msp.add_lwpolyline([(*p0, 0, 0, 0), (*p1, 0, 0, 1), (*p2, 0, 0, 0), (*p3, 0, 0, 1)],
                                     format="xyseb", close=True)
@@ -348,7 +423,8 @@ class Part:
 
     def meaning(self):
         return {"units": self.units, "loops": self.loops, "opens": self.opens, "texts": self.texts,
-                "forbidden": self.forbidden, "habits": self.habits, "small_holes": self.small_holes}
+                "forbidden": self.forbidden, "habits": self.habits, "small_holes": self.small_holes,
+                "tiny": self.tiny}
 
 
 def inside(pts, x, y):

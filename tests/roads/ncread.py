@@ -198,13 +198,20 @@ def signed_area(points):
     return sum(points[k][0] * points[(k + 1) % n][1] - points[(k + 1) % n][0] * points[k][1] for k in range(n)) / 2
 
 
-def check_cut(program, meaning, path_removed=False, order_by_hand=False):
-    """What is wrong with the cut of `program` against the drawing's meaning: a list of (truth, text). With
-    `path_removed` the road took path groups away after its last automatic path, so a contour left uncut is the
-    user's choice; with `order_by_hand` the user set the order and was told of it."""
+def check_cut(program, meaning, path_removed=0, order_by_hand=0):
+    """What is wrong with the cut of `program` against the drawing's meaning: a list of (truth, text)."""
+    return [(t, d) for t, d, _ in check_cut_at(program, meaning, path_removed, order_by_hand)]
+
+
+def check_cut_at(program, meaning, path_removed=0, order_by_hand=0):
+    """The same as (truth, text, where), `where` the index of the loop of the meaning the fault is of (or None).
+    `path_removed` is how many contours the program says it leaves out (their path taken away): that many may be
+    uncut and no more (True: any); `order_by_hand` is how many times the user was told an outline is now cut
+    before a contour inside it: that many such faults are the user's."""
     faults = []
     cuts, _marks = passes(program)
     loops = [Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims")) for lp in meaning["loops"]]
+    cut_roles = ("outline", "hole")
     opens = [Shape([tuple(p) for p in o], False) for o in meaning["opens"]]
     size = max([max(s.box[2] - s.box[0], s.box[3] - s.box[1]) for s in loops] + [1.0])
     # Programs print a thousandth of a millimetre (or of an inch, 0.0254 mm); a converted spline may leave its
@@ -213,8 +220,10 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
     tol = max(0.02, 2.5 * printed_step(program))
     for s, lp in zip(loops, meaning["loops"]):
         s.tol = lp.get("tol", tol)
+    needed = [k for k, lp in enumerate(meaning["loops"]) if lp["role"] in cut_roles]
     if not cuts:
-        return [("closed contour not cut", "the program cuts nothing")] if loops and not path_removed else []
+        return [("closed contour not cut", "the program cuts nothing", None)] if needed and (
+            path_removed is not True and path_removed < len(needed)) else []
 
     # how long each pass cuts along each loop, in which direction, with which compensation
     cover = [[0.0] * len(cuts) for _ in loops]
@@ -234,7 +243,8 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
                     if dd < s.tol and dd < best:
                         best, where = dd, k
                 if where is None:
-                    if any(o.dist(x, y, tol) < tol for o in opens) or in_box(x, y, meaning["texts"]):
+                    if any(o.dist(x, y, tol) < tol for o in opens) or (
+                            move[5] == 40 and in_box(x, y, meaning["texts"])):
                         where = "open"
                 labels.append((where, x, y, move[5]))
                 on_drawing += where is not None
@@ -254,13 +264,13 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
         if not on:
             x, y = labels[0][1], labels[0][2]
             faults.append(("cut where the drawing has nothing",
-                           "pass %d cuts %.3f,%.3f where model space has no geometry" % (p + 1, x, y)))
+                           "pass %d cuts %.3f,%.3f where model space has no geometry" % (p + 1, x, y), (x, y)))
             continue
         inner = [n for n in stray if on[0] < n < on[-1]]
         if len(inner) * max(0.01, min(0.5, size / 400)) > 4 * tol + 1.0:
             x, y = labels[inner[0]][1], labels[inner[0]][2]
             faults.append(("cut where the drawing has nothing",
-                           "pass %d cuts through %.3f,%.3f off every contour" % (p + 1, x, y)))
+                           "pass %d cuts through %.3f,%.3f off every contour" % (p + 1, x, y), (x, y)))
     # the size: a program at a tenth or 25.4 times the drawing's size lies off the drawing almost everywhere, and
     # on the drawing scaled by that factor about the origin
     total = sum(len(sample_move(m, max(0.01, min(0.5, size / 400)))) for c in cuts for m in c)
@@ -272,21 +282,48 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
             hit = sum(1 for x, y in samples if any(t.dist(x, y, tol) < tol for t in scaled))
             if samples and hit > 0.8 * len(samples):
                 return [("program not at the drawing's true size", "the cut lies on the drawing scaled by %g" %
-                         factor)]
+                         factor, None)]
+    # a circle too small to cut is never pierced
+    for (tx, ty) in meaning.get("tiny", []):
+        for p, moves in enumerate(cuts):
+            if math.hypot(moves[0][0] - tx, moves[0][1] - ty) < 1.0 or any(
+                    math.hypot(m[2] - tx, m[3] - ty) < 0.01 for m in moves):
+                faults.append(("a circle too small to cut is cut", "pass %d cuts at the circle of a thousandth at "
+                               "%.3f,%.3f" % (p + 1, tx, ty), (tx, ty)))
+                break
+    # open cuts are cut along their whole length, unless the program says it leaves contours out
+    for o in opens:
+        got = 0.0
+        for moves in cuts:
+            pts = [pt for m in moves for pt in sample_move(m, max(0.01, min(0.5, size / 400)))]
+            got = max(got, sum(1 for x, y in pts if o.dist(x, y, tol) < tol) * max(0.01, min(0.5, size / 400)))
+        if got < 0.5 * o.length and path_removed is not True and not path_removed:
+            faults.append(("open contour not cut", "the open contour at %.3f,%.3f is not cut" % o.pts[0],
+                           o.pts[0]))
     first_cut = {}
+    uncut = []
     for k, s in enumerate(loops):
         role = meaning["loops"][k]["role"]
         at = "%s at %.3f,%.3f" % (role, s.pts[0][0], s.pts[0][1])
         full = [p for p in range(len(cuts)) if cover[k][p] >= 0.5 * s.length]
+        if role not in cut_roles:
+            # set to be engraved or marked: never cut through (a pierce, a lead and the kerf beside the line)
+            for p in full:
+                c = comps[k][p]
+                if c.get(41, 0.0) + c.get(42, 0.0) > 0.5 * sum(c.values()):
+                    faults.append(("contour set to %s cut through" % role, "%s (%s, drawn as %s): pass %d cuts it "
+                                   "with compensation, as a contour cut out" % (
+                                       at, meaning["loops"][k].get("kind", role), meaning["loops"][k].get("how", "?"),
+                                       p + 1), k))
+            continue
         if not full:
             most = max(cover[k]) if cuts else 0.0
-            if path_removed:
-                continue
-            faults.append(("closed contour not cut", "%s: not cut (%.0f%% at most)" % (at, 100 * most / s.length)))
+            uncut.append(("closed contour not cut", "%s: not cut (%.0f%% at most)" % (at, 100 * most / s.length),
+                          k))
             continue
         if len(full) > 1:
             faults.append(("closed contour cut twice", "%s: cut %d times (passes %s)" % (
-                at, len(full), ",".join(str(p + 1) for p in full))))
+                at, len(full), ",".join(str(p + 1) for p in full)), k))
         p = full[0]
         first_cut[k] = p
         # A cut a printed step inside a small loop all round (an arc's centre and ends each rounded) is shorter by
@@ -295,31 +332,36 @@ def check_cut(program, meaning, path_removed=False, order_by_hand=False):
         rounded = max(0.0, 1.0 - printed_step(program) / mean_radius) if mean_radius > 0 else 1.0
         if cover[k][p] < 0.97 * rounded * s.length:
             faults.append(("closed contour cut partly", "%s: pass %d cuts %.1f%% of it" % (
-                at, p + 1, 100 * cover[k][p] / s.length)))
+                at, p + 1, 100 * cover[k][p] / s.length), k))
         c = comps[k][p]
         total = sum(c.values())
         if meaning["loops"][k].get("on_line"):
             pass  # asked for without leads: cut on its line, with or without compensation
         elif c.get(40, 0.0) > 0.05 * total:
-            faults.append(("closed contour cut without compensation", "%s: pass %d cuts it with G40" % (at, p + 1)))
+            faults.append(("closed contour cut without compensation", "%s: pass %d cuts it with G40" % (at, p + 1),
+                           k))
         elif len(along[k][p]) > 2:
             ccw = signed_area(along[k][p]) > 0
             left = c.get(41, 0.0) > c.get(42, 0.0)
             tool_inside = left == ccw
             if tool_inside != (role == "hole"):
                 faults.append(("closed contour compensated to the wrong side", "%s: pass %d has the tool %s" % (
-                    at, p + 1, "inside" if tool_inside else "outside")))
+                    at, p + 1, "inside" if tool_inside else "outside"), k))
+    if path_removed is not True and len(uncut) > path_removed:
+        faults += uncut
     # every loop is cut before any loop that encloses it
+    after = []
     for k, s in enumerate(loops):
         for o, t in enumerate(loops):
             if o == k or k not in first_cut or o not in first_cut or abs(t.area()) <= abs(s.area()):
                 continue
-            if t.contains(*s.pts[0]) and t.contains(*s.pts[len(s.pts) // 2]) and first_cut[k] > first_cut[o] \
-                    and not order_by_hand:
-                faults.append(("contour cut after the contour around it",
-                               "%s at %.3f,%.3f (pass %d) after %s at %.3f,%.3f (pass %d)" % (
-                                   meaning["loops"][k]["role"], s.pts[0][0], s.pts[0][1], first_cut[k] + 1,
-                                   meaning["loops"][o]["role"], t.pts[0][0], t.pts[0][1], first_cut[o] + 1)))
+            if t.contains(*s.pts[0]) and t.contains(*s.pts[len(s.pts) // 2]) and first_cut[k] > first_cut[o]:
+                after.append(("contour cut after the contour around it",
+                              "%s at %.3f,%.3f (pass %d) after %s at %.3f,%.3f (pass %d)" % (
+                                  meaning["loops"][k]["role"], s.pts[0][0], s.pts[0][1], first_cut[k] + 1,
+                                  meaning["loops"][o]["role"], t.pts[0][0], t.pts[0][1], first_cut[o] + 1), k))
+    if order_by_hand is not True and len(after) > order_by_hand:
+        faults += after
     return faults
 
 
@@ -335,9 +377,10 @@ def in_box(x, y, boxes):
     return any(b[0] <= x <= b[2] and b[1] <= y <= b[3] for b in boxes)
 
 
-def rs274(program_path, kerf_mm, folder):
+def rs274(program_path, kerf_mm, folder, canonical=None):
     """LinuxCNC's interpreter on the program with the kerf as the tool's diameter: answers (ok, text); without
-    rs274 (scripts/setup installs it) the program counts as read."""
+    rs274 (scripts/setup installs it) the program counts as read. With `canonical` (a list), its canonical output
+    (the tool centre's moves, compensated as the controller compensates) is appended to it."""
     if shutil.which("rs274") is None:
         return True, "rs274 is not installed"
     table = os.path.join(folder, "roads_tool.tbl")
@@ -352,9 +395,177 @@ def rs274(program_path, kerf_mm, folder):
         return False, "rs274 did not finish in 60 s"
     text = (r.stdout + r.stderr).strip()
     bad = r.returncode != 0 or re.search(r"(?i)error|\bnot\b.*\bgreater\b|near line", text)
+    if canonical is not None and not bad and os.path.exists(canon):
+        with open(canon, errors="replace") as f:
+            canonical.append(f.read())
     for name in (table, canon):
         try:
             os.remove(name)
         except OSError:
             pass
     return not bad, text
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# The kerf the tool sweeps, against the parts' material (shapely, GEOS)
+
+CANON_CALL = re.compile(r"([A-Z_]+)\(([^)]*)\)")
+
+
+def canonical_paths(canon):
+    """The tool centre's paths in rs274's canonical output, one list of points (mm) from each tool-on to its
+    tool-off: the programmed path offset by half the kerf on the G41/G42 side, as the controller cuts it."""
+    scale = 1.0
+    x = y = 0.0
+    on = False
+    paths, current = [], None
+    for line in canon.splitlines():
+        m = CANON_CALL.search(line)
+        if not m:
+            continue
+        name, args = m.group(1), m.group(2)
+        if name == "USE_LENGTH_UNITS":
+            scale = 25.4 if "INCHES" in args else (10.0 if "CM" in args else 1.0)
+            continue
+        if name.startswith("START_SPINDLE"):
+            on = True
+            current = [(x, y)]
+            paths.append(current)
+            continue
+        if name == "STOP_SPINDLE_TURNING":
+            on = False
+            current = None
+            continue
+        if name not in ("STRAIGHT_TRAVERSE", "STRAIGHT_FEED", "ARC_FEED"):
+            continue
+        v = [float(a) for a in args.split(",")]
+        if name == "ARC_FEED":
+            ex, ey, cx, cy, rot = v[0] * scale, v[1] * scale, v[2] * scale, v[3] * scale, int(v[4])
+            if on:
+                r = math.hypot(x - cx, y - cy)
+                a0 = math.atan2(y - cy, x - cx)
+                a1 = math.atan2(ey - cy, ex - cx)
+                if rot > 0:
+                    sweep = (a1 - a0) % (2 * math.pi)
+                    if sweep < 1e-12:
+                        sweep = 2 * math.pi
+                    sweep += 2 * math.pi * (rot - 1)
+                else:
+                    sweep = -((a0 - a1) % (2 * math.pi))
+                    if sweep > -1e-12:
+                        sweep = -2 * math.pi
+                    sweep -= 2 * math.pi * (-rot - 1)
+                step = 2 * math.acos(max(-1.0, 1 - 0.002 / r)) if r > 0.002 else math.pi / 4
+                n = min(20000, max(2, int(math.ceil(abs(sweep) / max(step, 1e-4)))))
+                current.extend((cx + r * math.cos(a0 + sweep * k / n), cy + r * math.sin(a0 + sweep * k / n))
+                               for k in range(1, n + 1))
+                current[-1] = (ex, ey)
+            x, y = ex, ey
+            continue
+        nx, ny = v[0] * scale, v[1] * scale
+        if name == "STRAIGHT_FEED" and on:
+            current.append((nx, ny))
+        elif name == "STRAIGHT_TRAVERSE" and on:
+            # a rapid with the tool on starts another path where it ends
+            current = [(nx, ny)]
+            paths.append(current)
+        x, y = nx, ny
+    return [p for p in paths if p]
+
+
+def prim_points(prims, sagitta=0.002):
+    """The points of a loop's exact pieces, arcs split so that no chord leaves them by more than `sagitta`."""
+    out = []
+    for p in prims:
+        if p[0] == "line":
+            out.append((p[1], p[2]))
+            continue
+        _, cx, cy, r, a0, sweep = p
+        step = 2 * math.acos(max(-1.0, 1 - sagitta / r)) if r > sagitta else math.pi / 4
+        n = min(20000, max(2, int(math.ceil(abs(sweep) / max(step, 1e-4)))))
+        out += [(cx + r * math.cos(a0 + sweep * k / n), cy + r * math.sin(a0 + sweep * k / n)) for k in range(n)]
+    return out
+
+
+def material(meaning):
+    """The parts' material as a shapely geometry: every closed loop of the meaning taken even-odd (an outline less
+    its holes, a part in a hole again material). Loops drawn to be engraved or cut on their line are no edge of the
+    material."""
+    from shapely.geometry import Polygon
+    from shapely.ops import unary_union
+    parts = {}
+    for lp in meaning["loops"]:
+        if lp.get("role") not in ("outline", "hole"):
+            continue
+        pts = prim_points(lp["prims"]) if lp.get("prims") else [tuple(p) for p in lp["pts"]]
+        if len(pts) < 3:
+            continue
+        poly = Polygon(pts).buffer(0)
+        n = lp.get("part", 0)
+        parts[n] = poly if n not in parts else parts[n].symmetric_difference(poly)
+    # the parts of a sheet each their own material: a part over another is material however they lie
+    return unary_union(list(parts.values())) if parts else None
+
+
+def kerf_faults(canon, meaning, kerf, tol):
+    """What of the kerf swept between each tool-on and tool-off lies in a part's material, deeper than `tol`: the
+    pierce itself, or the kerf along the lead-in, the contour or the lead-out. A list of (truth, text, where), where
+    the index of the loop nearest the fault."""
+    from shapely.geometry import LineString, Point
+    mat = material(meaning)
+    if mat is None or mat.is_empty:
+        return []
+    # where the drawing asks for a cut on the line (open cuts, loops without leads, engraving) the kerf straddles it
+    spare = []
+    for o in meaning.get("opens", []):
+        spare.append(LineString(o).buffer(kerf / 2 + tol))
+    for lp in meaning["loops"]:
+        if lp.get("on_line") or lp.get("role") not in ("outline", "hole"):
+            pts = prim_points(lp["prims"]) if lp.get("prims") else [tuple(p) for p in lp["pts"]]
+            spare.append(LineString(pts + pts[:1]).buffer(kerf / 2 + tol))
+    for b in meaning.get("texts", []):
+        from shapely.geometry import box
+        spare.append(box(*b))
+    for s in spare:
+        mat = mat.difference(s)
+    inner = mat.buffer(-tol)
+    if inner.is_empty:
+        return []
+    loops = [Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims")) for lp in meaning["loops"]]
+
+    def near(x, y):
+        best, at, which = math.inf, "the part", None
+        for k, (s, lp) in enumerate(zip(loops, meaning["loops"])):
+            d = s.dist(x, y, math.inf)
+            if d < best:
+                best, at, which = d, "%s at %.3f,%.3f" % (lp["role"], s.pts[0][0], s.pts[0][1]), k
+                if lp["role"] not in ("outline", "hole"):
+                    at += " (%s, drawn as %s)" % (lp.get("kind", lp["role"]), lp.get("how", "?"))
+        return at, which
+
+    faults = []
+    boundary = mat.boundary
+    for p, pts in enumerate(paths_or(canon)):
+        px, py = pts[0]
+        if inner.contains(Point(px, py)):
+            at, which = near(px, py)
+            faults.append(("pierce in the part", "pass %d pierces at %.3f,%.3f, %.3f mm inside the material (%s)" % (
+                p + 1, px, py, boundary.distance(Point(px, py)), at), which))
+            continue
+        if len(pts) < 2:
+            continue
+        line = LineString(pts)
+        swept = line.buffer(kerf / 2) if kerf > 0 else line
+        bad = swept.intersection(inner)
+        if bad.is_empty or (bad.area if kerf > 0 else bad.length) < 1e-6:
+            continue
+        deep = max((boundary.distance(Point(q)) for q in pts if mat.contains(Point(q))), default=0.0)
+        q = bad.representative_point()
+        at, which = near(q.x, q.y)
+        faults.append(("kerf swept into the part", "pass %d: the kerf enters the material at %.3f,%.3f, the tool "
+                       "centre %.3f mm inside it (%s)" % (p + 1, q.x, q.y, deep, at), which))
+    return faults
+
+
+def paths_or(canon):
+    return canonical_paths(canon) if isinstance(canon, str) else canon

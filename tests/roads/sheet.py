@@ -63,13 +63,17 @@ def loops_of(segments):
 
 
 class Shape:
-    def __init__(self, name, segments):
+    def __init__(self, name, segments, at=(0.0, 0.0)):
         self.name = name
+        self.at = at
         self.segs = segments
         xs = [c for s in segments for c in (s[0], s[2])] or [0.0]
         ys = [c for s in segments for c in (s[1], s[3])] or [0.0]
         self.box = (min(xs), min(ys), max(xs), max(ys))
         self.loops = loops_of(segments)
+
+    def box_area(self):
+        return (self.box[2] - self.box[0]) * (self.box[3] - self.box[1])
 
     def inside(self, x, y):
         """Even-odd over every loop: in the material (holes are no material)."""
@@ -116,10 +120,16 @@ def read_sheet(path):
     the part shapes, and how many references each block has in model space."""
     doc = ezdxf.readfile(path)
     stock, parts, counts = None, [], Counter()
+    loose = []
     for e in doc.modelspace():
         if e.dxftype() != "INSERT":
+            # what an EXPLODE of a part reference left: its entities are still material on the sheet
+            if not e.dxf.layer.upper().startswith("NC_"):
+                loose += entity_segments(e)
             continue
         name = e.dxf.name
+        if name.upper().startswith("DOROZ"):
+            continue  # a cutting path group
         segs = []
         for v in e.virtual_entities():
             if v.dxftype() == "INSERT":
@@ -127,7 +137,7 @@ def read_sheet(path):
                     segs += entity_segments(w)
             else:
                 segs += entity_segments(v)
-        shape = Shape(name, segs)
+        shape = Shape(name, segs, (e.dxf.insert.x, e.dxf.insert.y))
         if name.lower().startswith(("stosk", "stock")):
             stock = shape
         elif name.lower().startswith("clamp"):
@@ -135,11 +145,30 @@ def read_sheet(path):
         else:
             counts[name] += 1
             parts.append(shape)
+    # the loops an EXPLODE left, each hole with the loop around it (one exploded part, material even-odd)
+    roots = []
+    groups = [g for g in loops_of(loose) if len(g) > 2]
+    groups.sort(key=lambda g: -Shape("", g).box_area())
+    for group in groups:
+        inner = Shape("", group)
+        home = next((r for r in roots if boxes_meet(r.box, inner.box) and r.box[0] <= inner.box[0] and
+                     r.box[2] >= inner.box[2] and r.inside(group[0][0], group[0][1])), None)
+        if home is None:
+            roots.append(Shape("exploded", group, (inner.box[0], inner.box[1])))
+        else:
+            home.segs = home.segs + group
+            home.loops.append(group)
+    parts += [r for r in roots if r.box[2] - r.box[0] > 1e-3]
     return stock, parts, counts
 
 
 def sheet_faults(path):
     """What is wrong with the saved sheet: parts overlapping, parts off the stock."""
+    return [f[0] for f in sheet_faults_of(path)]
+
+
+def sheet_faults_of(path):
+    """The same as (text, part, other part or None)."""
     stock, parts, _ = read_sheet(path)
     faults = []
     for i, a in enumerate(parts):
@@ -147,12 +176,72 @@ def sheet_faults(path):
             continue
         if stock is not None:
             if edges_meet(a, stock) or not all(stock.inside(s[0], s[1]) for s in a.segs[::7]):
-                faults.append("%s #%d leaves the stock" % (a.name, i))
+                faults.append(("%s #%d at (%.2f, %.2f) leaves the stock" % (a.name, i, a.at[0], a.at[1]), a, None))
         for j in range(i + 1, len(parts)):
             b = parts[j]
             if not b.segs or not boxes_meet(a.box, b.box):
                 continue
             if edges_meet(a, b) or any(b.inside(s[0], s[1]) for s in a.segs[::5]) or \
                     any(a.inside(s[0], s[1]) for s in b.segs[::5]):
-                faults.append("%s #%d overlaps %s #%d" % (a.name, i, b.name, j))
+                faults.append(("%s #%d at (%.2f, %.2f) overlaps %s #%d at (%.2f, %.2f)" % (
+                    a.name, i, a.at[0], a.at[1], b.name, j, b.at[0], b.at[1]), a, b))
     return faults
+
+
+def sheet_meaning(path, scale=1.0):
+    """What a cut of the sheet must make, as ncread's meaning: every part's loops in world millimetres, its largest
+    loop its outline and the loops inside it its holes; each part's material its own (parts over parts stay
+    parts). Clamps are not cut."""
+    stock, parts, _ = read_sheet(path)
+    loops = []
+    for n, shape in enumerate(parts):
+        if shape.name.lower().startswith("clamp"):
+            continue
+        polys = []
+        for group in shape.loops:
+            pts = [(x * scale, y * scale) for x, y in chain_points(group)]
+            if len(pts) >= 3:
+                polys.append(pts)
+        if not polys:
+            continue
+        polys.sort(key=lambda p: -abs(area(p)))
+        outer = polys[0]
+        for k, pts in enumerate(polys):
+            role = "outline" if k == 0 or not inside_pts(outer, pts[0]) else "hole"
+            loops.append({"role": role, "pts": pts, "depth": 0 if role == "outline" else 1, "part": n})
+    return {"units": "mm", "loops": loops, "opens": [], "texts": [], "forbidden": [], "tiny": []}
+
+
+def chain_points(group):
+    """The points of a loop of segments in their order along it."""
+    nexts = {}
+    for s in group:
+        nexts.setdefault((round(s[0], 5), round(s[1], 5)), []).append((s[2], s[3]))
+        nexts.setdefault((round(s[2], 5), round(s[3], 5)), []).append((s[0], s[1]))
+    start = (group[0][0], group[0][1])
+    pts, prev, cur = [start], None, start
+    for _ in range(len(group) + 1):
+        options = nexts.get((round(cur[0], 5), round(cur[1], 5)), [])
+        step = next((o for o in options if prev is None or (round(o[0], 5), round(o[1], 5)) !=
+                     (round(prev[0], 5), round(prev[1], 5))), None)
+        if step is None or (round(step[0], 5), round(step[1], 5)) == (round(start[0], 5), round(start[1], 5)):
+            break
+        pts.append(step)
+        prev, cur = cur, step
+    return pts
+
+
+def area(pts):
+    n = len(pts)
+    return sum(pts[k][0] * pts[(k + 1) % n][1] - pts[(k + 1) % n][0] * pts[k][1] for k in range(n)) / 2
+
+
+def inside_pts(pts, p):
+    c = False
+    x, y = p
+    n = len(pts)
+    for k in range(n):
+        (ax, ay), (bx, by) = pts[k], pts[(k + 1) % n]
+        if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+            c = not c
+    return c

@@ -43,15 +43,16 @@ SOURCE = os.path.dirname(os.path.dirname(HERE))
 # Every shipped postprocessor, and an inch copy of one as a shop makes it (in a folder of its own)
 POSTS = ["FANUC.MXT", "LINUXCNC_PLASMA.MXT", "LINUXCNC_WATERJET.MXT", "INCH_COPY.MXT"]
 INCH_COPY = "INCH_COPY.MXT"
-# Kerfs: the default, none, and one wider than the small holes drawn
-KERFS = [0.2, 0.2, 0.2, 0.0, 1.5, 0.5]
+# Kerfs: the default, none, and wider than the small holes drawn, to 5 mm
+KERFS = [0.2, 0.2, 0.2, 0.0, 1.5, 0.5, 3.0, 5.0]
 # Values a nightly or a user gives a number field: good ones, the edges, and some that are no number
 FIELD_VALUES = ["500", "1500", "0.4", "0", "-5", "1e300", "99999999999999999999", "1500,0", "abc", "4x00", "2..",
                 "", "300.5"]
 BAD_TEXTS = {"1500,0", "abc", "4x00", "2..", ""}
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:|"
                        r"Segmentation fault|Aborted|terminate called")
-REFUSAL = re.compile(r"(?i)invalid|not a number|must be|out of range|refused|keeps|is no number|not allowed")
+REFUSAL = re.compile(r"(?i)invalid|not a number|must be|out of range|refused|keeps|is no number|not allowed|"
+                     r"недопустим|не число|должн|вне диапазона|отклон|не является числом")
 
 
 class Env:
@@ -82,8 +83,18 @@ def make_cut_road(seed):
     """A drawing cut by the cutting-path module: conversions, contours, path, editing with picks, undo and redo,
     saves, option pages, and the program."""
     rng = random.Random(seed)
-    road = {"kind": "cut", "seed": seed, "post": rng.choice(POSTS), "kerf": rng.choice(KERFS), "steps": []}
+    road = {"kind": "cut", "seed": seed, "post": rng.choice(POSTS), "kerf": rng.choice(KERFS), "steps": [],
+            "lang": "RU" if rng.random() < 0.15 else "EN"}
+    # (drawn apart from the road's own sequence, so that a seed's road stays the road it was)
+    road["two_runs"] = random.Random(seed * 7 + 1).random() < 0.1
+    if rng.random() < 0.3:
+        # lead lengths at the fields' edges (the registry as the option page writes it)
+        road["lead_in"] = rng.choice(["0.01", "0.5", "6", "100"])
+        road["lead_out"] = rng.choice(["0", "0.5", "3", "100"])
     steps = road["steps"]
+    if rng.random() < 0.08:
+        # a nightly's OPEN of a drawing that is not there: the script stops, nothing goes on with the open drawing
+        steps.append({"name": "open a missing drawing", "lines": ["OPEN", "missing_part.dxf"], "open_missing": True})
     if rng.random() < 0.7:
         steps.append({"name": "convert splines", "lines": ["Convert_Spline_to_Polyline", "ALL", "",
                                                             rng.choice(["0", "1"]), rng.choice(["10", "0", "99"])]})
@@ -91,6 +102,10 @@ def make_cut_road(seed):
         steps.append({"name": "convert ellipses", "lines": ["Convert_Ellipse_to_Polyline", "ALL", ""]})
     if rng.random() < 0.2:
         steps.append({"name": "base line on all", "lines": ["setBaseLine", "ALL", "", "^C"]})
+    for _ in range(rng.choice([0, 0, 0, 1, 2])):
+        # a kind set on one hole picked on its line (a circle, a block reference of one)
+        what = rng.choice(KIND_COMMANDS)
+        steps.append({"name": what, "command": what, "kind_pick": True, "pick_seed": rng.randrange(1 << 30)})
     if rng.random() < 0.15:
         v = rng.choice(FIELD_VALUES)
         steps.append({"name": "option page value %r" % v, "bad": v in BAD_TEXTS,
@@ -101,25 +116,41 @@ def make_cut_road(seed):
         steps.append({"name": "path", "lines": ["NCSliceAuto", "optional msgbox OK"]})
     for _ in range(rng.randint(0, 5)):
         what = rng.choice(["NCDelPick", "NCOrder", "NCReplace", "NCChangeCutDirection", "NCInsert", "UNDO", "REDO",
-                           "QSAVE", "NCSliceAuto", "NCRegen", "NCDelLast", "NCRapidHome"])
+                           "QSAVE", "NCSliceAuto", "NCRegen", "NCDelLast", "NCRapidHome", "NCDelAll",
+                           "NCDelCrossing"])
         steps.append({"name": what, "picks": what in ("NCDelPick", "NCOrder", "NCReplace", "NCChangeCutDirection",
-                                                      "NCInsert"), "command": what,
+                                                      "NCInsert", "NCDelCrossing"), "command": what,
                       "pick_seed": rng.randrange(1 << 30)})
     road["final_value"] = rng.choice(FIELD_VALUES) if rng.random() < 0.15 else None
     return road
 
 
-# Commands that take path groups away (UNDO may take the path itself)
-REMOVERS = {"NCDelPick", "NCDelLast", "NCDelAll", "NCDelCrossing", "NCReplace", "UNDO"}
+# The kind commands a road sets on a picked hole, and what each makes of it: engraved or marked on its line (never
+# cut through), cut on its line without leads, or cut as before
+KIND_COMMANDS = ["setEngraveLine", "setMarkLine", "setNoLeadInLine", "setBaseLine", "setEngraveAndMarkLine"]
+KIND_ROLE = {"setEngraveLine": "engrave", "setMarkLine": "mark", "setEngraveAndMarkLine": "engrave",
+             "setNoLeadInLine": "on line", "setBaseLine": None}
+# Holes a pick on their line selects whole, alone
+PICKABLE = {"circle", "block", "mirrored circle", "polyline circle", "ellipse", "tiny circle beside"}
 # What each path-editing command asks first when it works
-PROMPTS = {"NCDelPick": "Choose the processed contour", "NCOrder": "Select the processed contour",
-           "NCReplace": "Select the processed contour", "NCChangeCutDirection": "Select the processed contour",
-           "NCInsert": "Select the processed contour"}
+PROMPTS = {"NCDelPick": ("Choose the processed contour", "Выберите обработанный контур"),
+           "NCDelCrossing": ("Choose processed contours", "Выберите обработанные контуры"),
+           "NCOrder": ("Select the processed contour", "Выберите обработанный контур"),
+           "NCReplace": ("Select the processed contour", "Выберите обработанный контур"),
+           "NCChangeCutDirection": ("Select the processed contour", "Выберите обработанный контур"),
+           "NCInsert": ("Select the processed contour", "Выберите обработанный контур")}
 
 # Refusals of contour creation that a drawing of the generator never deserves: it draws no crossing lines, no
 # points shared by three objects, nothing on a layer the module does not know, and the road converted its splines
 # and ellipses first when it says so.
 FALSE_REFUSALS = re.compile(r"(?i)THE LINES INTERSECT|unused layers|three or more objects")
+
+
+def kind_target(step, meaning):
+    """The hole a kind step picks (its index in the meaning) or None."""
+    rng = random.Random(step["pick_seed"])
+    holes = [k for k, lp in enumerate(meaning["loops"]) if lp["role"] == "hole" and lp.get("how") in PICKABLE]
+    return rng.choice(holes) if holes else None
 
 
 def cut_step_lines(step, meaning):
@@ -128,6 +159,13 @@ def cut_step_lines(step, meaning):
     cmd = step["command"]
     f = drawings.UNITS[meaning["units"]][1]
     rng = random.Random(step["pick_seed"])
+    if step.get("kind_pick"):
+        k = kind_target(step, meaning)
+        if k is None:
+            return [cmd, "", "^C"]
+        lp = meaning["loops"][k]
+        x, y = lp["pts"][random.Random(step["pick_seed"] + 1).randrange(len(lp["pts"]))]
+        return [cmd, "%.6f,%.6f" % (x / f, y / f), "", "^C"]
     if step.get("picks"):
         lines = [cmd]
         for _ in range(rng.randint(1, 3)):
@@ -136,6 +174,11 @@ def cut_step_lines(step, meaning):
             else:
                 lines.append(pick_off(meaning, rng, f))
         return lines + ["", "^C", "^C"]
+    if cmd == "NCDelCrossing":
+        # a crossing window from one point on a contour to another anywhere
+        return [cmd, pick_on(rng.choice(meaning["loops"])["pts"], rng, f), pick_off(meaning, rng, f), "", "^C", "^C"]
+    if cmd == "NCDelAll":
+        return [cmd, "optional Yes", "optional msgbox OK"]
     if cmd == "UNDO":
         return ["UNDO", rng.choice(["", "2"]), "optional msgbox OK"]
     if cmd == "QSAVE":
@@ -158,14 +201,22 @@ def make_nest_road(seed):
     for k in range(n):
         kind = rng.choice(["plate", "flange", "lshape", "frame", "rounded"])
         parts.append({"name": "part%d" % (k + 1), "kind": kind, "qty": rng.randint(1, 4),
-                      "seed": rng.randrange(1 << 30)})
+                      "seed": rng.randrange(1 << 30), "units": rng.choice(["mm", "mm", "mm", "inch"]),
+                      "simple": rng.random() < 0.7})
+    if rng.random() < 0.2:
+        # more than one sheet holds
+        parts[0]["qty"] = rng.randint(8, 20)
     road = {"kind": "nest", "seed": seed, "parts": parts, "run": rng.choice(["StartNestingAdv", "StartNestingRect"]),
-            "steps": [], "offset": rng.choice(FIELD_VALUES) if rng.random() < 0.15 else None}
+            "steps": [], "offset": rng.choice(FIELD_VALUES) if rng.random() < 0.15 else None,
+            "lang": "RU" if rng.random() < 0.15 else "EN"}
     for _ in range(rng.randint(1, 6)):
         what = rng.choice(["MovePart", "MovePart", "MovePartAuto", "RotatePart90L", "RotatePart45R", "ErasePart",
                            "QueryPart", "COPYCLIP", "COPYCLIP", "ERASE", "MOVE", "UNDO", "REDO", "InsertPart",
-                           "StartNestingRect", "NestInfo", "NextListNesting", "PrevListNesting"])
+                           "StartNestingRect", "NestInfo", "NextListNesting", "PrevListNesting", "EXPLODE",
+                           "unit switch", "MovePartAutoInPoint"])
         road["steps"].append({"name": what, "command": what, "pick_seed": rng.randrange(1 << 30)})
+    if rng.random() < 0.5:
+        road["steps"].append({"name": "cut the sheet", "command": "cut the sheet", "pick_seed": 0})
     return road
 
 
@@ -189,7 +240,7 @@ def make_road(seed):
 
 def registry_text(road, settings, extra=""):
     lines = ["Windows Registry Editor Version 5.00", "", "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]",
-             '"LangMenu"="EN"']
+             '"LangMenu"="%s"' % road.get("lang", "EN")]
     if road.get("post") == INCH_COPY:
         with open(os.path.join(SOURCE, "data", "post", "FANUC.MXT"), newline="") as f:
             post = f.read()
@@ -201,6 +252,8 @@ def registry_text(road, settings, extra=""):
         lines.append('"Postprocessor"="%s"' % road["post"])
     if road.get("kerf") is not None:
         lines.append('"DiameterTool"="%g"' % road["kerf"])
+    if road.get("lead_in") is not None:
+        lines += ['"LeadInSpan"="%s"' % road["lead_in"], '"LeadOutSpan"="%s"' % road["lead_out"]]
     return "\r\n".join(lines) + "\r\n" + extra
 
 
@@ -265,13 +318,40 @@ def stopped(res):
                                    "did not run to its end" in res["err"] + res["out"])
 
 
+def stop_step(res):
+    """The road's step whose line the script stopped at (the line of the command that waited, where the stop names
+    it), or None."""
+    text = res["err"] + res["out"]
+    m = re.search(r"started at road\.scr, line (\d+)", text) or re.search(r"road\.scr, line (\d+)", text)
+    if not m:
+        return None
+    n = int(m.group(1)) - 1
+    if "does not answer the message box" in text:
+        # the box is the previous command's: the line that stopped was the one after it
+        n -= 1
+    where = res.get("line_steps") or []
+    return where[n] if 0 <= n < len(where) else None
+
+
+# The command prompt, in either language
+PROMPT = r"(?:Command|Команда): "
+
+
 def command_block(out, command):
     """The transcript lines of the last run of `command`."""
-    at = out.rfind("Command: " + command)
-    if at < 0:
-        return None
-    end = out.find("Command: ", at + 9)
-    return out[at: end if end >= 0 else len(out)]
+    blocks = command_blocks(out, command)
+    return blocks[-1] if blocks else None
+
+
+def command_blocks(out, command):
+    """The transcript lines of every run of `command`, in order."""
+    starts = [m.start() for m in re.finditer(PROMPT + re.escape(command) + r"(?=\s|$)", out)]
+    ends = [m.start() for m in re.finditer(PROMPT, out)]
+    blocks = []
+    for at in starts:
+        end = next((e for e in ends if e > at), len(out))
+        blocks.append(out[at:end])
+    return blocks
 
 
 def plain_claim(block):
@@ -335,6 +415,122 @@ def spline_chords(meaning, steps):
     return dict(meaning, loops=loops)
 
 
+# What NCCreate says of its program: plainly created, written with the faults its check names, or neither
+CREATED = re.compile(r"is successfully created|успешно создан")
+WRITTEN_WITH_FAULTS = re.compile(r"is written, but the check of the program found faults|записан, но проверка")
+# How many contours the program says it leaves out (their path taken away)
+LEFT_OUT = re.compile(r"(?:contours left without a cutting path are not in it|контуров без траектории резки в нём "
+                      r"нет): (\d+)")
+# The lines of NCCreate's check that name a fault of a contour, at a point of it (drawing units)
+NAMED_AT = re.compile(r"(?:contour \d+ \(path group \d+\) at|контур \d+ \(группа пути \d+\) в точке|"
+                      r"the closed contour at|замкнутого контура в точке|open contour \d+ at|открытый контур \d+ в "
+                      r"точке) (-?\d+(?:\.\d+)?),(-?\d+(?:\.\d+)?)(.*)")
+# Which words of a named fault name which truth
+NAMED_KIND = {
+    "closed contour not cut": r"not cut at all|not cut whole|is not in the program|не вырезан|в программе нет",
+    "closed contour cut partly": r"not cut whole|вырезан не целиком",
+    "closed contour cut twice": r"cut more than once|больше одного раза",
+    "closed contour cut without compensation": r"without kerf compensation|is cut on its line|без коррекции|"
+                                               r"режется по линии",
+    "closed contour compensated to the wrong side": r"cut with the tool (?:outside|inside)|с инструментом",
+    "contour cut after the contour around it": r"cut after the contour around it|после охватывающего",
+    "cut where the drawing has nothing": r"a cut where no path group cuts|резка там, где",
+    "pierce in the part": r"pierce|into the part|in the part|в деталь|в детали|врез",
+    "kerf swept into the part": r"into the part|in the part|through the part|в деталь|в детали|"
+                                r"is cut on its line|режется по линии|without kerf compensation|без коррекции",
+}
+# NCOrder's word that it put a contour before one inside it
+ORDER_TOLD = re.compile(r"is now cut before contour \d+ inside it|теперь режется раньше контура")
+
+
+def named_faults(block, f):
+    """The faults NCCreate's check names, as (text, x, y) in millimetres. The check prints its points in the job's
+    unit, which is the drawing's or the program's: each point is taken in the drawing's unit `f`, in millimetres and
+    in inches (a point still has to lie on the very contour of the fault)."""
+    out = []
+    for m in NAMED_AT.finditer(block or ""):
+        for scale in sorted({f, 1.0, 25.4}):
+            out.append((m.group(3), float(m.group(1)) * scale, float(m.group(2)) * scale))
+    return out
+
+
+def excused(truth, where, named, meaning, near):
+    """Whether NCCreate named this very fault: a line of its kind at a point of its contour (or of its place)."""
+    kind = NAMED_KIND.get(truth)
+    if kind is None:
+        return False
+    for text, x, y in named:
+        if not re.search(kind, text):
+            continue
+        if isinstance(where, int):
+            lp = meaning["loops"][where]
+            shape = ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims"))
+            if shape.dist(x, y, near) <= near:
+                return True
+        elif isinstance(where, tuple) and math.hypot(where[0] - x, where[1] - y) <= near:
+            return True
+    return False
+
+
+def judge_program(prog, text, block, meaning, kerf, folder, removed_told, order_told, f):
+    """The truths of a program NCCreate wrote: rs274 reads it, its cut against the drawing's meaning, its swept kerf
+    against the parts' material. A fault is excused only by the line of NCCreate that names it at its contour."""
+    faults = []
+    canon = []
+    ok, why = ncread.rs274(prog, kerf, folder, canon)
+    if not ok:
+        first = [ln for ln in why.splitlines() if ln.strip() and ln.strip() != "executing"]
+        faults.append(("program refused by rs274 but called created", " / ".join(first[:2])[:300], None))
+    found = ncread.check_cut_at(text, meaning, removed_told, order_told)
+    faults += found
+    if canon and not any(t == "program not at the drawing's true size" for t, _, _ in found):
+        tol = max([0.02, 2.5 * ncread.printed_step(text)] + [lp.get("tol", 0.0) for lp in meaning["loops"]])
+        faults += ncread.kerf_faults(canon[0], meaning, kerf, tol)
+    named = named_faults(block, f)
+    near = max(1.0, kerf)
+    kept = []
+    for t, d, w in faults:
+        if excused(t, w, named, meaning, near):
+            continue
+        if t == "program refused by rs274 but called created" and WRITTEN_WITH_FAULTS.search(block or "") and any(
+                re.search(words, d) and any(re.search(said, text) for text, _, _ in named)
+                for words, said in RS274_NAMED):
+            continue
+        kept.append((t, d))
+    return kept
+
+
+# rs274's refusals and the words of NCCreate's check that name the same fault (then the program is not called
+# created, and the refusal is told)
+RS274_NAMED = [
+    (r"entry move is not greater than the tool radius", r"not longer than the kerf radius|не длиннее радиуса реза"),
+    (r"without gouging|Tool radius not less than arc radius",
+     r"cannot reach without cutting into the part|not larger than the kerf radius|не дойдёт|не больше радиуса реза"),
+]
+
+
+def apply_kinds(meaning, steps, out):
+    """The meaning as the road's kind commands leave it: each kind step whose pick found its hole (the selection says
+    how many it found) makes the hole engraved, marked or cut on its line."""
+    seen = {}
+    loops = [dict(lp) for lp in meaning["loops"]]
+    for s in steps:
+        if not s.get("kind_pick"):
+            continue
+        k = kind_target(s, meaning)
+        nth = seen.get(s["command"], 0)
+        seen[s["command"]] = nth + 1
+        runs = command_blocks(out, s["command"])
+        if k is None or nth >= len(runs) or not re.search(r"\b1 found|Найдено: 1\b", runs[nth]):
+            continue
+        role = KIND_ROLE[s["command"]]
+        if role == "on line":
+            loops[k] = dict(loops[k], on_line=True)
+        elif role is not None:
+            loops[k] = dict(loops[k], role=role, kind=s["command"])
+    return dict(meaning, loops=loops)
+
+
 def walk_cut(env, road, folder, steps):
     part = os.path.join(folder, "part.dxf")
     meaning = drawings.make_part(road["seed"], part)
@@ -344,29 +540,62 @@ def walk_cut(env, road, folder, steps):
     with open(reg, "w", newline="") as f:
         f.write(registry_text(road, settings))
     lines = []
+    line_steps = []
     writes = {"prog.nc", "road.scr"}
     bad = False
-    for s in steps:
+    for n, s in enumerate(steps):
         if s.get("picks") and not asks(env, folder, reg, lines, s["command"], PROMPTS[s["command"]]):
             lines += [s["command"], "optional msgbox OK"]
+            line_steps += [n, n]
             continue
-        lines += cut_step_lines(s, meaning)
+        more = cut_step_lines(s, meaning)
+        lines += more
+        line_steps += [n] * len(more)
         bad = bad or s.get("bad", False)
         if s.get("command") == "QSAVE":
             writes.add("part.dxf")
-    if not asks(env, folder, reg, lines, "NCCreate", "File dialog"):
+    has_path = asks(env, folder, reg, lines, "NCCreate", "File dialog")
+    # now and then the drawing is saved and the program made by a new run of cadhost on it
+    two_runs = has_path and road.get("two_runs") and not any(s.get("open_missing") for s in steps)
+    head = lines
+    if two_runs:
+        head = lines + ["QSAVE", "optional Yes"]
+        lines = []
+        writes.add("part.dxf")
+    if not has_path:
         lines += ["NCCreate", "optional msgbox OK"]
     else:
         lines += finale_lines(road)
+        bad = bad or road.get("final_value") in BAD_TEXTS
+    faults = []
+    if two_runs:
+        with open(os.path.join(folder, "first.scr"), "w") as f:
+            f.write("\n".join(head) + "\n")
+        before = snapshot(folder)
+        first = run_cadhost(env, ["part.dxf", "--load", "laser,nesting", "--install", env.data, "--registry", REG,
+                                  "--script", "first.scr"], folder)
+        faults += common_faults(first)
+        faults += file_faults(before, snapshot(folder), writes | {"first.scr"})
+        writes.add("first.scr")
     script = "\n".join(lines) + "\n"
     with open(os.path.join(folder, "road.scr"), "w") as f:
         f.write(script)
     before = snapshot(folder)
     res = run_cadhost(env, ["part.dxf", "--load", "laser,nesting", "--install", env.data, "--registry", REG,
                             "--script", "road.scr", "--save", "saved.dxf"], folder)
+    if two_runs:
+        res["line_steps"] = []
+        if first["status"] == 0 and "NCCreate" in (res["out"] + res["err"]) and \
+                not re.search(r"File dialog", command_block(res["out"], "NCCreate") or ""):
+            faults.append(("cutting path lost by QSAVE and a new run", "the path NCCreate found before QSAVE is "
+                           "not there in a new run of cadhost on the saved drawing"))
+        res = dict(res, out=first["out"] + res["out"], err=first["err"] + res["err"])
+    else:
+        res["line_steps"] = line_steps
     writes.add("saved.dxf")
-    faults = common_faults(res)
+    faults += common_faults(res)
     faults += file_faults(before, snapshot(folder), writes)
+    faults += script_faults(res, steps, bad)
     contours = command_block(res["out"], "NCCreateContour")
     if contours is not None and FALSE_REFUSALS.search(contours):
         faults.append(("contour creation refused a sound drawing", FALSE_REFUSALS.search(contours).group(0)))
@@ -376,17 +605,15 @@ def walk_cut(env, road, folder, steps):
                        re.search(r"Number of (splines|ellipses)[^\n]*", contours).group(0)))
     block = command_block(res["out"], "NCCreate")
     prog = os.path.join(folder, "prog.nc")
-    if not res["hang"] and plain_claim(block) and os.path.exists(prog):
+    if not res["hang"] and block and (CREATED.search(block) or WRITTEN_WITH_FAULTS.search(block)) and \
+            os.path.exists(prog):
         kerf = read_registry_value(reg, "DiameterTool")
         try:
             kerf = float(kerf) if kerf is not None else 0.2
         except ValueError:
             kerf = 0.2
         text = open(prog, encoding="utf-8", errors="replace").read()
-        ok, why = ncread.rs274(prog, kerf, folder)
-        if not ok:
-            first = [ln for ln in why.splitlines() if ln.strip() and ln.strip() != "executing"]
-            faults.append(("program refused by rs274 but called created", " / ".join(first[:2])[:300]))
+        meaning = apply_kinds(meaning, steps, res["out"])
         # paper space is never cut
         cuts, _ = ncread.passes(text)
         for (fx, fy) in meaning["forbidden"]:
@@ -396,18 +623,28 @@ def walk_cut(env, road, folder, steps):
                     faults.append(("paper space cut", "pass %d cuts at %.3f,%.3f where only paper space draws" %
                                    (p + 1, fx, fy)))
                     break
-        # path groups taken away after the last automatic path leave their contours uncut by the user's choice
-        names = [s.get("command", s.get("name")) for s in steps]
-        last_auto = max([k for k, n in enumerate(names) if n in ("path", "NCSliceAuto")], default=-1)
-        removed = any(n in REMOVERS for n in names[last_auto + 1:])
-        # contours the path left out (two loops drawn over each other but farther apart than copies) are told
-        # where the program is called created
-        removed = removed or "contours left without a cutting path are not in it" in block
-        # an order the user set by hand is the user's (the command tells when it puts an outline first)
-        told = any(n in ("NCOrder", "NCInsert", "NCReplace") for n in names)
-        for truth, detail in ncread.check_cut(text, spline_chords(meaning, steps), removed, told):
-            faults.append((truth, detail))
+        # contours without a path are left out only as many as the program says
+        told = LEFT_OUT.search(block)
+        removed = int(told.group(1)) if told else 0
+        order_told = len(ORDER_TOLD.findall(res["out"]))
+        f = drawings.UNITS[meaning["units"]][1]
+        faults += judge_program(prog, text, block, spline_chords(meaning, steps), kerf, folder, removed, order_told,
+                                f)
     return faults, res, meaning, bad
+
+
+def script_faults(res, steps, bad):
+    """A script that met a failure went on: an OPEN that could not open its drawing, a value refused in silence."""
+    faults = []
+    out = res["out"] + res["err"]
+    if res["status"] == 0 and any(s.get("open_missing") for s in steps) and \
+            re.search(r"cannot open \S*missing_part\.dxf|не удалось открыть \S*missing_part", out):
+        faults.append(("script went on after OPEN failed", "OPEN missing_part.dxf failed and the script ran to its "
+                       "end with exit 0"))
+    if bad and res["status"] == 0 and not REFUSAL.search(out):
+        faults.append(("refused value taken in silence", "a value that is no number was given to a field and the "
+                       "script ended with exit 0 without a word"))
+    return faults
 
 
 def file_faults(before, after, writes):
@@ -442,9 +679,12 @@ def prepare_nest(env, road, folder):
                 "NCCreateContour\noptional msgbox OK\noptional Exit\noptional msgbox OK\noptional msgbox OK\n")
     area = 0.0
     longest = 0.0
+    areas = {}
     for p in road["parts"]:
         path = os.path.join(folder, p["name"] + ".dxf")
-        m = drawings.make_part(p["seed"], path, kind=p["kind"], units="mm", for_nesting=True, simple=True)
+        m = drawings.make_part(p["seed"], path, kind=p["kind"], units=p.get("units", "mm"), for_nesting=True,
+                               simple=p.get("simple", True))
+        areas[p["name"]] = max(abs(ncread.signed_area(lp["pts"])) for lp in m["loops"] if lp["role"] == "outline")
         w, h = m["size"]
         area += w * h * p["qty"]
         longest = max(longest, w, h)
@@ -454,7 +694,7 @@ def prepare_nest(env, road, folder):
     stock = "Stosk_%dx%d" % (int(side * 1.5), int(side))
     with open(os.path.join(folder, "job.nst"), "w", newline="") as f:
         f.write(job_text(road["parts"], stock))
-    return reg, stock
+    return reg, stock, areas
 
 
 def nest_head(road):
@@ -493,7 +733,7 @@ def nest_step_lines(step, layout, stock_box, parts):
             return "%.6f,%.6f" % (stock_box[2] + 50, stock_box[3] + 50)
         return "%.6f,%.6f" % (rng.uniform(stock_box[0], stock_box[2]), rng.uniform(stock_box[1], stock_box[3]))
 
-    if cmd in ("MovePart", "MovePartAuto"):
+    if cmd in ("MovePart", "MovePartAuto", "MovePartAutoInPoint"):
         return [cmd, on_part(), target(), "", "^C", "^C"]
     if cmd.startswith("RotatePart") or cmd in ("ErasePart", "QueryPart"):
         return [cmd, on_part(), "", "^C", "^C"]
@@ -518,17 +758,47 @@ def nest_step_lines(step, layout, stock_box, parts):
                 "", "optional msgbox OK"]
     if cmd == "StartNestingRect":
         return ["StartNestingRect", "dlg ok"]
+    if cmd == "EXPLODE":
+        return ["EXPLODE", on_part(), ""]
+    if cmd == "unit switch":
+        # the job's unit switched to inches (or back) between two runs of the nesting
+        return ["NCConfig", "dlg set 238 %s" % rng.choice(["inc", "inc", "mm"]), "dlg press OK", "optional msgbox OK",
+                rng.choice(["StartNestingAdv", "StartNestingRect"]), "dlg ok"]
+    if cmd == "cut the sheet":
+        return ["NestInfo", "dlg show", "dlg ok", "NCCreateContour", "optional msgbox OK", "optional Exit",
+                "optional msgbox OK", "optional msgbox OK", "NCSliceAuto", "optional msgbox OK", "NCCreate",
+                "file sheet.nc", "optional msgbox Yes", "dlg press OK"]
     if cmd == "NestInfo":
         return ["NestInfo", "dlg show", "dlg ok"]
     return [cmd, "optional msgbox OK"]
 
 
-TOLD = re.compile(r"(?i)overlap|leaves the stock|off the stock|outside the stock|over another|lies on|more .* than "
-                  r"the job|not counted|not in the job")
+# The nesting's own words for what a sheet holds wrongly: each names the part, where it lies, and the fault
+OVERLAP_TOLD = re.compile(r"(?:Part|Деталь) '([^']*)' (?:at|в точке) \((-?[\d.]+), (-?[\d.]+)\) (?:overlaps part|"
+                          r"перекрывает деталь) '([^']*)' (?:at|в точке) \((-?[\d.]+), (-?[\d.]+)\)")
+STOCK_TOLD = re.compile(r"(?:Part|Деталь) '([^']*)' (?:at|в точке) \((-?[\d.]+), (-?[\d.]+)\) (?:leaves the stock|"
+                        r"выходит за заготовку)")
+MORE_TOLD = re.compile(r"(\d+) more '([^']*)' than the job holds|На (\d+) '([^']*)' больше, чем в задании")
+
+
+def sheet_fault_told(text, a, b, out):
+    """Whether the nesting named this very fault of the sheet: the part (and the other part) by block name and
+    position."""
+    def same(shape, name, x, y):
+        return shape is not None and shape.name == name and math.hypot(shape.at[0] - float(x),
+                                                                       shape.at[1] - float(y)) < 0.05
+    if b is None:
+        return any(same(a, m.group(1), m.group(2), m.group(3)) for m in STOCK_TOLD.finditer(out))
+    for m in OVERLAP_TOLD.finditer(out):
+        one = (m.group(1), m.group(2), m.group(3))
+        two = (m.group(4), m.group(5), m.group(6))
+        if (same(a, *one) and same(b, *two)) or (same(a, *two) and same(b, *one)):
+            return True
+    return False
 
 
 def walk_nest(env, road, folder, steps):
-    reg, stock = prepare_nest(env, road, folder)
+    reg, stock, areas = prepare_nest(env, road, folder)
     # The layout the run makes (it is the same in every session), for picks on parts
     with open(os.path.join(folder, "nest.scr"), "w") as f:
         f.write("\n".join(nest_head(road)) + "\n")
@@ -539,37 +809,96 @@ def walk_nest(env, road, folder, steps):
     w, h = [int(v) for v in stock.split("_")[1].split("x")]
     stock_box = (0.0, 0.0, float(w), float(h))
     lines = nest_head(road)
-    for s in steps:
-        lines += nest_step_lines(s, layout, stock_box, road["parts"])
+    line_steps = [-1] * len(lines)
+    cut = None
+    for n, s in enumerate(steps):
+        more = nest_step_lines(s, layout, stock_box, road["parts"])
+        if s["command"] == "cut the sheet":
+            # the sheet is saved, then opened by a new run of cadhost and cut there (so that the sheet the truths
+            # read is the one that was cut, before the cut drew its contours and path into it)
+            cut = more[3:]
+            continue
+        lines += more
+        line_steps += [n] * len(more)
     lines += ["NestInfo", "dlg show", "dlg ok"]
     with open(os.path.join(folder, "road.scr"), "w") as f:
         f.write("\n".join(lines) + "\n")
     before = snapshot(folder)
     res = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", REG, "--script",
                             "road.scr", "--save", "sheet.dxf"], folder)
+    res["line_steps"] = line_steps
     faults += common_faults(res)
     faults += file_faults(before, snapshot(folder), {"sheet.dxf", "road.scr"})
     saved = os.path.join(folder, "sheet.dxf")
+    cut_res = None
+    if cut and res["status"] == 0 and os.path.exists(saved):
+        with open(os.path.join(folder, "cut.scr"), "w") as f:
+            f.write("\n".join(cut) + "\n")
+        before = snapshot(folder)
+        cut_res = run_cadhost(env, ["sheet.dxf", "--load", "laser,nesting", "--install", env.data, "--registry",
+                                    REG, "--script", "cut.scr", "--save", "cut.dxf"], folder)
+        faults += common_faults(cut_res)
+        faults += file_faults(before, snapshot(folder), {"cut.dxf", "cut.scr", "sheet.nc"})
+        res = dict(res, out=res["out"] + cut_res["out"], err=res["err"] + cut_res["err"], cmd=cut_res["cmd"])
     if res["status"] == 0 and os.path.exists(saved):
-        after_run = res["out"][res["out"].find("Command: " + road["run"]):]
-        told = TOLD.search(after_run) is not None
-        for f in sheet.sheet_faults(saved):
-            if not told:
-                faults.append(("parts overlap or leave the stock without a word", f))
+        out = res["out"]
+        found = sheet.sheet_faults_of(saved)
+        # whether parts lie over parts, told or not (a cut of such a sheet meets an open fault)
+        road["overlap"] = road.get("overlap") or any(b is not None for _, _, b in found)
+        for text, a, b in found:
+            if not sheet_fault_told(text, a, b, out):
+                faults.append(("parts overlap or leave the stock without a word", text))
                 break
-        _, _, counts = sheet.read_sheet(saved)
-        info = command_block(res["out"], "NestInfo")
+        _, shapes, counts = sheet.read_sheet(saved)
+        # every part drawn at its true size, in the sheet's own unit
+        unit = 25.4 if sheet_inches(saved) else 1.0
+        for shape in shapes:
+            if shape.name not in areas:
+                continue
+            pts = [sheet.chain_points(g) for g in shape.loops]
+            got = max([abs(sheet.area(p)) for p in pts if len(p) >= 3] + [0.0]) * unit * unit
+            if abs(got - areas[shape.name]) > 0.02 * areas[shape.name]:
+                faults.append(("part not at its true size on the sheet", "%s at (%.2f, %.2f): %.1f mm2 on the sheet "
+                               "($INSUNITS %s), %.1f mm2 in its drawing" % (shape.name, shape.at[0], shape.at[1], got,
+                                                                         "inches" if unit > 1 else "mm",
+                                                                         areas[shape.name])))
+                break
+        info = command_block(out, "NestInfo")
         if info:
+            more = {}
+            for m in MORE_TOLD.finditer(out):
+                more[m.group(2) or m.group(4)] = int(m.group(1) or m.group(3))
             for mt in re.finditer(r"\d+\) (\S+)\s+(\d+)/(\d+)", info):
                 name, shown = mt.group(1), int(mt.group(2))
-                if counts.get(name, 0) != shown and not TOLD.search(info):
+                if counts.get(name, 0) != shown and counts.get(name, 0) - shown != more.get(name, 0):
                     faults.append(("NestInfo counts differ from the references drawn",
                                    "%s: NestInfo says %d, the sheet draws %d" % (name, shown, counts.get(name, 0))))
             for name in counts:
                 if name not in info and not name.lower().startswith(("stosk", "stock", "clamp")):
                     faults.append(("NestInfo counts differ from the references drawn",
                                    "%s: drawn %d times, NestInfo does not name it" % (name, counts[name])))
+        # the sheet cut: every part at its true size, once, on the right side, nothing into another part
+        # a sheet whose parts are not at their size is no measure of its cut
+        sized = not any(t == "part not at its true size on the sheet" for t, _ in faults)
+        block = command_block(cut_res["out"], "NCCreate") if cut_res and sized else None
+        prog = os.path.join(folder, "sheet.nc")
+        if block and (CREATED.search(block) or WRITTEN_WITH_FAULTS.search(block)) and os.path.exists(prog):
+            out = cut_res["out"]
+            meaning = sheet.sheet_meaning(saved, unit)
+            text = open(prog, encoding="utf-8", errors="replace").read()
+            told = LEFT_OUT.search(block)
+            kerf = float(read_registry_value(reg, "DiameterTool") or 0.2)
+            faults += judge_program(prog, text, block, meaning, kerf, folder, int(told.group(1)) if told else 0,
+                                    len(ORDER_TOLD.findall(out)), unit)
     return faults, res, None, False
+
+
+def sheet_inches(path):
+    try:
+        import ezdxf
+        return ezdxf.readfile(path).header.get("$INSUNITS", 4) == 1
+    except Exception:
+        return False
 
 
 def pty_session(argv, keys_list, cwd, env, answer, timeout=60):
@@ -727,9 +1056,25 @@ def walk(env, road, steps, folder):
     if os.path.exists(folder):
         shutil.rmtree(folder)
     os.makedirs(os.path.join(folder, "road"))
-    # A road that stopped before its end (a box or prompt the road did not foresee) is no fault by itself: the
-    # truths are checked on what it did, and the summary says how many stopped and why.
+    # A road that stopped before its end (a box or prompt the road did not foresee, a pick that missed) is no fault
+    # by itself, but it checked no program or sheet: it is walked again without the step it stopped in (up to
+    # three times), so that every road ends with its truths checked on what the drawing holds then. The summary
+    # says how many stopped and why.
     faults, res, _meaning, _refused_value = WALKS[road["kind"]](env, road, os.path.join(folder, "road"), steps)
+    left = list(steps)
+    dropped = []
+    for _ in range(3):
+        k = stop_step(res) if stopped(res) else None
+        if k is None or k < 0 or k >= len(left):
+            break
+        dropped.append(left[k]["name"])
+        left = left[:k] + left[k + 1:]
+        shutil.rmtree(os.path.join(folder, "road"), ignore_errors=True)
+        shutil.rmtree(os.path.join(folder, "settings"), ignore_errors=True)
+        os.makedirs(os.path.join(folder, "road"))
+        more, res, _meaning, _refused_value = WALKS[road["kind"]](env, road, os.path.join(folder, "road"), left)
+        faults += more
+    res["dropped"] = dropped
     faults = list(dict.fromkeys(faults))
     if res.get("cmd"):
         # the road's last run of cadhost, to run again by hand in the road's folder
@@ -748,7 +1093,9 @@ def describe(road, steps):
         ", ".join("%s %s x%d" % (p["name"], p["kind"], p["qty"]) for p in road.get("parts", [])), road.get("run"))}
     parts = [s["name"] for s in steps]
     if road["kind"] == "cut":
-        parts = ["post %s kerf %g" % (road["post"], road["kerf"])] + parts + ["NCCreate" + (
+        parts = ["post %s kerf %g%s%s" % (road["post"], road["kerf"], " leads %s/%s" % (
+            road["lead_in"], road["lead_out"]) if road.get("lead_in") else "", " RU" if road.get("lang") == "RU"
+            else "")] + parts + ["NCCreate" + (
             " feed %r" % road["final_value"] if road.get("final_value") is not None else "")]
     return head[road["kind"]] + ": " + " > ".join(parts)
 
@@ -773,35 +1120,89 @@ def shrink(env, road, truth, folder):
     return best
 
 
+class Case:
+    """A fault as the open-fault list reads it: its truth and text, the road and the drawing's habits."""
+
+    def __init__(self, road, truth, detail, habits, steps):
+        self.road, self.truth, self.detail, self.habits = road, truth, detail, " ".join(habits or [])
+        self.steps = [s.get("command", s.get("name")) for s in (steps if steps is not None else road["steps"])]
+
+
+# Faults known and still open on this branch, each by its issue and its own signature (the truth, where it lies
+# and what the road or drawing did): a road that meets only these is told as known and does not fail. Shrink this
+# list as the mends land; a fault that no longer happens here is no reason to keep its entry.
+OPEN_FAULTS = [
+    ("a kind set on a block reference cut as a through hole", 59,
+     lambda c: "drawn as block" in c.detail and (c.truth.startswith("contour set to") or c.truth in (
+         "pierce in the part", "kerf swept into the part"))),
+    ("a lead or pierce in the part at a hole too small for the lead-in", 59,
+     lambda c: c.truth in ("pierce in the part", "kerf swept into the part") and lead_cannot_fit(c)),
+    ("a lead-out of length 0 ending into a hole's start corner", 59,
+     lambda c: c.road.get("lead_out") == "0" and c.truth == "kerf swept into the part" and
+     "(hole at" in c.detail),
+    ("a contour cut on its line unnamed when the lead-in is no longer than the kerf radius", 59,
+     lambda c: c.truth in ("closed contour cut without compensation", "kerf swept into the part") and
+     float(c.road.get("lead_in") or 6.0) <= (c.road.get("kerf") or 0.0) / 2),
+    ("a circle of a thousandth pierced and cut as an arc without I/J", 60,
+     lambda c: "tiny circle" in c.habits and (
+         c.truth == "a circle too small to cut is cut" or
+         (c.truth == "program refused by rs274 but called created" and
+          re.search(r"(?i)arc|offset|radius", c.detail)) or
+         (c.truth in ("pierce in the part", "cut where the drawing has nothing") and tiny_near(c)))),
+    ("a near-plan arc cut at its object centre", 60,
+     lambda c: "near-plan normal" in c.habits and (
+         c.truth in ("cut where the drawing has nothing", "closed contour not cut", "closed contour cut partly",
+                     "closed contour cut without compensation") or
+         "Radius to end of arc differs" in c.detail)),
+    ("MINSERT not cut", 60, lambda c: "minsert" in c.habits and c.truth == "closed contour not cut"),
+    ("an overlap cut as a hole on a nested sheet", 61,
+     lambda c: c.road["kind"] == "nest" and "cut the sheet" in c.steps and c.truth in (
+         "closed contour compensated to the wrong side", "kerf swept into the part", "pierce in the part",
+         "contour cut after the contour around it", "closed contour not cut", "closed contour cut twice",
+         "closed contour cut partly") and
+     c.road.get("overlap")),
+    ("a unit switch between two nesting runs", 61,
+     lambda c: c.road["kind"] == "nest" and "unit switch" in c.steps and c.truth in (
+         "part not at its true size on the sheet", "program not at the drawing's true size")),
+    ("an exploded part reference hidden from the overlap check", 61,
+     lambda c: c.road["kind"] == "nest" and "EXPLODE" in c.steps and
+     c.truth == "parts overlap or leave the stock without a word" and "exploded #" in c.detail),
+    ("a script that goes on after OPEN failed", 62, lambda c: c.truth == "script went on after OPEN failed"),
+]
+
+
+def lead_cannot_fit(c):
+    """Whether the fault lies at a hole too small for the lead-in the road asks for: a hole narrower than twice
+    the lead-in and the kerf (the lead-in is laid from outside it)."""
+    m = re.search(r"\(hole at (-?\d+\.\d+),(-?\d+\.\d+)\)", c.detail)
+    if not m or c.road["kind"] != "cut":
+        return False
+    meaning = drawings.make_part(c.road["seed"], os.devnull)
+    x, y = float(m.group(1)), float(m.group(2))
+    lead = float(c.road.get("lead_in") or 6.0)
+    for lp in meaning["loops"]:
+        if lp["role"] == "hole" and math.hypot(lp["pts"][0][0] - x, lp["pts"][0][1] - y) < 0.002:
+            shape = ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims"))
+            width = 4 * abs(shape.area()) / shape.length
+            return width < 2 * lead + (c.road.get("kerf") or 0.0)
+    return False
+
+
+def tiny_near(c):
+    """Whether the fault's place is at one of the drawing's circles of a thousandth."""
+    m = re.search(r"(-?\d+\.\d+),(-?\d+\.\d+)", c.detail)
+    if not m or c.road["kind"] == "nest":
+        return False
+    tiny = drawings.make_part(c.road["seed"], os.devnull, units=None)["tiny"]
+    return any(math.hypot(float(m.group(1)) - x, float(m.group(2)) - y) < 2.0 for x, y in tiny)
+
+
 def known_fault(road, truth, detail, habits, steps=None):
-    """Which of the faults the walker was asked to find this is, by its truth, its detail and the drawing's habits
-    (None for the others it finds)."""
-    h = " ".join(habits or [])
-    kerf = road.get("kerf") or 0.0
-    too_small = re.search(r"entry move is not greater than the tool radius|Tool radius not less than arc radius|"
-                          r"cannot be reached by the tool without gouging", detail)
-    if truth == "program refused by rs274 but called created" and too_small and "small holes" in h and kerf >= 1.0:
-        return "a hole smaller than the kerf reported as created"
-    if truth == "paper space cut":
-        return "a paper-space entity cut"
-    if ("mirrored arcs" in h or "mirrored polyline" in h) and (
-            truth in ("cut where the drawing has nothing", "closed contour not cut") or
-            "Radius to end of arc differs" in detail):
-        return "a mirrored arc cut at its object centre"
-    if "hole drawn twice" in h and truth in ("closed contour cut twice", "closed contour not cut"):
-        return "a hole drawn twice cut twice or not at all"
-    by_hand = any(re.match(r"MovePart|RotatePart|InsertPart", s.get("command", "")) for s in steps or road["steps"])
-    if truth == "parts overlap or leave the stock without a word" and "overlaps" in detail and by_hand:
-        return "a part placed by hand over another without a word"
-    if truth == "NestInfo counts differ from the references drawn" and \
-            re.search(r"says (\d+), the sheet draws (\d+)", detail):
-        said, drawn = map(int, re.search(r"says (\d+), the sheet draws (\d+)", detail).groups())
-        if drawn > said:
-            return "a copied part reference not counted"
-    if truth == "refusal passed over":
-        return "a refused script value losing work"
-    if truth == "changed drawing dropped without a question" and road.get("end") == "ctrl-d":
-        return "Ctrl-D losing work"
+    """Which open fault of OPEN_FAULTS this is ("name (issue N)"), or None."""
+    c = Case(road, truth, detail, habits, steps)
+    for name, issue, match in OPEN_FAULTS:
+        if match(c):
+            return "%s (issue %d)" % (name, issue)
     return None
 
 
@@ -818,21 +1219,32 @@ def one(args):
     if road["kind"] in ("cut", "term"):
         habits = drawings.make_part(road["seed"], os.devnull, units=("mm" if road["kind"] == "term" else None))[
             "habits"]
+    else:
+        # a job's habits are its part drawings'
+        for p in road["parts"]:
+            habits += drawings.make_part(p["seed"], os.devnull, kind=p["kind"], units=p.get("units", "mm"),
+                                         for_nesting=True, simple=p.get("simple", True))["habits"]
     result = {"seed": seed, "kind": road["kind"], "faults": faults, "habits": habits,
               "stopped": stopped(res), "road": describe(road, road["steps"])}
     if result["stopped"]:
         why = (res["err"].strip().splitlines() or [""])[0]
         result["stop"] = re.sub(r'"[^"]*"|\d+', "_", why.split(": ", 1)[-1])[:120]
+    if res.get("dropped"):
+        result["dropped"] = res["dropped"]
     if faults:
-        mapped = [f for f in faults if known_fault(road, f[0], f[1], habits)]
-        truth = (mapped or faults)[0][0]
-        steps = shrink(env, road, truth, folder) if do_shrink else road["steps"]
-        faults2, _ = walk(env, road, steps, folder)
-        hit = [f for f in faults2 if f[0] == truth] or faults[:1]
+        known = [known_fault(road, t, d, habits) for t, d in faults]
+        result["known_all"] = all(known)
+        result["known_names"] = sorted({k for k in known if k})
+        unknown = [f for f, k in zip(faults, known) if not k]
+        truth = (unknown or faults)[0][0]
+        # a road that meets only open faults is told, not shrunk
+        steps = shrink(env, road, truth, folder) if do_shrink and unknown else road["steps"]
+        faults2, _ = walk(env, road, steps, folder) if steps is not road["steps"] else (faults, None)
+        hit = [f for f in faults2 if f[0] == truth] or (unknown or faults)[:1]
         result["shrunk"] = describe(road, steps)
         result["truth"] = truth
         result["detail"] = hit[0][1]
-        result["known"] = known_fault(road, truth, hit[0][1], habits, steps)
+        result["known"] = known_fault(road, truth, hit[0][1], habits, steps) if not unknown else None
         kept = folder
         with open(os.path.join(kept, "README"), "w") as f:
             f.write("seed %d: %s\n%s\nshortest road: %s\nthe shortest road's cadhost run: replay.sh (terminal roads: "
@@ -877,7 +1289,7 @@ def main(argv=None):
     keep = os.path.abspath(a.keep or "roads-failures")
     os.makedirs(keep, exist_ok=True)
     t0 = time.time()
-    failing, errors, stops, results = [], [], 0, []
+    failing, errors, stops, results, known_roads = [], [], 0, [], []
     with ProcessPoolExecutor(max_workers=a.jobs) as pool:
         for r in pool.map(one, [(env, s, keep, not a.no_shrink, a.replay is not None) for s in seeds]):
             results.append(r)
@@ -886,16 +1298,24 @@ def main(argv=None):
                 print("seed %d: the walker failed: %s" % (r["seed"], r["error"]), flush=True)
                 continue
             stops += 1 if r["stopped"] else 0
-            if r["faults"]:
+            if r["faults"] and r.get("known_all"):
+                known_roads.append(r)
+                print("seed %d meets open faults: %s\n    %s: %s\n    road: %s\n    kept: %s" % (
+                    r["seed"], "; ".join(r["known_names"]), r["truth"], r["detail"], r["shrunk"], r["kept"]),
+                    flush=True)
+            elif r["faults"]:
                 failing.append(r)
                 print("seed %d FAILS %s: %s\n    road: %s\n    kept: %s%s" % (
                     r["seed"], r["truth"], r["detail"], r["shrunk"], r["kept"],
-                    "\n    known: " + r["known"] if r.get("known") else ""), flush=True)
+                    "\n    also open faults: " + "; ".join(r["known_names"]) if r.get("known_names") else ""),
+                    flush=True)
             elif not a.quiet:
                 print("seed %d ok (%s%s)%s" % (r["seed"], r["kind"], ", stopped: " + r["stop"] if r.get("stop") else "",
                                                "\n    kept: " + r["kept"] if r.get("kept") else ""), flush=True)
-    print("roads: %d walked in %.0f s (seeds %d..%d), %d failing, %d stopped before their end, %d walker errors" % (
-        len(seeds), time.time() - t0, min(seeds), max(seeds), len(failing), stops, len(errors)))
+    print("roads: %d walked in %.0f s (seeds %d..%d), %d failing, %d meeting only open faults, %d stopped before "
+          "their end (%d of them walked again without the step they stopped in), %d walker errors" % (
+              len(seeds), time.time() - t0, min(seeds), max(seeds), len(failing), len(known_roads), stops,
+              sum(1 for r in results if r.get("dropped")), len(errors)))
     reasons = {}
     for r in results:
         if r.get("stop"):
@@ -903,11 +1323,12 @@ def main(argv=None):
     for why, seeds_ in sorted(reasons.items(), key=lambda kv: -len(kv[1]))[:8]:
         print("  stopped %d times (seeds %s): %s" % (len(seeds_), ",".join(map(str, seeds_[:6])), why))
     known = {}
-    for r in failing:
-        if r.get("known"):
-            known.setdefault(r["known"], []).append(r["seed"])
+    for n, r in enumerate(results):
+        for k in r.get("known_names", []):
+            known.setdefault(k, []).append((n + 1, r["seed"]))
     for k, v in sorted(known.items()):
-        print("  found: %s (seeds %s)" % (k, ",".join(map(str, v[:10]))))
+        print("  open fault met: %s, %d roads, first after %d roads (seeds %s)" % (
+            k, len(v), v[0][0], ",".join(str(seed) for _, seed in v[:10])))
     return 1 if failing or errors else 0
 
 
