@@ -191,14 +191,23 @@ TEST_F(SheetTruth, ManualPlacingTellsEveryOverlapAndEveryPartOffTheStock) {
     EXPECT_TRUE(has(segment(0), "Part 'Part_100x50' at " + place + " overlaps part 'Part_100x50' at " +
                                     formatC("(%.2f, %.2f)", b.x, b.y)))
         << segment(0);
-    EXPECT_FALSE(has(segment(1), "overlaps")) << segment(1);
+    // what checkpoint k's NestInfo told, and what step k + 1 told after its own command began
+    const auto report = [&](std::size_t k) { return segment(k).substr(0, segment(k).find("(read-only)")); };
+    const auto stepText = [&](std::size_t k, const std::string& command) {
+        const std::string text = segment(k);
+        return text.substr(std::min(text.size(), text.find("Command: " + command)));
+    };
+    // back where it was: nothing left to tell
+    EXPECT_FALSE(has(report(2), "overlaps")) << segment(2);
     EXPECT_EQ(count(segment(2), "Part 'Part_100x50' at " + formatC("(%.2f, %.2f)", c.x, c.y) + " overlaps"), 2u)
         << segment(2);
     EXPECT_TRUE(has(segment(3), "Part 'Part_100x50' at (2000.00, 2000.00) leaves the stock 'Stosk_1000x500'"))
         << segment(3);
     EXPECT_TRUE(has(segment(6), "Part 'Part_100x50' at " + formatC("(%.2f, %.2f)", b.x + 20, b.y + 5) + " overlaps"))
         << segment(6);
-    EXPECT_FALSE(has(segment(7), "overlaps")) << segment(7);
+    // the automatic move adds nothing to what the sheet already had (named again as the command begins)
+    EXPECT_EQ(count(stepText(7, "MovePartAuto"), "overlaps"), count(report(7), "overlaps")) << segment(7);
+    EXPECT_GT(count(report(7), "overlaps"), 0u) << segment(7);
     // the stock never moved
     for (std::size_t k = 0; k <= steps.size(); ++k) {
         const std::vector<Placed> stocks = Of(ReadInserts(Checkpoint(k)), kStock);
@@ -374,6 +383,131 @@ TEST_F(SheetTruth, ASheetWhosePartDrawingChangedSinceItWasNestedSaysWhichPart) {
               1u)
         << changed.out;
     EXPECT_FALSE(has(changed.out, "The part 'lshape'")) << changed.out;
+}
+
+// The part of a run's sheet whose block draws the largest circle, and that circle's radius.
+double LargestCircleRadius(const fs::path& saved, const std::string& block) {
+    double largest = 0.0;
+    host::dxf::ReadResult read = host::dxf::readDxfFile(saved);
+    if (!read) return largest;
+    const host::db::Database& db = *read.database;
+    const auto* record = dynamic_cast<const host::db::BlockTableRecord*>(
+        db.peek(db.recordId(host::db::TableKind::Block, block)));
+    if (record == nullptr) return largest;
+    for (host::db::ObjectId id : record->entityIds())
+        if (const auto* circle = dynamic_cast<const host::db::Circle*>(db.peek(id)))
+            largest = std::max(largest, circle->radius());
+    return largest;
+}
+
+// The text between the checkpoints k and k + 1 of a session's transcript: step k + 1 and its checkpoint.
+std::string Between(const RunResult& r, const fs::path& from, const fs::path& to) {
+    const std::size_t start = r.out.find("Saved " + from.string());
+    const std::size_t end = r.out.find("Saved " + to.string());
+    return start == std::string::npos ? std::string() : r.out.substr(start, end - start);
+}
+
+// Before: an overlap was told once, by the command that made it; REDO of that command brought it back without a
+// word, the sheet saved and opened again said nothing of it, and the stock moved with the host's MOVE left every
+// part off it unsaid. Every command on the sheet now names every overlap and every part off the stock, whoever
+// made it, until it is gone.
+TEST_F(SheetTruth, AnOverlapIsNamedAtEveryCommandOnTheSheetUntilItIsGone) {
+    const std::string job = RectangleJob(kStock, 1, {{kPlate, 10}});
+    const e2e::JobQuantities parts{{kPlate, 10}};
+    RunSteps(job, parts, kStock, {});
+    const std::vector<Placed> plates = Of(ReadInserts(Checkpoint(0)), kPlate);
+    ASSERT_EQ(plates.size(), 10u);
+    const Placed& a = plates[0];
+    const Placed& b = plates[5];
+    const Placed& c = plates[2];
+    const fs::path reopened = folder / "reopened.dxf";
+    const std::vector<std::string> steps = {
+        "MovePart\n" + LeftEdge(a, 100) + "\n" + At(b.x, b.y + 10) + "\n\n",          // 1 onto b
+        "UNDO\n\n",                                                                   // 2 gone
+        "REDO\n",                                                                      // 3 back
+        "QueryPart\n" + LeftEdge(c, 100) + "\n\n",                                     // 4 another command
+        "SAVEAS\n" + reopened.string() + "\nOPEN\n" + reopened.string() + "\n",         // 5 opened again
+        "MovePart\n" + LeftEdge({kPlate, b.x, b.y + 10}, 100) + "\n" + At(a.x, a.y) + "\n\n",  // 6 back
+        "MOVE\n500,0\n\n0,0\n2000,0\n",                                                // 7 the stock away
+    };
+    const RunResult r = RunSteps(job, parts, kStock, steps);
+    const std::string overlap = "Part 'Part_100x50' at " + formatC("(%.2f, %.2f)", b.x, b.y + 10) +
+                                " overlaps part 'Part_100x50' at " + formatC("(%.2f, %.2f)", b.x, b.y);
+    const auto segment = [&](std::size_t k) { return Between(r, Checkpoint(k), Checkpoint(k + 1)); };
+    // checkpoint k's NestInfo and step k + 1: each command names the overlap while it is there (QueryPart and the
+    // MovePart that ends it before they work)
+    const std::size_t expected[] = {1, 1, 0, 2, 1, 2, 0};
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k]);
+        EXPECT_EQ(count(segment(k), overlap), expected[k]) << segment(k);
+    }
+    EXPECT_EQ(count(segment(steps.size()), "leaves the stock 'Stosk_1000x500'"), 10u) << segment(steps.size());
+}
+
+// Before: two discs whose circles touch (centres exactly r1 + r2 apart) and a disc whose circle touches the
+// stock's edge were taken for apart: arcs were read as chords inside them. Touching counts, as Help says.
+TEST_F(SheetTruth, CirclesThatTouchAPartOrTheStocksEdgeAreNamed) {
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_GE(flanges.size(), 2u);
+    const double r = LargestCircleRadius(Checkpoint(0), "flange");
+    ASSERT_GT(r, 0.0);
+    const Placed& f0 = flanges[0];
+    const Placed& f1 = flanges[1];
+    const std::vector<std::string> steps = {
+        "MovePart\n" + At(f1.x + r, f1.y) + "\n" + At(f0.x + 2 * r, f0.y) + "\n\n",
+        "MovePart\n" + At(f0.x + 3 * r, f0.y) + "\n" + At(r, 100) + "\n\n",
+    };
+    const RunResult r2 = RunSteps(job, kDrawingParts, kSmallStock, steps);
+    EXPECT_TRUE(has(Between(r2, Checkpoint(0), Checkpoint(1)),
+                    "Part 'flange' at " + formatC("(%.2f, %.2f)", f0.x + 2 * r, f0.y) + " overlaps part 'flange' at " +
+                        formatC("(%.2f, %.2f)", f0.x, f0.y)))
+        << r2.out;
+    EXPECT_TRUE(has(Between(r2, Checkpoint(1), Checkpoint(2)),
+                    "Part 'flange' at " + formatC("(%.2f, %.2f)", r, 100.0) + " leaves the stock 'Stosk_300x200'"))
+        << r2.out;
+}
+
+// Before: a part exploded with the host's EXPLODE was no part and nothing: its outlines stayed on the sheet and
+// were cut, a part moved into its material was not named and was cut as its hole, and NestInfo counted it
+// nowhere. The outlines that belong to no part are named at every command, and so is a part over them.
+TEST_F(SheetTruth, AnExplodedOrRenamedPartIsNamedAsNoLongerAPart) {
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_GE(flanges.size(), 2u);
+    const double r = LargestCircleRadius(Checkpoint(0), "flange");
+    const Placed& f0 = flanges[0];
+    const Placed& f1 = flanges[1];
+    const std::vector<std::string> steps = {
+        "EXPLODE\n" + At(f0.x + r, f0.y) + "\n\n",
+        "MovePart\n" + At(f1.x + r, f1.y) + "\n" + At(f0.x, f0.y) + "\n\n",
+    };
+    const RunResult r2 = RunSteps(job, kDrawingParts, kSmallStock, steps);
+    const std::string loose = "outlines on this sheet belong to no part (an exploded part, or lines drawn by hand)";
+    const std::string over =
+        "Part 'flange' at " + formatC("(%.2f, %.2f)", f0.x, f0.y) + " overlaps outlines that belong to no part";
+    // the checkpoint after EXPLODE, then MovePart before it works and after
+    const std::string moved = Between(r2, Checkpoint(1), Checkpoint(2));
+    EXPECT_EQ(count(moved, loose), 2u) << moved;
+    EXPECT_EQ(count(moved, over), 1u) << moved;
+    const std::string last = Between(r2, Checkpoint(2), Checkpoint(3));
+    EXPECT_EQ(count(last, loose), 1u) << last;
+    EXPECT_EQ(count(last, over), 1u) << last;
+}
+
+// Before: with no job loaded DisplayParts, cncOpenFilesDwg and LoadNestOptions printed nothing at all.
+TEST_F(SheetTruth, CommandsWithoutAJobSaySo) {
+    writeBytes(folder / "run.scr", "DisplayParts\ncncOpenFilesDwg\nLoadNestOptions\n");
+    const fs::path registry = e2e::writeLanguageRegistry(folder);
+    const RunResult r = cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
+                                 (folder / "run.scr").string()},
+                                folder);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(has(r.out, "No nesting job is loaded: there are no part contours to display")) << r.out;
+    EXPECT_TRUE(has(r.out, "No nesting job is loaded: there are no drawings without contour data to open")) << r.out;
+    EXPECT_TRUE(has(r.out, "The nesting settings are read again. No nesting job is loaded")) << r.out;
 }
 
 }  // namespace nesting_sheet_truth_test
