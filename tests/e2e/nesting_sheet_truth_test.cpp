@@ -497,6 +497,53 @@ TEST_F(SheetTruth, AnExplodedOrRenamedPartIsNamedAsNoLongerAPart) {
     EXPECT_EQ(count(last, over), 1u) << last;
 }
 
+// Before: a sheet nested with a part drawing that was then renamed (or taken out of the job) and opened again
+// with the job loaded anew kept its parts of that drawing on the sheet: they were cut, but no part of the job
+// stood for them, and NestInfo counted only the others. Each such reference is named as no part of the job.
+TEST_F(SheetTruth, PartsOfADrawingRenamedOrTakenOutOfTheJobAreNamed) {
+    const fs::path fixtures = fs::path(KESTRION_SOURCE_DIR) / "nesting" / "drawings" / "tests" / "fixtures";
+    const auto jobOf = [](const std::vector<std::string>& drawings) {
+        std::string text = "Kestrion Nesting TQ450\r\n\r\nSt37\r\n1.0037\r\n7.85e-06\r\n3\r\n\r\n\r\n10\r\n4\r\n4\r\n\r\n"
+                           "\r\n1\r\n0\r\nStosk_300x200\r\nStosk_300x200\r\n1\r\n0\r\n1\r\n\r\n\r\n\r\n\r\n\r\n" +
+                           std::to_string(drawings.size()) + "\r\n";
+        for (const std::string& d : drawings)
+            text += "2\r\n" + d + ".dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n";
+        return text + "\r\n\r\n0\r\n";
+    };
+    fs::copy_file(fixtures / "lshape.dxf", folder / "lshape.dxf");
+    fs::copy_file(fixtures / "rect_holes.dxf", folder / "plate.dxf");
+    fs::copy_file(fixtures / "rect_holes.dxf", folder / "renamed.dxf");
+    const fs::path registry = e2e::writeLanguageRegistry(folder);
+    writeBytes(registry, readBytes(registry) + "\"LastFileNesting\"=\"" + (folder / "job.nst").string() + "\"\r\n");
+    const auto run = [&](const std::string& script, const std::string& saved) {
+        writeBytes(folder / "run.scr", script);
+        std::vector<std::string> args{"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
+                                      (folder / "run.scr").string()};
+        if (!saved.empty()) {
+            args.push_back("--save");
+            args.push_back((folder / saved).string());
+        }
+        return cadhost(args, folder);
+    };
+    writeBytes(folder / "job.nst", jobOf({"plate", "lshape"}));
+    const RunResult nested = run("OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\n", "sheet.dxf");
+    ASSERT_EQ(nested.status, 0) << nested.err << nested.out;
+    const std::vector<Placed> plates = Of(ReadInserts(folder / "sheet.dxf"), "plate");
+    ASSERT_EQ(plates.size(), 1u);
+    const std::string named = "The block 'plate' at " + formatC("(%.2f, %.2f)", plates[0].x, plates[0].y) +
+                              " on this sheet is no part of the job";
+    for (const std::vector<std::string>& drawings :
+         {std::vector<std::string>{"renamed", "lshape"}, std::vector<std::string>{"lshape"}}) {
+        SCOPED_TRACE(drawings.front());
+        writeBytes(folder / "job.nst", jobOf(drawings));
+        const RunResult reopened = run("OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\nOPEN\n" +
+                                           (folder / "sheet.dxf").string() + "\nNestInfo\ndlg ok\n",
+                                       "");
+        ASSERT_EQ(reopened.status, 0) << reopened.err << reopened.out;
+        EXPECT_EQ(count(reopened.out, named), 1u) << reopened.out;
+    }
+}
+
 // Before: with no job loaded DisplayParts, cncOpenFilesDwg and LoadNestOptions printed nothing at all.
 TEST_F(SheetTruth, CommandsWithoutAJobSaySo) {
     writeBytes(folder / "run.scr", "DisplayParts\ncncOpenFilesDwg\nLoadNestOptions\n");
