@@ -240,10 +240,14 @@ std::optional<BlockPrint> ReadBlockPrint(const std::string& block) {
         const auto* e = host::db::objectCast<const host::db::Entity*>(db->peek(part));
         if (e && !e->isErased()) EntitySegments(*e, closed, open);
     }
+    // measured from the block's base point, where its references stand: a part drawing moved as a whole makes the
+    // same block about its moved base point
+    const double ox = record->origin().x, oy = record->origin().y;
     BlockPrint print;
     for (const Segments* list : {&closed, &open}) {
         for (const DrawnSegment& s : *list) {
-            print.box.Include({std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)});
+            print.box.Include({std::min(s.x1, s.x2) - ox, std::min(s.y1, s.y2) - oy, std::max(s.x1, s.x2) - ox,
+                               std::max(s.y1, s.y2) - oy});
             print.length += std::hypot(s.x2 - s.x1, s.y2 - s.y1);
         }
     }

@@ -343,7 +343,8 @@ TEST_F(SheetTruth, CopiesBeyondTheJobAreCountedToldAndErasable) {
 // Before: a sheet nested with a part drawing that was changed afterwards (the plate with holes redrawn as a
 // flange under the same name), opened again after the job was nested anew, was followed as if nothing had
 // changed: the job placed and counted flanges where the sheet draws plates. The first command on that sheet now
-// names the part whose drawing differs, once; a sheet of unchanged drawings tells nothing.
+// names the part whose drawing differs, once; a sheet of unchanged drawings, or of a drawing only moved, tells
+// nothing.
 TEST_F(SheetTruth, ASheetWhosePartDrawingChangedSinceItWasNestedSaysWhichPart) {
     const fs::path fixtures = fs::path(KESTRION_SOURCE_DIR) / "nesting" / "drawings" / "tests" / "fixtures";
     const std::string job =
@@ -374,6 +375,19 @@ TEST_F(SheetTruth, ASheetWhosePartDrawingChangedSinceItWasNestedSaysWhichPart) {
     const RunResult same = run(reopen, "");
     ASSERT_EQ(same.status, 0) << same.err << same.out;
     EXPECT_FALSE(has(same.out, "differs from its drawing")) << same.out;
+
+    // Before: the same plate moved as a whole in its drawing (the host's MOVE of everything, its contours made
+    // again) was said to differ.
+    writeBytes(folder / "move.scr", "MOVE\nALL\n\n0,0\n500,300\nNCCreateContour\n");
+    const RunResult move = cadhost({(folder / "plate.dxf").string(), "--load", LASER_MODULE, "--install",
+                                    (fs::path(KESTRION_SOURCE_DIR) / "data").string(), "--script",
+                                    (folder / "move.scr").string(), "--save", (folder / "plate.dxf").string()},
+                                   folder);
+    ASSERT_EQ(move.status, 0) << move.err << move.out;
+    const RunResult moved = run(reopen, "");
+    ASSERT_EQ(moved.status, 0) << moved.err << moved.out;
+    EXPECT_FALSE(has(moved.out, "differs from its drawing")) << moved.out;
+    EXPECT_FALSE(has(moved.out, "overlaps")) << moved.out;
 
     fs::copy_file(fixtures / "flange.dxf", folder / "plate.dxf", fs::copy_options::overwrite_existing);
     const RunResult changed = run(reopen, "");
