@@ -28,3 +28,35 @@ inline constexpr TwoLanguageText kJobHasNoStock{
 inline constexpr TwoLanguageText kJobHasNoPart{
     "The job has no part to nest: every part has quantity 0.\n\rGive a part a quantity of 1 or more.",
     "В задании нет деталей для раскроя: у всех деталей количество 0.\n\rЗадайте детали количество 1 или больше."};
+
+// LoadNestOptions without a loaded job: the settings are read, and there is no job for them to change.
+inline constexpr TwoLanguageText kSettingsReadWithoutJob{
+    "\nThe nesting settings are read again. No nesting job is loaded: they apply to the next job loaded.\n",
+    "\nНастройки раскроя прочитаны заново. Задание на раскрой не загружено: они применяются к следующему "
+    "загруженному заданию.\n"};
+// LoadNestOptions with the clamp type changed: the loaded job is dropped. Printf argument: the job file.
+inline constexpr TwoLanguageText kJobDroppedForClamps{
+    "\nThe clamps have changed: the job %s is dropped, and the next StartNestingAdv or StartNestingRect loads it "
+    "again with the new clamps.\n",
+    "\nПрижимы изменены: задание %s сброшено, следующая команда StartNestingAdv или StartNestingRect загрузит его "
+    "заново с новыми прижимами.\n"};
+// cncOpenFilesDwg with nothing to open.
+inline constexpr TwoLanguageText kNoJobNoDrawingsToOpen{
+    "\nNo nesting job is loaded: there are no drawings without contour data to open. Load a job "
+    "(OpenFileNesting) first.\n",
+    "\nЗадание на раскрой не загружено: нет чертежей без данных контуров для открытия. Сначала загрузите задание "
+    "(OpenFileNesting).\n"};
+inline constexpr TwoLanguageText kNoDrawingWithoutContours{
+    "\nEvery drawing of the job holds its contour data: there is no drawing to open.\n",
+    "\nВсе чертежи задания содержат данные контуров: открывать нечего.\n"};
+// DisplayParts without a loaded job.
+inline constexpr TwoLanguageText kNoJobNoPartsToDisplay{
+    "\nNo nesting job is loaded: there are no part contours to display. Load a job (OpenFileNesting) first.\n",
+    "\nЗадание на раскрой не загружено: нет контуров деталей для показа. Сначала загрузите задание "
+    "(OpenFileNesting).\n"};
+// DisplayParts: what it drew. Printf argument: the number of part types.
+inline constexpr TwoLanguageText kPartContoursDisplayed{
+    "\nThe contours of the job's %d part type(s) are drawn where their drawings have them, over the drawing: they "
+    "are no part of a sheet and would be cut with it. Undo them (UNDO) before cutting a sheet.\n",
+    "\nКонтуры %d типов деталей задания нарисованы там, где они лежат в своих чертежах, поверх чертежа: они не "
+    "являются частью листа и были бы вырезаны вместе с ним. Отмените их (UNDO) до резки листа.\n"};

@@ -74,9 +74,34 @@ void ClearDrawingForJob() {
 
 }  // namespace
 
+// The unit of a load: the job to be loaded takes the unit of the settings; a load that fails leaves the job
+// that stays (the previous one, or none) in its own.
+class UnitOfLoad {
+public:
+    explicit UnitOfLoad(CNestingState& state) : state_(state) { Set(state_.SettingUnit); }
+    ~UnitOfLoad() {
+        if (!committed_) Set(state_.HasLoadedJob() ? state_.JobUnit : state_.SettingUnit);
+    }
+    UnitOfLoad(const UnitOfLoad&) = delete;
+    UnitOfLoad& operator=(const UnitOfLoad&) = delete;
+    void Commit() {
+        committed_ = true;
+        state_.JobUnit = state_.Unit;
+    }
+
+private:
+    void Set(std::int32_t unit) {
+        state_.Unit = unit;
+        state_.SetStepsForUnit();
+    }
+    CNestingState& state_;
+    bool committed_ = false;
+};
+
 int LoadJobFromFile(CNestingState& state, const std::string& path) {
     SetSysVarString("modemacro", "");
     state.ReadNestingSettings();
+    UnitOfLoad unit(state);
     state.LoadNestingOptions();
     state.LoadNestingLinetypes();
     SetCurrentLayer("0");
@@ -138,6 +163,7 @@ int LoadJobFromFile(CNestingState& state, const std::string& path) {
     }
     if (result == 0) {
         previousJob.Commit();
+        unit.Commit();
         PrintLocalized(kJobLoaded, path.c_str(), static_cast<int>(state.StockInstanceCount),
                        static_cast<int>(state.PartInstanceCount));
     }
@@ -172,6 +198,7 @@ void CommandStartNesting(CNestingState& state, bool rectangular) {
             return;
         }
     }
+    state.TellJobKeepsItsUnit();
 
     GapsKept fullGaps(state, state.EdgeGap, state.HalfPartGap);
     state.EdgeGap = 0.0;

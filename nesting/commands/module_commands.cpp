@@ -25,15 +25,25 @@ void CommandLoadNestOptions(CNestingState& state) {
     const auto clampQuantity = state.ClampQuantity;
     state.ReadNestingSettings();
     state.LoadNestingOptions();
+    if (!state.HasLoadedJob()) {
+        PrintLocalized(kSettingsReadWithoutJob);
+        return;
+    }
     if (state.ClampUse != clampUse || state.ClampQuantity != clampQuantity) {
         ReleaseJobInstances(state);
+        state.Unit = state.SettingUnit;
+        state.SetStepsForUnit();
+        PrintLocalized(kJobDroppedForClamps, state.CurrentJobPath.c_str());
+        return;
     }
+    state.TellJobKeepsItsUnit();
 }
 
 void CommandOpenFilesWithoutContours(CNestingState& state) {
     host::ed::DocumentManager& documents = host::ed::documents();
     host::ed::Document* caller = documents.current();
     if (state.FilesWithoutContours.empty()) {
+        PrintLocalized(state.HasLoadedJob() ? kNoDrawingWithoutContours : kNoJobNoDrawingsToOpen);
         return;
     }
     for (const std::string& path : state.FilesWithoutContours) {
@@ -55,7 +65,13 @@ void CommandOpenFilesWithoutContours(CNestingState& state) {
 }
 
 void CommandDisplayParts(CNestingState& state) {
+    if (state.PartTypeCount <= 0 || state.PartTypes.empty()) {
+        PrintLocalized(kNoJobNoPartsToDisplay);
+        return;
+    }
     for (std::int32_t i = 0; i < state.PartTypeCount && static_cast<std::size_t>(i) < state.PartTypes.size(); ++i) {
         DrawPartContours(state.PartTypes[static_cast<std::size_t>(i)]);
     }
+    // the contours are drawn where the part types' own drawings have them, over whatever the drawing shows
+    PrintLocalized(kPartContoursDisplayed, static_cast<int>(state.PartTypeCount));
 }

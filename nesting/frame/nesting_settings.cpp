@@ -8,6 +8,7 @@
 #include "host/sys/folders.h"
 #include "host/sys/number_text.h"
 #include "nesting/engine/registry_values.h"
+#include "nesting/frame/frame_messages.h"
 #include "nesting/frame/nesting_state.h"
 
 namespace {
@@ -33,7 +34,9 @@ int CNestingState::ReadNestingSettings() {
     // Inches only when the unit says so ("inc", as the cutting-path module writes it); any other text is read as
     // millimetres, as that module reads it (and tells): a damaged value never turns every length into inches.
     const std::optional<std::string> unit = ReadRegistryText(key, "Unit");
-    Unit = (unit && *unit == "inc") ? kUnitInches : kUnitMillimetres;
+    SettingUnit = (unit && *unit == "inc") ? kUnitInches : kUnitMillimetres;
+    // the loaded job's lengths stay in the unit it was loaded in
+    Unit = HasLoadedJob() ? JobUnit : SettingUnit;
     SetStepsForUnit();
 
     TypeLineStock = ReadRegistryText(key, "TypeLineStock").value_or("PHANTOM");
@@ -83,4 +86,13 @@ int CNestingState::SaveLastMaterial() {
               written;
     written = batch.commit() == host::reg::Status::Ok && written;
     return written ? 0 : -1;
+}
+
+bool CNestingState::TellJobKeepsItsUnit() const {
+    if (!HasLoadedJob() || JobUnit == SettingUnit) return false;
+    const auto name = [](std::int32_t unit) {
+        return Localized(unit == kUnitInches ? kUnitNameInches : kUnitNameMillimetres);
+    };
+    PrintLocalized(kJobKeepsItsUnit, name(SettingUnit), CurrentJobPath.c_str(), name(JobUnit), name(JobUnit));
+    return true;
 }

@@ -113,9 +113,16 @@ public:
     // differ from them, by drawing and block, each told once.
     std::map<std::string, BlockPrint> JobBlockPrints;
     std::set<std::string> ToldChangedBlocks;
-    // The part references whose overlaps or whose leaving the stock were told, by block and pose, so that a
-    // reference the host moved or copied is told once and not at every command.
-    std::set<std::string> ToldPlacements;
+    // The unit the settings give (the registry's Unit), and the unit the loaded job's lengths are in: a job keeps
+    // the unit it was loaded in until it is loaded again, so `Unit` is the job's while a job is loaded and the
+    // setting's otherwise. A switch of the setting between two runs never makes a sheet of millimetres inches.
+    std::int32_t SettingUnit = kUnitMillimetres;
+    std::int32_t JobUnit = kUnitMillimetres;
+    // Whether a job is loaded (stocks and parts to nest).
+    bool HasLoadedJob() const { return StockInstanceCount > 0 && PartInstanceCount > 0; }
+    // Tells, when the loaded job is in another unit than the setting, that it stays in its own. Answers whether
+    // it was told.
+    bool TellJobKeepsItsUnit() const;
     // Keeps the instances' present result as that of run RunNumber (nothing before the first run).
     void KeepRunResult();
     // After a run: the instances' result becomes a new run's, kept.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <set>
+#include <string>
 
 #include "host/db/database.h"
 #include "host/db/entities.h"
@@ -11,8 +13,9 @@
 
 namespace {
 
-// Arcs are cut into chords whose sagitta stays below this share of the radius (and below kChordSagitta): far
-// below any part gap, so that parts the engine placed apart are never taken for touching.
+// Arcs are drawn by the corners of their tangents, which stay off the arc by no more than this share of the
+// radius (and kChordSagitta): far below any part gap, so that parts the engine placed apart are never taken for
+// touching.
 constexpr double kChordSagitta = 0.001;
 constexpr double kChordSagittaShare = 1e-4;
 // Cross products below this are taken for points on a line: exactly abutting outlines touch.
@@ -26,16 +29,22 @@ int ChordCount(double radius, double sweep) {
     return std::clamp(static_cast<int>(std::ceil(std::abs(sweep) / step)), 1, 4096);
 }
 
+// The arc as a polyline that lies on or outside it: its two ends exactly, and between them the corners of the
+// tangents at every step, so that an outline touching the arc (two circles whose centres lie r1 + r2 apart, a
+// circle on a straight edge) meets the polyline and is taken for touching, as the cut would have them.
 void AddArc(Segments& out, double cx, double cy, double r, double a0, double sweep) {
     const int n = ChordCount(r, sweep);
+    const double step = sweep / n;
+    const double corner = r / std::cos(step / 2.0);
     double px = cx + r * std::cos(a0), py = cy + r * std::sin(a0);
-    for (int i = 1; i <= n; ++i) {
-        const double a = a0 + sweep * i / n;
-        const double qx = cx + r * std::cos(a), qy = cy + r * std::sin(a);
+    for (int i = 0; i < n; ++i) {
+        const double a = a0 + step * (i + 0.5);
+        const double qx = cx + corner * std::cos(a), qy = cy + corner * std::sin(a);
         out.push_back({px, py, qx, qy});
         px = qx;
         py = qy;
     }
+    out.push_back({px, py, cx + r * std::cos(a0 + sweep), cy + r * std::sin(a0 + sweep)});
 }
 
 // The segments of one entity of a block, in block coordinates.
@@ -172,6 +181,37 @@ std::vector<DrawnReference> ReadDrawnReferences(bool outlines) {
     return references;
 }
 
+DrawnReference ReadLooseOutlines(const std::set<std::string>& skippedLayers) {
+    DrawnReference loose;
+    const host::db::Database* db = host::db::workingDatabase();
+    if (!db) return loose;
+    const auto* model = host::db::objectCast<const host::db::BlockTableRecord*>(db->peek(db->modelSpaceId()));
+    if (!model) return loose;
+    for (const host::db::ObjectId id : model->entityIds()) {
+        const auto* e = host::db::objectCast<const host::db::Entity*>(db->peek(id));
+        if (!e || e->isErased() || host::db::objectCast<const host::db::BlockReference*>(e)) continue;
+        if (skippedLayers.count(e->layer()) != 0) continue;
+        const std::size_t before = loose.edges.size() + loose.marks.size();
+        EntitySegments(*e, loose.edges, loose.marks);
+        if (loose.edges.size() + loose.marks.size() == before) continue;
+        if (loose.id.isNull()) loose.id = id;
+        ++loose.entities;
+    }
+    for (const Segments* list : {&loose.edges, &loose.marks}) {
+        for (const DrawnSegment& s : *list) {
+            loose.box.Include({std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)});
+        }
+    }
+    if (!loose.edges.empty()) {
+        loose.x = loose.edges.front().x1;
+        loose.y = loose.edges.front().y1;
+    } else if (!loose.marks.empty()) {
+        loose.x = loose.marks.front().x1;
+        loose.y = loose.marks.front().y1;
+    }
+    return loose;
+}
+
 bool DrawnPartsOverlap(const DrawnReference& a, const DrawnReference& b) {
     if (a.edges.empty() && a.marks.empty()) return false;
     if (b.edges.empty() && b.marks.empty()) return false;
@@ -200,10 +240,14 @@ std::optional<BlockPrint> ReadBlockPrint(const std::string& block) {
         const auto* e = host::db::objectCast<const host::db::Entity*>(db->peek(part));
         if (e && !e->isErased()) EntitySegments(*e, closed, open);
     }
+    // measured from the block's base point, where its references stand: a part drawing moved as a whole makes the
+    // same block about its moved base point
+    const double ox = record->origin().x, oy = record->origin().y;
     BlockPrint print;
     for (const Segments* list : {&closed, &open}) {
         for (const DrawnSegment& s : *list) {
-            print.box.Include({std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)});
+            print.box.Include({std::min(s.x1, s.x2) - ox, std::min(s.y1, s.y2) - oy, std::max(s.x1, s.x2) - ox,
+                               std::max(s.y1, s.y2) - oy});
             print.length += std::hypot(s.x2 - s.x1, s.y2 - s.y1);
         }
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,18 @@ struct DrawnReference {
     std::vector<DrawnSegment> edges;
     std::vector<DrawnSegment> marks;
     BoundingBox box = BoundingBox::Empty();
+    // for the outlines outside every reference: how many entities draw them
+    int entities = 0;
 };
 
 // Every block reference of the working drawing's model space that is not erased, in drawing order. With
 // `outlines` false only the block and the pose are read.
 std::vector<DrawnReference> ReadDrawnReferences(bool outlines = true);
+
+// The lines, arcs, circles and polylines of model space that lie in no block reference (a part exploded by the
+// host, lines drawn by hand), as one outline: `entities` counts them, `id` and (x, y) are the first one's and its
+// first point. Entities on a layer of `skippedLayers` are left out.
+DrawnReference ReadLooseOutlines(const std::set<std::string>& skippedLayers);
 
 // Whether two drawn parts overlap: their outlines cross or touch, or a point of one lies in the material of the
 // other.

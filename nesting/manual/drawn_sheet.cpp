@@ -329,10 +329,10 @@ DrawnSheet FollowDrawnSheet(CNestingState& state) {
     if (!marker || marker->sheet < 0 || marker->sheet >= state.UsedStockCount) return DrawnSheet::NoSheet;
     if (!SameJobFile(marker->jobPath, state.CurrentJobPath)) return DrawnSheet::OtherJob;
     state.ShownSheet = marker->sheet;
-    const std::vector<DrawnPose> unmatched = FollowDrawnParts(state, *StockOfSheet(state, marker->sheet));
+    FollowDrawnParts(state, *StockOfSheet(state, marker->sheet));
     TellChangedPartDrawings(state);
-    // what the host's commands placed over other parts or off the stock is told as a manual command's would be
-    TellFaultsOfPoses(state, unmatched, true);
+    // every fault of the sheet, whoever made it, is told again at every command until it is gone
+    TellSheetFaults(state);
     if (state.ExtraReferences != state.ExtraReferencesTold) {
         for (std::size_t t = 0; t < state.ExtraReferences.size(); ++t) {
             const int extra = state.ExtraReferences[t];

@@ -89,3 +89,24 @@ inline constexpr TwoLanguageText kPartDrawingDiffers{
     "\n\rДеталь '%s' на этом листе отличается от своего чертежа %s, с которым загружено задание: чертеж изменён "
     "после раскроя листа. Задание размещает и считает деталь по чертежу; выполните раскрой заново перед резкой "
     "или загрузите задание с чертежом, по которому выполнен раскрой листа."};
+// A block reference on the shown sheet that is no part, stock or clamp of the job (its block was renamed, or its
+// part is no longer in the job): it is cut, but nothing counts it. Printf arguments: block name, x, y.
+inline constexpr TwoLanguageText kReferenceIsNoPart{
+    "\n\rThe block '%s' at (%.2f, %.2f) on this sheet is no part of the job: it will be cut, but it is not "
+    "counted. Erase it, or nest the job again before cutting the sheet.",
+    "\n\rБлок '%s' в точке (%.2f, %.2f) на этом листе не является деталью задания: он будет вырезан, но не "
+    "учитывается. Удалите его или выполните раскрой заново до резки листа."};
+// Lines, arcs, circles or polylines on the shown sheet outside every part (a part exploded, or drawn by hand):
+// they are cut, but they are no part. Printf arguments: how many, x and y of the first one's first point.
+inline constexpr TwoLanguageText kLooseOutlines{
+    "\n\r%d outlines on this sheet belong to no part (an exploded part, or lines drawn by hand), the first at "
+    "(%.2f, %.2f): they will be cut, but they are no part, and they are not counted. Undo the EXPLODE or erase "
+    "them before cutting the sheet.",
+    "\n\r%d контуров на этом листе не принадлежат ни одной детали (расчленённая деталь или нарисованные линии), "
+    "первый в точке (%.2f, %.2f): они будут вырезаны, но не являются деталью и не учитываются. Отмените EXPLODE "
+    "или удалите их до резки листа."};
+// A part on the shown sheet over the outlines that belong to no part. Printf arguments: block name, x, y.
+inline constexpr TwoLanguageText kPartOverlapsLooseOutlines{
+    "\n\rPart '%s' at (%.2f, %.2f) overlaps outlines that belong to no part: move it before cutting the sheet.",
+    "\n\rДеталь '%s' в точке (%.2f, %.2f) перекрывает контуры, не принадлежащие ни одной детали: передвиньте её "
+    "до резки листа."};

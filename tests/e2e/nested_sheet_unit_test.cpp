@@ -123,4 +123,58 @@ TEST(NestedSheetUnit, ASheetIsCutInTheUnitItWasNestedInWhateverTheUnitSetting) {
     }
 }
 
+// Before: a job nested in millimetres, the Unit switched to inches on NCConfig's Material page (which has the
+// nesting module read its settings again), and StartNestingAdv again: the new sheet was marked inches but held the
+// stock and parts of millimetres, and its program cut every length 25.4 times too large; from inches to
+// millimetres the parts came out 25.4 times too small. A loaded job keeps the unit it was loaded in until it is
+// loaded again, says so, and its sheets are drawn and cut in that unit.
+TEST(NestedSheetUnit, ASwitchOfTheUnitBetweenTwoRunsKeepsTheJobsUnit) {
+    if (!fs::exists(kInterpreter)) GTEST_SKIP() << "rs274 (linuxcnc-uspace) is not installed; scripts/setup installs it";
+    struct Case {
+        const char* loadedIn;
+        const char* switchedTo;
+        double programPerDrawing;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"mm", "inc", 1.0, "The unit is now inches, but the job "},
+        {"inc", "mm", 25.4, "The unit is now millimetres, but the job "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("loaded in ") + c.loadedIn + ", switched to " + c.switchedTo);
+        ScratchFolder folder;
+        WriteJob(folder);
+        writeBytes(folder / "run.reg", Registry(c.loadedIn));
+        writeBytes(folder / "run.scr", "OpenFileNesting\ndlg press Load\nfile " + (folder / "job.nst").string() +
+                                           "\ndlg press OK\nStartNestingAdv\ndlg ok\nNCConfig\ndlg set 238 " +
+                                           c.switchedTo + "\ndlg press OK\nStartNestingAdv\ndlg ok\n"
+                                           "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
+                                           (folder / "sheet.nc").string() + "\ndlg set 249 Sheet 1\ndlg press OK\n");
+        const RunResult run = cadhost({"--load", "nesting,laser", "--install", (kSource / "data").string(),
+                                       "--registry", (folder / "run.reg").string(), "--script",
+                                       (folder / "run.scr").string(), "--save", (folder / "cut.dxf").string()},
+                                      folder);
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+        EXPECT_TRUE(e2e::has(run.out, c.told)) << run.out;
+        ASSERT_TRUE(e2e::has(run.out, "is successfully created")) << run.out;
+        const std::string canonical = (folder / "canonical.txt").string();
+        const RunResult read = e2e::runInterpreter(
+            kInterpreter.string(), "-g " + e2e::quoted((folder / "sheet.nc").string()) + " " + e2e::quoted(canonical),
+            folder);
+        ASSERT_EQ(read.status, 0) << read.out << read.err << readBytes(folder / "sheet.nc");
+        host::dxf::ReadResult drawing = host::dxf::readDxfFile(folder / "cut.dxf");
+        ASSERT_TRUE(drawing) << drawing.error;
+        int circles = 0;
+        double drawnLargestX = -1e300;
+        for (const e2e::Visit& v : e2e::pathVisits(*drawing.database, circles, true))
+            if (v.cutting) drawnLargestX = std::max(drawnLargestX, v.at.x);
+        ASSERT_GT(drawnLargestX, 0.0);
+        // the sheet of 250 x 150 of the job's unit holds its parts: every cut lies on it
+        EXPECT_LT(drawnLargestX, 250.0);
+        EXPECT_NEAR(LargestFeedX(readBytes(canonical)), drawnLargestX * c.programPerDrawing,
+                    0.01 * drawnLargestX * c.programPerDrawing)
+            << readBytes(folder / "sheet.nc");
+    }
+}
+
 }  // namespace nested_sheet_unit_test

@@ -191,14 +191,23 @@ TEST_F(SheetTruth, ManualPlacingTellsEveryOverlapAndEveryPartOffTheStock) {
     EXPECT_TRUE(has(segment(0), "Part 'Part_100x50' at " + place + " overlaps part 'Part_100x50' at " +
                                     formatC("(%.2f, %.2f)", b.x, b.y)))
         << segment(0);
-    EXPECT_FALSE(has(segment(1), "overlaps")) << segment(1);
+    // what checkpoint k's NestInfo told, and what step k + 1 told after its own command began
+    const auto report = [&](std::size_t k) { return segment(k).substr(0, segment(k).find("(read-only)")); };
+    const auto stepText = [&](std::size_t k, const std::string& command) {
+        const std::string text = segment(k);
+        return text.substr(std::min(text.size(), text.find("Command: " + command)));
+    };
+    // back where it was: nothing left to tell
+    EXPECT_FALSE(has(report(2), "overlaps")) << segment(2);
     EXPECT_EQ(count(segment(2), "Part 'Part_100x50' at " + formatC("(%.2f, %.2f)", c.x, c.y) + " overlaps"), 2u)
         << segment(2);
     EXPECT_TRUE(has(segment(3), "Part 'Part_100x50' at (2000.00, 2000.00) leaves the stock 'Stosk_1000x500'"))
         << segment(3);
     EXPECT_TRUE(has(segment(6), "Part 'Part_100x50' at " + formatC("(%.2f, %.2f)", b.x + 20, b.y + 5) + " overlaps"))
         << segment(6);
-    EXPECT_FALSE(has(segment(7), "overlaps")) << segment(7);
+    // the automatic move adds nothing to what the sheet already had (named again as the command begins)
+    EXPECT_EQ(count(stepText(7, "MovePartAuto"), "overlaps"), count(report(7), "overlaps")) << segment(7);
+    EXPECT_GT(count(report(7), "overlaps"), 0u) << segment(7);
     // the stock never moved
     for (std::size_t k = 0; k <= steps.size(); ++k) {
         const std::vector<Placed> stocks = Of(ReadInserts(Checkpoint(k)), kStock);
@@ -334,7 +343,8 @@ TEST_F(SheetTruth, CopiesBeyondTheJobAreCountedToldAndErasable) {
 // Before: a sheet nested with a part drawing that was changed afterwards (the plate with holes redrawn as a
 // flange under the same name), opened again after the job was nested anew, was followed as if nothing had
 // changed: the job placed and counted flanges where the sheet draws plates. The first command on that sheet now
-// names the part whose drawing differs, once; a sheet of unchanged drawings tells nothing.
+// names the part whose drawing differs, once; a sheet of unchanged drawings, or of a drawing only moved, tells
+// nothing.
 TEST_F(SheetTruth, ASheetWhosePartDrawingChangedSinceItWasNestedSaysWhichPart) {
     const fs::path fixtures = fs::path(KESTRION_SOURCE_DIR) / "nesting" / "drawings" / "tests" / "fixtures";
     const std::string job =
@@ -366,6 +376,19 @@ TEST_F(SheetTruth, ASheetWhosePartDrawingChangedSinceItWasNestedSaysWhichPart) {
     ASSERT_EQ(same.status, 0) << same.err << same.out;
     EXPECT_FALSE(has(same.out, "differs from its drawing")) << same.out;
 
+    // Before: the same plate moved as a whole in its drawing (the host's MOVE of everything, its contours made
+    // again) was said to differ.
+    writeBytes(folder / "move.scr", "MOVE\nALL\n\n0,0\n500,300\nNCCreateContour\n");
+    const RunResult move = cadhost({(folder / "plate.dxf").string(), "--load", LASER_MODULE, "--install",
+                                    (fs::path(KESTRION_SOURCE_DIR) / "data").string(), "--script",
+                                    (folder / "move.scr").string(), "--save", (folder / "plate.dxf").string()},
+                                   folder);
+    ASSERT_EQ(move.status, 0) << move.err << move.out;
+    const RunResult moved = run(reopen, "");
+    ASSERT_EQ(moved.status, 0) << moved.err << moved.out;
+    EXPECT_FALSE(has(moved.out, "differs from its drawing")) << moved.out;
+    EXPECT_FALSE(has(moved.out, "overlaps")) << moved.out;
+
     fs::copy_file(fixtures / "flange.dxf", folder / "plate.dxf", fs::copy_options::overwrite_existing);
     const RunResult changed = run(reopen, "");
     ASSERT_EQ(changed.status, 0) << changed.err << changed.out;
@@ -374,6 +397,178 @@ TEST_F(SheetTruth, ASheetWhosePartDrawingChangedSinceItWasNestedSaysWhichPart) {
               1u)
         << changed.out;
     EXPECT_FALSE(has(changed.out, "The part 'lshape'")) << changed.out;
+}
+
+// The part of a run's sheet whose block draws the largest circle, and that circle's radius.
+double LargestCircleRadius(const fs::path& saved, const std::string& block) {
+    double largest = 0.0;
+    host::dxf::ReadResult read = host::dxf::readDxfFile(saved);
+    if (!read) return largest;
+    const host::db::Database& db = *read.database;
+    const auto* record = dynamic_cast<const host::db::BlockTableRecord*>(
+        db.peek(db.recordId(host::db::TableKind::Block, block)));
+    if (record == nullptr) return largest;
+    for (host::db::ObjectId id : record->entityIds())
+        if (const auto* circle = dynamic_cast<const host::db::Circle*>(db.peek(id)))
+            largest = std::max(largest, circle->radius());
+    return largest;
+}
+
+// The text between the checkpoints k and k + 1 of a session's transcript: step k + 1 and its checkpoint.
+std::string Between(const RunResult& r, const fs::path& from, const fs::path& to) {
+    const std::size_t start = r.out.find("Saved " + from.string());
+    const std::size_t end = r.out.find("Saved " + to.string());
+    return start == std::string::npos ? std::string() : r.out.substr(start, end - start);
+}
+
+// Before: an overlap was told once, by the command that made it; REDO of that command brought it back without a
+// word, the sheet saved and opened again said nothing of it, and the stock moved with the host's MOVE left every
+// part off it unsaid. Every command on the sheet now names every overlap and every part off the stock, whoever
+// made it, until it is gone.
+TEST_F(SheetTruth, AnOverlapIsNamedAtEveryCommandOnTheSheetUntilItIsGone) {
+    const std::string job = RectangleJob(kStock, 1, {{kPlate, 10}});
+    const e2e::JobQuantities parts{{kPlate, 10}};
+    RunSteps(job, parts, kStock, {});
+    const std::vector<Placed> plates = Of(ReadInserts(Checkpoint(0)), kPlate);
+    ASSERT_EQ(plates.size(), 10u);
+    const Placed& a = plates[0];
+    const Placed& b = plates[5];
+    const Placed& c = plates[2];
+    const fs::path reopened = folder / "reopened.dxf";
+    const std::vector<std::string> steps = {
+        "MovePart\n" + LeftEdge(a, 100) + "\n" + At(b.x, b.y + 10) + "\n\n",          // 1 onto b
+        "UNDO\n\n",                                                                   // 2 gone
+        "REDO\n",                                                                      // 3 back
+        "QueryPart\n" + LeftEdge(c, 100) + "\n\n",                                     // 4 another command
+        "SAVEAS\n" + reopened.string() + "\nOPEN\n" + reopened.string() + "\n",         // 5 opened again
+        "MovePart\n" + LeftEdge({kPlate, b.x, b.y + 10}, 100) + "\n" + At(a.x, a.y) + "\n\n",  // 6 back
+        "MOVE\n500,0\n\n0,0\n2000,0\n",                                                // 7 the stock away
+    };
+    const RunResult r = RunSteps(job, parts, kStock, steps);
+    const std::string overlap = "Part 'Part_100x50' at " + formatC("(%.2f, %.2f)", b.x, b.y + 10) +
+                                " overlaps part 'Part_100x50' at " + formatC("(%.2f, %.2f)", b.x, b.y);
+    const auto segment = [&](std::size_t k) { return Between(r, Checkpoint(k), Checkpoint(k + 1)); };
+    // checkpoint k's NestInfo and step k + 1: each command names the overlap while it is there (QueryPart and the
+    // MovePart that ends it before they work)
+    const std::size_t expected[] = {1, 1, 0, 2, 1, 2, 0};
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k]);
+        EXPECT_EQ(count(segment(k), overlap), expected[k]) << segment(k);
+    }
+    EXPECT_EQ(count(segment(steps.size()), "leaves the stock 'Stosk_1000x500'"), 10u) << segment(steps.size());
+}
+
+// Before: two discs whose circles touch (centres exactly r1 + r2 apart) and a disc whose circle touches the
+// stock's edge were taken for apart: arcs were read as chords inside them. Touching counts, as Help says.
+TEST_F(SheetTruth, CirclesThatTouchAPartOrTheStocksEdgeAreNamed) {
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_GE(flanges.size(), 2u);
+    const double r = LargestCircleRadius(Checkpoint(0), "flange");
+    ASSERT_GT(r, 0.0);
+    const Placed& f0 = flanges[0];
+    const Placed& f1 = flanges[1];
+    const std::vector<std::string> steps = {
+        "MovePart\n" + At(f1.x + r, f1.y) + "\n" + At(f0.x + 2 * r, f0.y) + "\n\n",
+        "MovePart\n" + At(f0.x + 3 * r, f0.y) + "\n" + At(r, 100) + "\n\n",
+    };
+    const RunResult r2 = RunSteps(job, kDrawingParts, kSmallStock, steps);
+    EXPECT_TRUE(has(Between(r2, Checkpoint(0), Checkpoint(1)),
+                    "Part 'flange' at " + formatC("(%.2f, %.2f)", f0.x + 2 * r, f0.y) + " overlaps part 'flange' at " +
+                        formatC("(%.2f, %.2f)", f0.x, f0.y)))
+        << r2.out;
+    EXPECT_TRUE(has(Between(r2, Checkpoint(1), Checkpoint(2)),
+                    "Part 'flange' at " + formatC("(%.2f, %.2f)", r, 100.0) + " leaves the stock 'Stosk_300x200'"))
+        << r2.out;
+}
+
+// Before: a part exploded with the host's EXPLODE was no part and nothing: its outlines stayed on the sheet and
+// were cut, a part moved into its material was not named and was cut as its hole, and NestInfo counted it
+// nowhere. The outlines that belong to no part are named at every command, and so is a part over them.
+TEST_F(SheetTruth, AnExplodedOrRenamedPartIsNamedAsNoLongerAPart) {
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_GE(flanges.size(), 2u);
+    const double r = LargestCircleRadius(Checkpoint(0), "flange");
+    const Placed& f0 = flanges[0];
+    const Placed& f1 = flanges[1];
+    const std::vector<std::string> steps = {
+        "EXPLODE\n" + At(f0.x + r, f0.y) + "\n\n",
+        "MovePart\n" + At(f1.x + r, f1.y) + "\n" + At(f0.x, f0.y) + "\n\n",
+    };
+    const RunResult r2 = RunSteps(job, kDrawingParts, kSmallStock, steps);
+    const std::string loose = "outlines on this sheet belong to no part (an exploded part, or lines drawn by hand)";
+    const std::string over =
+        "Part 'flange' at " + formatC("(%.2f, %.2f)", f0.x, f0.y) + " overlaps outlines that belong to no part";
+    // the checkpoint after EXPLODE, then MovePart before it works and after
+    const std::string moved = Between(r2, Checkpoint(1), Checkpoint(2));
+    EXPECT_EQ(count(moved, loose), 2u) << moved;
+    EXPECT_EQ(count(moved, over), 1u) << moved;
+    const std::string last = Between(r2, Checkpoint(2), Checkpoint(3));
+    EXPECT_EQ(count(last, loose), 1u) << last;
+    EXPECT_EQ(count(last, over), 1u) << last;
+}
+
+// Before: a sheet nested with a part drawing that was then renamed (or taken out of the job) and opened again
+// with the job loaded anew kept its parts of that drawing on the sheet: they were cut, but no part of the job
+// stood for them, and NestInfo counted only the others. Each such reference is named as no part of the job.
+TEST_F(SheetTruth, PartsOfADrawingRenamedOrTakenOutOfTheJobAreNamed) {
+    const fs::path fixtures = fs::path(KESTRION_SOURCE_DIR) / "nesting" / "drawings" / "tests" / "fixtures";
+    const auto jobOf = [](const std::vector<std::string>& drawings) {
+        std::string text = "Kestrion Nesting TQ450\r\n\r\nSt37\r\n1.0037\r\n7.85e-06\r\n3\r\n\r\n\r\n10\r\n4\r\n4\r\n\r\n"
+                           "\r\n1\r\n0\r\nStosk_300x200\r\nStosk_300x200\r\n1\r\n0\r\n1\r\n\r\n\r\n\r\n\r\n\r\n" +
+                           std::to_string(drawings.size()) + "\r\n";
+        for (const std::string& d : drawings)
+            text += "2\r\n" + d + ".dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n";
+        return text + "\r\n\r\n0\r\n";
+    };
+    fs::copy_file(fixtures / "lshape.dxf", folder / "lshape.dxf");
+    fs::copy_file(fixtures / "rect_holes.dxf", folder / "plate.dxf");
+    fs::copy_file(fixtures / "rect_holes.dxf", folder / "renamed.dxf");
+    const fs::path registry = e2e::writeLanguageRegistry(folder);
+    writeBytes(registry, readBytes(registry) + "\"LastFileNesting\"=\"" + (folder / "job.nst").string() + "\"\r\n");
+    const auto run = [&](const std::string& script, const std::string& saved) {
+        writeBytes(folder / "run.scr", script);
+        std::vector<std::string> args{"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
+                                      (folder / "run.scr").string()};
+        if (!saved.empty()) {
+            args.push_back("--save");
+            args.push_back((folder / saved).string());
+        }
+        return cadhost(args, folder);
+    };
+    writeBytes(folder / "job.nst", jobOf({"plate", "lshape"}));
+    const RunResult nested = run("OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\n", "sheet.dxf");
+    ASSERT_EQ(nested.status, 0) << nested.err << nested.out;
+    const std::vector<Placed> plates = Of(ReadInserts(folder / "sheet.dxf"), "plate");
+    ASSERT_EQ(plates.size(), 1u);
+    const std::string named = "The block 'plate' at " + formatC("(%.2f, %.2f)", plates[0].x, plates[0].y) +
+                              " on this sheet is no part of the job";
+    for (const std::vector<std::string>& drawings :
+         {std::vector<std::string>{"renamed", "lshape"}, std::vector<std::string>{"lshape"}}) {
+        SCOPED_TRACE(drawings.front());
+        writeBytes(folder / "job.nst", jobOf(drawings));
+        const RunResult reopened = run("OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\nOPEN\n" +
+                                           (folder / "sheet.dxf").string() + "\nNestInfo\ndlg ok\n",
+                                       "");
+        ASSERT_EQ(reopened.status, 0) << reopened.err << reopened.out;
+        EXPECT_EQ(count(reopened.out, named), 1u) << reopened.out;
+    }
+}
+
+// Before: with no job loaded DisplayParts, cncOpenFilesDwg and LoadNestOptions printed nothing at all.
+TEST_F(SheetTruth, CommandsWithoutAJobSaySo) {
+    writeBytes(folder / "run.scr", "DisplayParts\ncncOpenFilesDwg\nLoadNestOptions\n");
+    const fs::path registry = e2e::writeLanguageRegistry(folder);
+    const RunResult r = cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
+                                 (folder / "run.scr").string()},
+                                folder);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(has(r.out, "No nesting job is loaded: there are no part contours to display")) << r.out;
+    EXPECT_TRUE(has(r.out, "No nesting job is loaded: there are no drawings without contour data to open")) << r.out;
+    EXPECT_TRUE(has(r.out, "The nesting settings are read again. No nesting job is loaded")) << r.out;
 }
 
 }  // namespace nesting_sheet_truth_test
