@@ -52,6 +52,12 @@ constexpr int kFlags = 70;
 constexpr int kSubclass = 100;
 constexpr int kOwner = 330;
 constexpr int kComment = 999;
+constexpr int kTextStyleName = 7;
+
+// The records whose group 7 is the name of their text style.
+bool namesTextStyleIn7(std::string_view record) {
+    return record == "MTEXT" || record == "TEXT" || record == "ATTDEF" || record == "ATTRIB";
+}
 constexpr int kColor = 62;
 constexpr int kTrueColor = 420;
 constexpr int kColorByLayer = 256;
@@ -284,6 +290,15 @@ bool Reader::readRecord(std::vector<Group>& out) {
             repaired(Repair::EmptyReference, g.line, [&] {
                 return std::string(out.front().text.substr(0, 40)) + ": group " + std::to_string(g.code) +
                        " holds no handle (its value is empty); it is left out";
+            });
+            continue;
+        }
+        // A text whose style name is empty (LibreCAD writes MTEXT so) names no style: like an empty reference it is
+        // left out, and the text keeps the drawing's standard style. Before, the whole drawing was refused.
+        if (g.code == kTextStyleName && trimSpaces(g.text).empty() && !out.empty() && namesTextStyleIn7(out.front().text)) {
+            repaired(Repair::EmptyReference, g.line, [&] {
+                return std::string(out.front().text.substr(0, 40)) + ": group 7 names no text style (its value is "
+                       "empty); it is left out";
             });
             continue;
         }
