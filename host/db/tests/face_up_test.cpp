@@ -308,3 +308,21 @@ TEST(FaceUp, CurvesOutOfThePlanPlaneHaveTheirShadowsAsEllipses) {
 
 }  // namespace
 }  // namespace host::db
+
+namespace host::db {
+namespace {
+
+// A whole ellipse of a file whose parameters span 2*pi and a rounding (4.5826951778 to 10.8658804850) stays whole
+// turned face up: its sweep was taken again modulo 2*pi, and it collapsed to a point.
+TEST(FaceUp, AWholeEllipseTurnedFaceUpStaysWhole) {
+    Ellipse e;
+    ASSERT_EQ(e.set({-379.26, 516.13, 0}, kDown, {-16.615, 17.282, 0}, 0.706, 4.582695177822763, 10.86588048500235),
+              Status::Ok);
+    ASSERT_TRUE(e.isClosed());
+    EXPECT_EQ(turnFaceUp(e), FaceUp::Turned);
+    EXPECT_TRUE(e.isClosed());
+    EXPECT_NEAR(e.endParam() - e.startParam(), 2 * kPi, 1e-12);
+}
+
+}  // namespace
+}  // namespace host::db
