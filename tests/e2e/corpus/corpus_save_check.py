@@ -42,6 +42,7 @@ def check(cadhost, drawing, folder):
         doc = ezdxf.readfile(first)
     except Exception as error:  # any refusal of ezdxf is the fault
         return ["ezdxf cannot read the saved file: %s" % error]
+    first_kinds = model_kinds(doc)  # before the audit, which may drop what it cannot mend
     handles = collections.Counter(e.dxf.handle for e in doc.entitydb.values() if e.dxf.handle)
     twice = [h for h, n in handles.items() if n > 1]
     if twice:
@@ -56,9 +57,8 @@ def check(cadhost, drawing, folder):
         faults.append("cadhost cannot open its own save: %s" % (run.stdout + run.stderr).strip()[-300:])
         return faults
     again = ezdxf.readfile(second)
-    if model_kinds(again) != model_kinds(doc):
-        faults.append("opened again, model space differs: %s, then %s" % (dict(model_kinds(doc)),
-                                                                          dict(model_kinds(again))))
+    if model_kinds(again) != first_kinds:
+        faults.append("opened again, model space differs: %s, then %s" % (dict(first_kinds), dict(model_kinds(again))))
     return faults
 
 
