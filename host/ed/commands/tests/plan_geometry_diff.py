@@ -54,7 +54,7 @@ def flat(rng, layout, kind, span):
         return layout.add_arc(point(rng, span), rng.uniform(0.01, span / 4), rng.uniform(0, 360), rng.uniform(0, 360),
                               dxfattribs=attribs)
     if kind == "ELLIPSE":
-        n = Vec3(attribs["extrusion"])
+        n = Vec3(attribs["extrusion"]).normalize()  # the axis square to the normal, as writers keep it
         v = Vec3(rng.uniform(-1, 1), rng.uniform(-1, 1), rng.uniform(-1, 1))
         major = v - n * v.dot(n)
         if major.magnitude < 1e-3:

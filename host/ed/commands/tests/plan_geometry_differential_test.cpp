@@ -220,7 +220,10 @@ void compareSeed(int seed, int count) {
     const Run compared = run(script + " compare " + dxf.string() + " " + host.string());
     EXPECT_EQ(compared.status, 0) << compared.out;
     // The summary line tells what was compared; a run where nothing agreed would compare nothing.
-    EXPECT_NE(compared.out.find("agreed"), std::string::npos) << compared.out;
+    const std::size_t summary = compared.out.find("entities ");
+    ASSERT_NE(summary, std::string::npos) << compared.out;
+    std::printf("seed %d: %s", seed, compared.out.substr(summary).c_str());
+    EXPECT_EQ(compared.out.find("agreed 0,"), std::string::npos) << compared.out;
     fs::remove_all(folder);
 }
 
