@@ -12,9 +12,10 @@ namespace {
 
 const TwoLanguageText kDegenerateNote = {
     "\n\rObjects without length (polylines of one point or of no length, lines of no length, splines whose control "
-    "points coincide, circles and arcs too small to cut) take no part in the contours and are removed: %i",
+    "points coincide, circles, arcs and ellipses too small to cut) take no part in the contours and are removed: %i",
     "\n\rОбъекты без длины (полилинии из одной точки или нулевой длины, отрезки нулевой длины, сплайны с "
-    "совпадающими управляющими точками, окружности и дуги слишком малые для резки) не входят в контуры и удалены: %i",
+    "совпадающими управляющими точками, окружности, дуги и эллипсы, слишком малые для резки) не входят в контуры и "
+    "удалены: %i",
 };
 
 // Erased since the count was last taken.
@@ -64,6 +65,9 @@ bool IsDegenerateInPlan(const host::db::Entity& entity) {
     }
     if (const auto* arc = host::db::objectCast<const host::db::Arc*>(&entity)) {
         return !(arc->radius() > ShortestConvertedSegment());
+    }
+    if (const auto* ellipse = host::db::objectCast<const host::db::Ellipse*>(&entity)) {
+        return !(ellipse->majorAxis().length() > ShortestConvertedSegment());
     }
     if (const auto* spline = host::db::objectCast<const host::db::Spline*>(&entity)) {
         // The same measure as the drawing check and the spline conversion: what they leave, this removes.

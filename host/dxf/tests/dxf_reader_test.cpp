@@ -315,6 +315,18 @@ const std::vector<WriterHabit>& writerHabits() {
              EXPECT_EQ(text->contents(), "PART 7");
              EXPECT_TRUE(text->textStyle().isNull()) << "as a text that names no style";
          }},
+        // An R12 file names handles it never writes (dxflib's LAYOUTs name block records of an R2000 file): its
+        // objects without handles get none of those. Before, a POLYLINE took one, a LAYOUT's block record was that
+        // POLYLINE, and the saved file could not be read by ezdxf.
+        {"habits/r12_handles_named_elsewhere.dxf", {}, [](const db::Database& d) {
+             for (std::uint64_t h = 0x10; h <= 0x61; ++h) {
+                 const ObjectId id = d.idFromHandle(db::Handle(h));
+                 if (!id.isNull()) {
+                     EXPECT_FALSE(dynamic_cast<const db::Entity*>(d.peek(id))) << std::hex << h;
+                 }
+             }
+             EXPECT_EQ(modelEntities(d).size(), 2u);
+         }},
         {"habits/empty_own_handle.dxf", {"line 17: LINE: its handle (group 5) is empty; it got a new one (2 times in the file)"},
          [](const db::Database& d) {
              const auto entities = modelEntities(d);

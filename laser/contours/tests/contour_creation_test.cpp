@@ -451,17 +451,20 @@ TEST_F(ContourCreation, EveryCellOfAnArrayReferenceIsCut) {
     EXPECT_NEAR(Job().extentsMax.x, 210.0, 1e-9);
 }
 
-// Circles and arcs too small to cut (radius 0 to 1e-3) are removed and counted in the one note with the lines of
-// no length. Before, one of radius 1e-9 to 1e-3 became a pierce and a G03 without I and J.
+// Circles, arcs and ellipses too small to cut (radius 0 to 1e-3) are removed and counted in the one note with the
+// lines of no length. Before, one of radius 1e-9 to 1e-3 became a pierce and a G03 without I and J.
 TEST_F(ContourCreation, CirclesAndArcsTooSmallToCutAreRemovedAndCounted) {
     PlateLines();
     Circle({60, 60}, 10);
     for (const double r : {1e-9, 1e-6, 1e-3}) Circle({100, 60}, r);
     Add(std::make_unique<host::db::Arc>(Point3d{120, 60, 0}, 1e-4, 0.0, 1.0));
     Line({150, 60}, {150, 60});
+    auto speck = std::make_unique<host::db::Ellipse>();
+    ASSERT_EQ(speck->set({170, 60, 0}, {0, 0, 1}, {5e-4, 0, 0}, 0.5), host::db::Status::Ok);
+    Add(std::move(speck));
     ASSERT_EQ(CreateContours(), 0) << Transcript();
     EXPECT_EQ(Job().contourCount, 2) << Transcript();
-    EXPECT_NE(Transcript().find("circles and arcs too small to cut) take no part in the contours and are removed: 5"),
+    EXPECT_NE(Transcript().find("arcs and ellipses too small to cut) take no part in the contours and are removed: 6"),
               std::string::npos)
         << Transcript();
 }
