@@ -1,15 +1,17 @@
 // Circles, arcs and ellipses drawn out of the plan plane, replaced by their shadows in plan.
 #include "laser/contours/tilted_curves.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cadlib/entity_creation.h"
+#include "cadlib/layers.h"
 #include "cadlib/messages.h"
 #include "host/db/database.h"
 #include "host/db/entities.h"
 #include "host/db/face_up.h"
-#include "host/ed/commands/entity_properties.h"
 
 namespace {
 
@@ -24,9 +26,10 @@ const TwoLanguageText kUprightCurve = {
     "плана или удалите.",
 };
 const TwoLanguageText kShadowsNote = {
-    "\n\rCircles, arcs and ellipses drawn out of the plan plane are cut as seen from above: %i became ellipses",
-    "\n\rОкружности, дуги и эллипсы, начерченные не в плоскости плана, режутся такими, как видны сверху: %i стали "
-    "эллипсами",
+    "\n\rCircles, arcs and ellipses drawn out of the plan plane are cut as seen from above, as arcs along their "
+    "ellipses: %i",
+    "\n\rОкружности, дуги и эллипсы, начерченные не в плоскости плана, режутся такими, как видны сверху, дугами "
+    "вдоль их эллипсов: %i",
 };
 const TwoLanguageText kCircleWord = {"circle", "Окружность"};
 const TwoLanguageText kArcWord = {"arc", "Дуга"};
@@ -90,17 +93,15 @@ TiltedCurves ReplaceTiltedCurvesByShadows() {
             ++found.upright;
             continue;
         }
-        host::ed::copyDrawingProperties(*shadow, *entity);
-        const host::db::ResBufList xdata = entity->xData();
-        ObjectId added;
-        {
-            ObjectPtr<host::db::BlockTableRecord> space(db->modelSpaceId(), OpenMode::Write);
-            if (!space || space->appendEntity(std::move(shadow), &added) != host::db::Status::Ok) continue;
-        }
-        if (!xdata.empty()) {
-            ObjectPtr<host::db::Entity> made(added, OpenMode::Write);
-            if (made) made->setXData(xdata);
-        }
+        // The shadow is drawn as arcs along it, as the ellipse conversion draws, on the curve's layer.
+        std::string current;
+        GetCurrentLayer(current);
+        SetCurrentLayer(entity->layer());
+        const host::ge::Vector3d major = shadow->majorAxis();
+        const double axisAngle = std::atan2(major.y, major.x), a = major.length(), b = a * shadow->radiusRatio();
+        if (shadow->isClosed()) AddEllipseAsArcs(shadow->center(), axisAngle, a, b);
+        else AddEllipseArcAsArcs(shadow->center(), axisAngle, a, b, shadow->startAngle(), shadow->endAngle());
+        if (!current.empty()) SetCurrentLayer(current);
         entity->erase();
         ++found.replaced;
     }

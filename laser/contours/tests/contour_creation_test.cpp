@@ -401,20 +401,16 @@ TEST_F(ContourCreation, CurvesOutOfThePlanPlaneAreTheirShadowsOrNamed) {
     ASSERT_EQ(tilted->setNormal({0, 0.6, 0.8}), host::db::Status::Ok);
     Add(std::move(tilted));
     ASSERT_EQ(CreateContours(), 0);
-    EXPECT_EQ(Job().contourCount, 0) << Transcript();
-    EXPECT_NE(Transcript().find("cut as seen from above: 1 became ellipses"), std::string::npos) << Transcript();
-    ASSERT_EQ(Boxes().size(), 1u);
-    EXPECT_NE(Boxes()[0].find("Number of ellipses - 1"), std::string::npos) << Boxes()[0];
-    const std::vector<ObjectId> ellipses = Live("ELLIPSE");
-    ASSERT_EQ(ellipses.size(), 1u);
-    {
-        auto shadow = Open<host::db::Ellipse>(ellipses[0]);
-        EXPECT_EQ(shadow->normal(), host::ge::Vector3d(0, 0, 1));
-        EXPECT_NEAR(shadow->majorAxis().length(), 10.0, 1e-12);
-        EXPECT_NEAR(std::abs(shadow->majorAxis().x), 10.0, 1e-12);
-        EXPECT_NEAR(shadow->radiusRatio(), 0.8, 1e-12);
-        EXPECT_TRUE(shadow->isClosed());
-    }
+    ASSERT_EQ(Job().contourCount, 2) << Transcript();
+    EXPECT_NE(Transcript().find("cut as seen from above, as arcs along their ellipses: 1"), std::string::npos)
+        << Transcript();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Live("ELLIPSE").empty());
+    const ContourRecord& hole = Job().contours[0].placement == kPlacementInner ? Job().contours[0] : Job().contours[1];
+    EXPECT_NEAR(hole.maxX - hole.minX, 20.0, 1e-3);
+    EXPECT_NEAR(hole.maxY - hole.minY, 16.0, 1e-3);
+    EXPECT_NEAR((hole.maxX + hole.minX) / 2, 100.0, 1e-3);
+    EXPECT_NEAR((hole.maxY + hole.minY) / 2, 60.0, 1e-3);
 
     TearDown();
     SetUp();
