@@ -26,6 +26,9 @@ constexpr double kClosedSweepTolerance = 1e-10;
 
 // The sweep from start to end in (0, 2*pi]: equal parameters mean a whole turn.
 double paramSweep(double start, double end) {
+    // A whole turn given a rounding over 2*pi (an ellipse turned face up, parameters of a file) is a whole ellipse,
+    // not the rounding's sliver: before, such an ellipse turned face up collapsed to a point.
+    if (std::abs(std::abs(end - start) - ge::kTwoPi) <= kClosedSweepTolerance) return ge::kTwoPi;
     const double s = ge::ccwSweep(start, end);
     return s == 0.0 ? ge::kTwoPi : s;
 }

@@ -52,7 +52,7 @@ public:
     ge::Point3d center() const { return center_; }
     double radius() const { return radius_; }
     Status setCenter(const ge::Point3d& c);
-    Status setRadius(double r);  // InvalidInput unless r > 0
+    Status setRadius(double r);  // InvalidInput unless r >= 0
     double thickness() const { return thickness_; }
     Status setThickness(double t);
     ge::Vector3d normal() const { return normal_; }
@@ -85,7 +85,7 @@ public:
     ge::Point3d endPoint() const;
     double length() const;
     Status setCenter(const ge::Point3d& c);
-    Status setRadius(double r);  // InvalidInput unless r > 0
+    Status setRadius(double r);  // InvalidInput unless r >= 0
     Status setStartAngle(double a);  // normalised to [0, 2*pi)
     Status setEndAngle(double a);
     double thickness() const { return thickness_; }

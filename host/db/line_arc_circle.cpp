@@ -104,7 +104,9 @@ Status Circle::setCenter(const ge::Point3d& c) {
 
 Status Circle::setRadius(double r) {
     assertWriteEnabled();
-    if (!(r > 0.0) || !detail::isFinite(r)) return Status::InvalidInput;
+    // A radius of 0 is kept: CAD programs write such circles (a centre mark, a point drawn as a circle), and the
+    // drawing must open; what reads the drawing for cutting removes them as pieces too small to cut.
+    if (!(r >= 0.0) || !detail::isFinite(r)) return Status::InvalidInput;
     radius_ = r;
     return Status::Ok;
 }
@@ -166,7 +168,9 @@ Status Arc::setCenter(const ge::Point3d& c) {
 
 Status Arc::setRadius(double r) {
     assertWriteEnabled();
-    if (!(r > 0.0) || !detail::isFinite(r)) return Status::InvalidInput;
+    // A radius of 0 is kept: CAD programs write such circles (a centre mark, a point drawn as a circle), and the
+    // drawing must open; what reads the drawing for cutting removes them as pieces too small to cut.
+    if (!(r >= 0.0) || !detail::isFinite(r)) return Status::InvalidInput;
     radius_ = r;
     return Status::Ok;
 }

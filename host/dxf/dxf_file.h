@@ -38,7 +38,7 @@ struct ReadResult {
 //     variable is skipped, a stray ENDSEC is skipped, record and section names lose spaces around them, lone CR
 //     line ends are read as line ends, and nothing after EOF is read (told unless blank or a Ctrl-Z).
 //   - Refused besides malformed groups (with the bounds of dxf_limits.h): blocks that contain themselves, block
-//     nesting that expands beyond limits::kMaxExpandedEntities, values an entity or record refuses (a radius of 0).
+//     nesting that expands beyond limits::kMaxExpandedEntities, values an entity or record refuses (a negative radius).
 ReadResult readDxfFile(const std::filesystem::path& path);
 // The same from text in memory; `sourceName` is the name used in messages.
 ReadResult readDxfText(std::string_view text, std::string_view sourceName = "<memory>");

@@ -52,6 +52,12 @@ constexpr int kFlags = 70;
 constexpr int kSubclass = 100;
 constexpr int kOwner = 330;
 constexpr int kComment = 999;
+constexpr int kTextStyleName = 7;
+
+// The records whose group 7 is the name of their text style.
+bool namesTextStyleIn7(std::string_view record) {
+    return record == "MTEXT" || record == "TEXT" || record == "ATTDEF" || record == "ATTRIB";
+}
 constexpr int kColor = 62;
 constexpr int kTrueColor = 420;
 constexpr int kColorByLayer = 256;
@@ -82,6 +88,7 @@ public:
     ReadResult run();
 
     ObjectId record(TableKind kind, std::string_view name) override;
+    void giveUnhandledFreeHandles();
 
 private:
     // Records
@@ -158,6 +165,10 @@ private:
     // Objects the file holds without a handle (an R12 writer's tables and entities beside an OBJECTS section with
     // handles), by index: their handles are the reader's choice, which the file may give to an object of its own.
     std::unordered_set<std::uint32_t> unhandled_;
+    // Every handle a reference group of the file names (owners, dictionary entries, soft and hard pointers), and
+    // the largest of them: an object the file gave no handle must not be given one of these.
+    std::unordered_set<std::uint64_t> referenced_;
+    std::uint64_t largestReferenced_ = 0;
     // Extended data of the tables and their records is set once the TABLES section is read: it may name
     // applications whose APPID records come later in the section.
     bool deferXData_ = false;
@@ -287,9 +298,23 @@ bool Reader::readRecord(std::vector<Group>& out) {
             });
             continue;
         }
+        // A text whose style name is empty (LibreCAD writes MTEXT so) names no style: like an empty reference it is
+        // left out, and the text keeps the drawing's standard style. Before, the whole drawing was refused.
+        if (g.code == kTextStyleName && trimSpaces(g.text).empty() && !out.empty() && namesTextStyleIn7(out.front().text)) {
+            repaired(Repair::EmptyReference, g.line, [&] {
+                return std::string(out.front().text.substr(0, 40)) + ": group 7 names no text style (its value is "
+                       "empty); it is left out";
+            });
+            continue;
+        }
         if (out.size() >= limits::kMaxRecordGroups)
             failAt(out.front().line, "record " + std::string(out.front().text) + " has more than " +
                                          std::to_string(limits::kMaxRecordGroups) + " groups");
+        if (g.kind == GroupKind::Handle && g.code != 5 && g.code != 105 && g.integer > 0) {
+            const auto h = static_cast<std::uint64_t>(g.integer);
+            referenced_.insert(h);
+            if (h > largestReferenced_) largestReferenced_ = h;
+        }
         out.push_back(g);
         // Nothing after EOF is read: some writers end the file with a Ctrl-Z, a NUL or other bytes.
         if (out.size() == 1 && g.text == "EOF") return true;
@@ -1284,6 +1309,7 @@ void Reader::checkBlockReferences() const {
 }
 
 void Reader::finish() {
+    giveUnhandledFreeHandles();
     resolveLayerLinetypes();
     checkBlockReferences();
     for (const PendingLayout& p : layouts_) p.record->setLayoutId(byHandle(p.layout));
@@ -1321,6 +1347,27 @@ void Reader::finish() {
     if (ObjectId id = current(TableKind::TextStyle, facts_.currentTextStyle); !id.isNull()) db_->setCurrentTextStyle(id);
     db_->clearUndo();
     db_->clearModified();
+}
+
+// An object the file gave no handle got the next free one as it was read; a reference later in the file may name
+// that handle for an object the file does not hold (an R12 file of dxflib: its LAYOUTs name block records of
+// handles 1B, 1F and 23 that it never writes). Such an object steps past every handle the file names: before, a
+// POLYLINE took 1B, the LAYOUT's block record was that POLYLINE, and the saved file could not be read by ezdxf.
+void Reader::giveUnhandledFreeHandles() {
+    if (referenced_.empty() || unhandled_.empty()) return;
+    db_->raiseHandSeed(db::Handle(largestReferenced_ + 1));
+    std::vector<std::uint64_t> taken;  // in order, so that every reading gives the same handles
+    for (const std::uint64_t h : referenced_) {
+        const ObjectId holder = db_->idFromHandle(db::Handle(h));
+        if (!holder.isNull() && unhandled_.count(holder.index())) taken.push_back(h);
+    }
+    std::sort(taken.begin(), taken.end());
+    for (const std::uint64_t h : taken) {
+        const ObjectId holder = db_->idFromHandle(db::Handle(h));
+        const db::Status moved = db_->moveToNextHandle(holder);
+        if (moved != db::Status::Ok) failAt(0, "an object without a handle cannot be given one (" +
+                                                   std::string(db::statusText(moved)) + ")");
+    }
 }
 
 // ============================================================================================================

@@ -2,6 +2,16 @@
 // as read.
 #include "host/dxf/object_codec.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/db/database.h"
+#include "host/db/tables.h"
+
 namespace host::dxf {
 
 namespace {
@@ -67,6 +77,40 @@ std::unique_ptr<db::DbObject> readObject(const SplitRecord& r, const TextEncodin
     return std::make_unique<db::OpaqueObject>(std::string(r.name), std::move(groups));
 }
 
+namespace {
+
+// The block record a LAYOUT stands for when the one it names is no block record of the drawing (an R12 file of
+// dxflib names block records it never writes): "Model" is model space; the other layouts take the paper spaces in
+// the order of their tabs. The null id when there is no such record.
+db::ObjectId layoutRecordByTab(const db::Database& db, const db::RawGroups& groups) {
+    std::string name;
+    int tab = 1;
+    for (const db::RawGroup& g : groups) {
+        if (g.code == 1) name = g.value;
+        if (g.code == 71) tab = std::atoi(g.value.c_str());
+    }
+    if (name == "Model") return db.modelSpaceId();
+    std::vector<db::ObjectId> papers;
+    if (const auto* blocks = db::objectCast<const db::SymbolTable*>(db.peek(db.tableId(db::TableKind::Block)))) {
+        for (db::ObjectId id : blocks->recordIds()) {
+            const auto* record = db::objectCast<const db::BlockTableRecord*>(db.peek(id));
+            if (record && record->isLayout() && id != db.modelSpaceId()) papers.push_back(id);
+        }
+    }
+    if (papers.empty()) return {};
+    return papers[std::size_t(std::clamp(tab - 1, 0, int(papers.size()) - 1))];
+}
+
+// Whether the handle text names a live block record of the drawing.
+bool namesBlockRecord(const db::Database& db, const std::string& text) {
+    const std::optional<db::Handle> h = db::Handle::parse(text);
+    if (!h) return false;
+    const db::ObjectId id = db.idFromHandle(*h);
+    return !id.isNull() && !id.isErased() && db::objectCast<const db::BlockTableRecord*>(db.peek(id));
+}
+
+}  // namespace
+
 void writeObjectBody(const db::DbObject& object, DxfOutput& out) {
     if (auto* d = db::objectCast<const db::Dictionary*>(&object)) {
         out.plain(kSubclass, "AcDbDictionary");
@@ -88,7 +132,18 @@ void writeObjectBody(const db::DbObject& object, DxfOutput& out) {
         return;
     }
     if (auto* o = db::objectCast<const db::OpaqueObject*>(&object)) {
-        for (const db::RawGroup& g : o->groups()) out.raw(g);
+        const bool layout = o->dxfName() == std::string_view("LAYOUT") && object.database();
+        bool inLayoutPart = false;
+        for (const db::RawGroup& g : o->groups()) {
+            if (g.code == kSubclass) inLayoutPart = g.value == "AcDbLayout";
+            if (layout && inLayoutPart && g.code == 330 && !namesBlockRecord(*object.database(), g.value)) {
+                if (const db::ObjectId record = layoutRecordByTab(*object.database(), o->groups()); !record.isNull()) {
+                    out.handle(330, record);
+                    continue;
+                }
+            }
+            out.raw(g);
+        }
     }
 }
 

@@ -33,6 +33,7 @@
 #include "laser/contours/line_intersection_check.h"
 #include "laser/contours/node_cleanup.h"
 #include "laser/contours/segment_correction.h"
+#include "laser/contours/tilted_curves.h"
 #include "laser/frame/status_line.h"
 #include "laser/job/drawing_slot.h"
 #include "laser/job/job_life_cycle.h"
@@ -195,7 +196,7 @@ int CollectEntityStages(CuttingJob& job, ContourEntityStage& stage) {
         // What came out of the blocks is held to the same rules as what was drawn loose.
         StageClock clock("validation after explode");
         RemoveDegenerateEntities();
-        if (ValidateContourDrawing() != 0) return -1;
+        if (ReplaceTiltedCurvesByShadows().upright > 0 || ValidateContourDrawing() != 0) return -1;
     }
     {
         StageClock clock("trim lines");
@@ -313,10 +314,12 @@ int CollectContourGeometry(CuttingJob& job, ContourEntityStage& stage) {
     TakeCollapsedContours();
     job.contoursLeftOut.clear();
     RemoveDegenerateEntities();
+    // A circle, arc or ellipse out of the plan plane is cut as it is seen from above, or named.
+    const bool upright = ReplaceTiltedCurvesByShadows().upright > 0;
     bool valid = false;
     {
         StageClock clock("validation");
-        valid = ValidateContourDrawing() == 0;
+        valid = !upright && ValidateContourDrawing() == 0;
     }
     const int result = valid ? CollectEntityStages(job, stage) : -1;
     PrintDegenerateEntitiesNote(TakeDegenerateCount());

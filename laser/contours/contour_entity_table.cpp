@@ -23,6 +23,7 @@
 #include "laser/contours/line_intersection_check.h"
 #include "laser/contours/node_numbering.h"
 #include "laser/contours/segment_correction.h"
+#include "laser/contours/tilted_curves.h"
 #include "laser/settings/laser_settings.h"
 #include "laser/job/drawing_slot.h"
 
@@ -98,7 +99,13 @@ bool ReadPiece(host::db::Entity& entity, ContourEntity& record, double joinDist)
     // A piece drawn with the normal -z (a mirrored arc, a piece of a mirrored polyline or block) is turned face up
     // first: its angles are then world angles, and the polylines joined from it have world vertices. Before, two
     // mirrored arcs of a hole at (50,30) were cut at (-50,30).
-    host::db::turnFaceUp(entity);
+    // A normal near the z axis (float noise) is taken into the plan plane through the arbitrary-axis rule. A
+    // circle or arc still out of it stands upright (the others became ellipses before): it is named, not cut.
+    if (host::db::turnFaceUp(entity) == host::db::FaceUp::Tilted &&
+        (host::db::objectCast<const host::db::Arc*>(&entity) || host::db::objectCast<const host::db::Circle*>(&entity))) {
+        NameUprightCurve(entity);
+        return false;
+    }
     if (auto* line = host::db::objectCast<host::db::Line*>(&entity)) {
         // A line whose ends lie at different heights (a 3D line, an edge of a model) is cut as its plan, laid at
         // the height 0 as a 3D polyline is: before, it could not become a polyline and the join failed.

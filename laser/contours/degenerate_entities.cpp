@@ -12,9 +12,10 @@ namespace {
 
 const TwoLanguageText kDegenerateNote = {
     "\n\rObjects without length (polylines of one point or of no length, lines of no length, splines whose control "
-    "points coincide) take no part in the contours and are removed: %i",
+    "points coincide, circles, arcs and ellipses too small to cut) take no part in the contours and are removed: %i",
     "\n\rОбъекты без длины (полилинии из одной точки или нулевой длины, отрезки нулевой длины, сплайны с "
-    "совпадающими управляющими точками) не входят в контуры и удалены: %i",
+    "совпадающими управляющими точками, окружности, дуги и эллипсы, слишком малые для резки) не входят в контуры и "
+    "удалены: %i",
 };
 
 // Erased since the count was last taken.
@@ -56,6 +57,17 @@ bool IsDegenerateInPlan(const host::db::Entity& entity) {
     if (const auto* polyline = host::db::objectCast<const host::db::PolylineWithVertices*>(&entity)) {
         const std::vector<host::ge::Point3d> points = polyline->vertexPositions();
         return AllCoincideInPlan(points.size(), [&](std::size_t i) { return points[i]; });
+    }
+    // A circle or arc whose radius is within the smallest length the conversions keep: cut, it was a pierce and a
+    // G03 without I and J (radius 1e-9 to 1e-3), and one of radius 0 did not let the drawing open at all.
+    if (const auto* circle = host::db::objectCast<const host::db::Circle*>(&entity)) {
+        return !(circle->radius() > ShortestConvertedSegment());
+    }
+    if (const auto* arc = host::db::objectCast<const host::db::Arc*>(&entity)) {
+        return !(arc->radius() > ShortestConvertedSegment());
+    }
+    if (const auto* ellipse = host::db::objectCast<const host::db::Ellipse*>(&entity)) {
+        return !(ellipse->majorAxis().length() > ShortestConvertedSegment());
     }
     if (const auto* spline = host::db::objectCast<const host::db::Spline*>(&entity)) {
         // The same measure as the drawing check and the spline conversion: what they leave, this removes.

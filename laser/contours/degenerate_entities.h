@@ -7,8 +7,9 @@
 
 // Whether the entity's geometry has no extent in plan view: a line whose ends coincide in x and y, a lightweight
 // or old-style polyline (of any number of vertices) whose vertices all coincide in x and y, a spline whose control
-// points (or fit points, when it has none) all coincide in x and y. Points, circles, arcs and every other kind
-// answer false: a point marks, and a circle or arc has a radius.
+// points (or fit points, when it has none) all coincide in x and y, a circle, arc or ellipse too small to cut (its
+// radius or major half-axis within the shortest segment a conversion keeps, 0 included). Points and every other
+// kind answer false.
 bool IsDegenerateInPlan(const host::db::Entity& entity);
 
 // Erases the degenerate entities of model space (those on the job's own layers left alone) and answers how many

@@ -69,6 +69,33 @@ Box BoxOf(const ContourEntity& e) {
     return {e.center.x - e.radius, e.center.y - e.radius, e.center.x + e.radius, e.center.y + e.radius};
 }
 
+// Two straight pieces that share an end and leave it in different directions meet at that end only. The general
+// routine finds their crossing from the lines' slopes, which for a nearly vertical edge can put it a quarter of a
+// thousandth of a millimetre away from the shared vertex, past the end test: a clean triangle with an
+// edge 2.3e-7 off vertical over 714 mm was refused as crossing lines. Pieces that fold back over each other (each
+// far end lies on the other piece or nearly so) are left to the general routine.
+bool MeetOnlyAtSharedEnd(const ContourEntity& a, const ContourEntity& b) {
+    const Point3d aEnds[2] = {a.startPoint, a.endPoint}, bEnds[2] = {b.startPoint, b.endPoint};
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            if (PointsDifferAtPrecision(aEnds[i], bEnds[j], kCrossingEndPrecision) != 0) continue;
+            const Point3d& shared = aEnds[i];
+            const Point3d& farA = aEnds[1 - i];
+            const Point3d& farB = bEnds[1 - j];
+            const double ax = farA.x - shared.x, ay = farA.y - shared.y;
+            const double bx = farB.x - shared.x, by = farB.y - shared.y;
+            const double lengthA = std::hypot(ax, ay), lengthB = std::hypot(bx, by);
+            if (!(lengthA > 0.0) || !(lengthB > 0.0)) return false;
+            // Leaving in opposite or different directions: no common point but the shared end. In nearly the same
+            // direction: how far the shorter piece's far end stands off the longer piece tells.
+            if (ax * bx + ay * by <= 0.0) return true;
+            const double offset = std::abs(ax * by - ay * bx) / std::max(lengthA, lengthB);
+            return offset > 1.0 / kCrossingEndPrecision;
+        }
+    }
+    return false;
+}
+
 // The crossing points of two pieces in first/second order: 0, 1 or 2 of them.
 int CrossingPoints(const ContourEntity& first, const ContourEntity& second, Point3d& p1, Point3d& p2) {
     auto oneOrTwo = [](int result) {
@@ -78,6 +105,7 @@ int CrossingPoints(const ContourEntity& first, const ContourEntity& second, Poin
     };
     Point3d a2 = first.endPoint;  // the segment routines may snap a nearly vertical segment's second end
     if (first.type == kEntityLine && second.type == kEntityLine) {
+        if (MeetOnlyAtSharedEnd(first, second)) return 0;
         Point3d b2 = second.endPoint;
         return IntersectSegments(first.startPoint, a2, second.startPoint, b2, p1) == kIntersectOne ? 1 : 0;
     }

@@ -14,15 +14,21 @@ using ge::kPi;
 using ge::testing::PointNear;
 using testing::BoxNear;
 
-TEST(EntityCurves, RadiusMustBePositive) {
+// A radius of 0 is held (drawings of other programs have such circles and must open); a negative or non-finite
+// one is refused.
+TEST(EntityCurves, RadiusMustNotBeNegative) {
     Circle c({0, 0, 0}, 2.0);
     Arc a({0, 0, 0}, 2.0, 0, kPi);
-    for (double r : {0.0, -1.0, std::nan("")}) {
+    for (double r : {-1e-300, -1.0, std::nan(""), double(INFINITY)}) {
         EXPECT_EQ(c.setRadius(r), Status::InvalidInput) << r;
         EXPECT_EQ(a.setRadius(r), Status::InvalidInput) << r;
     }
     EXPECT_DOUBLE_EQ(c.radius(), 2.0);
     EXPECT_DOUBLE_EQ(a.radius(), 2.0);
+    EXPECT_EQ(c.setRadius(0.0), Status::Ok);
+    EXPECT_EQ(a.setRadius(0.0), Status::Ok);
+    EXPECT_TRUE(PointNear(a.startPoint(), {0, 0, 0}));
+    EXPECT_EQ(c.setRadius(2.0), Status::Ok);
     EXPECT_EQ(c.setNormal({0, 0, 0}), Status::InvalidInput);
     EXPECT_EQ(c.setNormal({0, 0, 5}), Status::Ok);
     EXPECT_DOUBLE_EQ(c.normal().z, 1.0);  // kept as a unit vector

@@ -9,6 +9,7 @@
 #include "host/db/entities.h"
 #include "host/db/face_up.h"
 #include "host/ge/angle.h"
+#include "host/ge/matrix.h"
 #include "host/ge/tests/test_support.h"
 
 namespace host::db {
@@ -207,6 +208,120 @@ TEST(FaceUp, AReferenceScaledAlongItsNormalKeepsItsPlanScale) {
     EXPECT_NEAR(ref.scaleFactors().z, 2, 1e-12);
     EXPECT_TRUE(PointNear(ref.position(), {1.5, 1.5, 0}));
     EXPECT_EQ(ref.transformBy(ge::Matrix3d::scaling(ge::Vector3d{2, 1, 1})), Status::NotApplicable);
+}
+
+}  // namespace
+}  // namespace host::db
+
+namespace host::db {
+namespace {
+
+// Normals float noise off the z axis (as CAD programs write them) are taken through the arbitrary-axis rule as they
+// stand: the arc, polyline and ellipse keep every world point, now in the plane of +z. Before, they were left
+// "tilted" and a reader took their plane numbers as plan numbers: a slot's cap about x = -40 instead of 40.
+TEST(FaceUp, NormalsNearTheZAxisAreTakenThroughTheArbitraryAxisRule) {
+    const ge::Vector3d normals[] = {{1e-9, 0, -1}, {0, 1e-6, -1}, {7e-6, -7e-6, 1}, {3e-12, 0, -1}, {0, 1e-7, 1}};
+    for (const ge::Vector3d& n : normals) {
+        SCOPED_TRACE(::testing::Message() << n.x << "," << n.y << "," << n.z);
+        Arc arc({40, 60, 0}, 6, -1.0, 1.2);
+        ASSERT_EQ(arc.setNormal(n), Status::Ok);
+        const Point3d start = arc.startPoint(), end = arc.endPoint();
+        const double mid = 0.1;  // the plane angle halfway from -1 to 1.2
+        const Point3d middle =
+            arc.center() + (ge::Matrix3d::planeToWorld(n) * ge::Vector3d{std::cos(mid), std::sin(mid), 0}) * 6.0;
+        EXPECT_EQ(turnFaceUp(arc), FaceUp::Turned);
+        EXPECT_EQ(arc.normal(), ge::Vector3d(0, 0, 1));
+        // Seen from above: the same ends (the first one first when the normal leans up), through the same middle.
+        const bool up = n.z > 0;
+        EXPECT_TRUE(PointNear(arc.startPoint().to2d(), (up ? start : end).to2d(), 1e-9));
+        EXPECT_TRUE(PointNear(arc.endPoint().to2d(), (up ? end : start).to2d(), 1e-9));
+        const double sweep = ge::ccwSweep(arc.startAngle(), arc.endAngle());
+        EXPECT_NEAR(sweep, 2.2, 1e-9);
+        EXPECT_TRUE(PointNear(onCircle(arc.center(), 6, arc.startAngle() + sweep / 2).to2d(), middle.to2d(), 1e-6));
+
+        LwPolyline lw;
+        ASSERT_EQ(lw.addVertexAt(0, {-40, 30}, 0.5), Status::Ok);
+        ASSERT_EQ(lw.addVertexAt(1, {-60, 30}, 0.0), Status::Ok);
+        ASSERT_EQ(lw.addVertexAt(2, {-60, 10}, -1.0), Status::Ok);
+        lw.setElevation(2);
+        ASSERT_EQ(lw.setNormal(n), Status::Ok);
+        Point3d before[3];
+        for (unsigned i = 0; i < 3; ++i) lw.getPointAt(i, before[i]);
+        const double area = lw.area();
+        EXPECT_EQ(turnFaceUp(lw), FaceUp::Turned);
+        EXPECT_EQ(lw.normal(), ge::Vector3d(0, 0, 1));
+        for (unsigned i = 0; i < 3; ++i) EXPECT_TRUE(PointNear(lw.vertices()[i].point, before[i].to2d(), 1e-9)) << i;
+        EXPECT_EQ(lw.vertices()[0].bulge, up ? 0.5 : -0.5);
+        EXPECT_NEAR(std::abs(lw.area()), std::abs(area), 1e-6);
+    }
+}
+
+// Seen from above a curve out of the plan plane is an ellipse: a circle of radius 10 in the plane of normal
+// (0, 0.6, 0.8) is 20 x 16; an arc's shadow runs between the shadows of its ends, the way it runs seen from above;
+// an ellipse's shadow is an ellipse; one standing upright has none.
+TEST(FaceUp, CurvesOutOfThePlanPlaneHaveTheirShadowsAsEllipses) {
+    Circle circle({100, 60, 5}, 10);
+    ASSERT_EQ(circle.setNormal({0, 0.6, 0.8}), Status::Ok);
+    EXPECT_EQ(turnFaceUp(circle), FaceUp::Tilted);
+    std::unique_ptr<Ellipse> shadow = planShadow(circle);
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->normal(), ge::Vector3d(0, 0, 1));
+    EXPECT_TRUE(PointNear(shadow->center(), Point3d(100, 60, 5)));
+    EXPECT_NEAR(shadow->majorAxis().length(), 10, 1e-12);
+    EXPECT_NEAR(shadow->radiusRatio(), 0.8, 1e-12);
+    EXPECT_TRUE(shadow->isClosed());
+
+    // Every point of an arc's (and an ellipse's) shadow is the plan of a point of the curve, in its order.
+    const ge::Vector3d normals[] = {{0, 0.6, 0.8}, {0.3, -0.5, -0.6}, {0.01, 0, -0.99995}, {-0.9, 0.1, 0.2}};
+    for (const ge::Vector3d& n : normals) {
+        SCOPED_TRACE(::testing::Message() << n.x << "," << n.y << "," << n.z);
+        Arc arc({10, -20, 3}, 7, 0.4, 2.9);
+        ASSERT_EQ(arc.setNormal(n), Status::Ok);
+        Ellipse ellipse;
+        const ge::Vector3d across = n.cross(std::abs(n.x) < 0.9 ? ge::Vector3d{1, 0, 0} : ge::Vector3d{0, 1, 0});
+        ASSERT_EQ(ellipse.set({1, 2, 3}, n, across.normal() * 9.0, 0.4, 5.0, 8.0), Status::Ok);
+        for (const Entity* curve : {static_cast<const Entity*>(&arc), static_cast<const Entity*>(&ellipse)}) {
+            const std::unique_ptr<Ellipse> s = planShadow(*curve);
+            ASSERT_TRUE(s);
+            const std::vector<Point3d> drawn = curve == &arc ? std::vector<Point3d>{arc.startPoint(), arc.endPoint()}
+                                                             : std::vector<Point3d>{ellipse.startPoint(), ellipse.endPoint()};
+            const bool up = n.z > 0;
+            EXPECT_TRUE(PointNear(s->startPoint().to2d(), drawn[up ? 0 : 1].to2d(), 1e-9));
+            EXPECT_TRUE(PointNear(s->endPoint().to2d(), drawn[up ? 1 : 0].to2d(), 1e-9));
+            const std::vector<Point3d> shadowPoints = s->tessellate(50);
+            const std::vector<Point3d> curvePoints =
+                curve == &arc ? std::vector<Point3d>{} : ellipse.tessellate(50);
+            if (!curvePoints.empty()) {
+                for (std::size_t i = 0; i <= 50; ++i) {
+                    const Point3d& p = curvePoints[up ? i : 50 - i];
+                    EXPECT_TRUE(PointNear(shadowPoints[i].to2d(), p.to2d(), 1e-9)) << i;
+                }
+            }
+        }
+    }
+    Circle upright({0, 0, 0}, 5);
+    ASSERT_EQ(upright.setNormal({1, 0, 0}), Status::Ok);
+    EXPECT_FALSE(planShadow(upright));
+    Line line({0, 0, 0}, {1, 1, 1});
+    EXPECT_FALSE(planShadow(line));
+}
+
+}  // namespace
+}  // namespace host::db
+
+namespace host::db {
+namespace {
+
+// A whole ellipse of a file whose parameters span 2*pi and a rounding (4.5826951778 to 10.8658804850) stays whole
+// turned face up: its sweep was taken again modulo 2*pi, and it collapsed to a point.
+TEST(FaceUp, AWholeEllipseTurnedFaceUpStaysWhole) {
+    Ellipse e;
+    ASSERT_EQ(e.set({-379.26, 516.13, 0}, kDown, {-16.615, 17.282, 0}, 0.706, 4.582695177822763, 10.86588048500235),
+              Status::Ok);
+    ASSERT_TRUE(e.isClosed());
+    EXPECT_EQ(turnFaceUp(e), FaceUp::Turned);
+    EXPECT_TRUE(e.isClosed());
+    EXPECT_NEAR(e.endParam() - e.startParam(), 2 * kPi, 1e-12);
 }
 
 }  // namespace

@@ -304,6 +304,29 @@ const std::vector<WriterHabit>& writerHabits() {
              for (const db::RawGroup& g : s->groups()) EXPECT_TRUE(g.code != 341 && g.code != 342) << g.code;
              EXPECT_EQ(s->groups().back(), (db::RawGroup{41, "2.5"}));
          }},
+        // LibreCAD writes an MTEXT's style name empty: read as a text that names none (the drawing's standard style).
+        {"habits/mtext_empty_style.dxf",
+         {"line 39: MTEXT: group 7 names no text style (its value is empty); it is left out"},
+         [](const db::Database& d) {
+             const auto entities = modelEntities(d);
+             ASSERT_EQ(entities.size(), 2u);
+             const auto* text = dynamic_cast<const db::MText*>(entities[0]);
+             ASSERT_TRUE(text);
+             EXPECT_EQ(text->contents(), "PART 7");
+             EXPECT_TRUE(text->textStyle().isNull()) << "as a text that names no style";
+         }},
+        // An R12 file names handles it never writes (dxflib's LAYOUTs name block records of an R2000 file): its
+        // objects without handles get none of those. Before, a POLYLINE took one, a LAYOUT's block record was that
+        // POLYLINE, and the saved file could not be read by ezdxf.
+        {"habits/r12_handles_named_elsewhere.dxf", {}, [](const db::Database& d) {
+             for (std::uint64_t h = 0x10; h <= 0x61; ++h) {
+                 const ObjectId id = d.idFromHandle(db::Handle(h));
+                 if (!id.isNull()) {
+                     EXPECT_FALSE(dynamic_cast<const db::Entity*>(d.peek(id))) << std::hex << h;
+                 }
+             }
+             EXPECT_EQ(modelEntities(d).size(), 2u);
+         }},
         {"habits/empty_own_handle.dxf", {"line 17: LINE: its handle (group 5) is empty; it got a new one (2 times in the file)"},
          [](const db::Database& d) {
              const auto entities = modelEntities(d);
@@ -764,7 +787,8 @@ TEST(DxfReader, MalformedFilesGiveAClearMessageNamingTheLine) {
         {"coordinate 2^64", body("0\nCIRCLE\n10\n18446744073709551616\n20\n0\n40\n1\n"), "line 8: CIRCLE: coordinate 1.84467e+19 (group 10) lies beyond 1e9 drawing units (is the file damaged?)"},
         {"z beyond the bound", body("0\nPOINT\n10\n0\n20\n0\n30\n2e9\n"), "line 12: POINT: coordinate 2e+09 (group 30) lies beyond 1e9 drawing units (is the file damaged?)"},
         {"vertex beyond the bound", body("0\nLWPOLYLINE\n90\n2\n10\n0\n20\n0\n10\n5e15\n20\n0\n"), "line 14: LWPOLYLINE: coordinate 5e+15 (group 10) lies beyond 1e9 drawing units (is the file damaged?)"},
-        {"radius refused", body("0\nCIRCLE\n10\n0\n20\n0\n40\n0\n"), "line 11: CIRCLE: radius group 40 value 0 is refused (eInvalidInput)"},
+        // A radius of 0 is read (what reads the drawing for cutting removes such a piece); a negative one is not.
+        {"radius refused", body("0\nCIRCLE\n10\n0\n20\n0\n40\n-1\n"), "line 11: CIRCLE: radius group 40 value -1 is refused (eInvalidInput)"},
         {"lineweight refused", body("0\nLINE\n370\n33\n"), "line 7: LINE: lineweight group 370 value 33 is refused (eInvalidInput)"},
         {"vertex without polyline", body("0\nVERTEX\n10\n0\n20\n0\n"), "line 5: VERTEX: a vertex without its POLYLINE"},
         {"attribute without insert", body(line + "0\nATTRIB\n2\nA\n"), "line 17: ATTRIB: an attribute without its INSERT"},

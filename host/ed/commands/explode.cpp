@@ -1,6 +1,7 @@
 // Exploding polylines into lines and arcs and block references into copies of their block's entities.
 #include "host/ed/commands/explode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -117,14 +118,12 @@ Status eraseAll(const std::vector<ObjectId>& ids) {
     return Status::Ok;
 }
 
-Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vector<ObjectId>& made, int* leftOut) {
-    if (ref.columnCount() * ref.rowCount() != 1) return Status::NotApplicable;
+// Copies the block's entities into `owner` under one cell's transform.
+Status explodeCell(const db::BlockReference& ref, const db::BlockTableRecord& block, const ge::Matrix3d& xform,
+                   ObjectId owner, std::vector<ObjectId>& made, int* leftOut) {
     db::Database& db = *ref.database();
-    const auto* block = db::objectCast<const db::BlockTableRecord*>(db.peek(ref.blockTableRecord()));
-    if (!block) return Status::NotApplicable;
-    const ge::Matrix3d xform = ref.blockTransform();
     EntityCopier copier(db);
-    for (ObjectId id : block->entityIds()) {
+    for (ObjectId id : block.entityIds()) {
         const auto* e = db::objectCast<const db::Entity*>(db.peek(id));
         if (!e || db::objectCast<const db::BlockBegin*>(e) || db::objectCast<const db::BlockEnd*>(e)) continue;
         ObjectId piece;
@@ -143,6 +142,35 @@ Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vect
         if (s != Status::Ok) return s;
         made.push_back(piece);
         resolveByBlock(piece, ref);
+    }
+    return Status::Ok;
+}
+
+// The transforms of a reference's cells, row by row: one for a plain reference; rows x columns for an array
+// (MINSERT), each cell the block moved by its column and row spacing along the reference's rotated axes.
+std::vector<ge::Matrix3d> cellTransforms(const db::BlockReference& ref) {
+    const ge::Matrix3d xform = ref.blockTransform();
+    const int columns = std::max(ref.columnCount(), 1), rows = std::max(ref.rowCount(), 1);
+    if (columns * rows == 1) return {xform};
+    const ge::Matrix3d turn = ge::Matrix3d::planeToWorld(ref.normal()) * ge::Matrix3d::rotation(ref.rotation());
+    std::vector<ge::Matrix3d> cells;
+    cells.reserve(std::size_t(columns) * std::size_t(rows));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            cells.push_back(ge::Matrix3d::translation(turn * ge::Vector3d{c * ref.columnSpacing(), r * ref.rowSpacing(), 0}) *
+                            xform);
+    return cells;
+}
+
+// Copies the block's entities into `owner` once for each cell of the reference. Before, an array (MINSERT) could
+// not be exploded, and contour creation cut none of its holes.
+Status explodeReference(const db::BlockReference& ref, ObjectId owner, std::vector<ObjectId>& made, int* leftOut) {
+    db::Database& db = *ref.database();
+    const auto* block = db::objectCast<const db::BlockTableRecord*>(db.peek(ref.blockTableRecord()));
+    if (!block) return Status::NotApplicable;
+    for (const ge::Matrix3d& cell : cellTransforms(ref)) {
+        const Status s = explodeCell(ref, *block, cell, owner, made, leftOut);
+        if (s != Status::Ok) return s;
     }
     return made.empty() ? Status::NotApplicable : Status::Ok;
 }

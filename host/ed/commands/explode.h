@@ -13,12 +13,13 @@ namespace host::ed {
 // erased. Every piece is a new object with a new handle. Answers:
 //   - Ok, with the pieces in `created`;
 //   - NotApplicable for an entity that does not explode (a line, arc, circle, point, text, spline, ellipse, a
-//     polyline without a segment of any length, an array reference (MINSERT), a reference to an empty block);
+//     polyline without a segment of any length, a reference to an empty block);
 //   - another status when a piece could not be made (then nothing changed: pieces made so far are erased).
 // Lightweight and 2D polylines: each segment of non-zero length becomes a line or a counter-clockwise arc with
 // the polyline's layer, colour, line type, line-type scale, lineweight and visibility; widths are not kept.
 // 3D polylines: lines. Block references, one level: each entity of the block, transformed by the reference's
-// block transform:
+// block transform (an array reference (MINSERT) gives a copy for each of its cells, row by row, each moved by the
+// column and row spacing along the reference's rotated axes):
 //   - keeps its own layer (layer "0" included) and its own colour, line type and lineweight, except that a
 //     BYBLOCK colour, line type or lineweight takes the reference's, so that the pieces look as the reference
 //     did;

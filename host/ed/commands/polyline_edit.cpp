@@ -217,6 +217,12 @@ Status convertToPolyline(ObjectId entity, const SplineConversion& conversion, Ob
     else if (const auto* arc = db::objectCast<const db::Arc*>(source)) path = arcPath(*arc);
     else if (const auto* spline = db::objectCast<const db::Spline*>(source)) path = splinePath(*spline, conversion);
     if (!path) return Status::NotApplicable;
+    // The source must be free to erase (not on a locked layer) before its polyline is made: found afterwards, the
+    // polyline, on the same locked layer, could not be opened to be taken back.
+    {
+        db::ObjectPtr<db::Entity> old(entity, OpenMode::Write);
+        if (!old) return old.status();
+    }
 
     auto pline = std::make_unique<db::LwPolyline>();
     Status s = writePolyPath(*pline, *path);
@@ -236,7 +242,7 @@ Status convertToPolyline(ObjectId entity, const SplineConversion& conversion, Ob
     db::ObjectPtr<db::Entity> old(entity, OpenMode::Write);
     s = old ? old->erase() : old.status();
     if (s != Status::Ok) {
-        added->erase();
+        if (added) added->erase();
         return s;
     }
     if (polyline) *polyline = id;

@@ -344,3 +344,125 @@ TEST_F(ContourCreation, TextsOnTheEngravingLayerAreNamedAsPassedOver) {
 }
 
 }  // namespace
+
+namespace {
+
+// An arc drawn in the plane of `normal` whose ends lie, seen from above, at the world angles w0 and w1 about
+// `centre` (counter-clockwise from w0 to w1 seen from above): its plane angles through the arbitrary-axis rule.
+std::unique_ptr<host::db::Arc> ArcSeenFromAbove(Point3d centre, double r, double w0, double w1,
+                                                host::ge::Vector3d normal) {
+    const host::ge::Matrix3d plane = host::ge::Matrix3d::planeToWorld(normal);
+    const host::ge::Vector3d ax = plane * host::ge::Vector3d::kXAxis(), ay = plane * host::ge::Vector3d::kYAxis();
+    const auto planeAngle = [&](double w) {
+        const host::ge::Vector3d d{std::cos(w), std::sin(w), 0.0};
+        return std::atan2(d.dot(ay), d.dot(ax));
+    };
+    const bool up = normal.z > 0.0;
+    auto arc = std::make_unique<host::db::Arc>(centre, r, planeAngle(up ? w0 : w1), planeAngle(up ? w1 : w0));
+    EXPECT_EQ(arc->setNormal(normal), host::db::Status::Ok);
+    return arc;
+}
+
+// Arcs whose normal is float noise off the z axis (as CAD programs write them: (1e-9,0,-1) from a mirror, arcs
+// 1e-6 off from Fusion 360) are cut where they lie seen from above, through the arbitrary-axis rule: before, a
+// slot's caps were cut as arcs about x = -40 and the slot was left as open pieces.
+TEST_F(ContourCreation, ArcsWithANormalNearTheZAxisAreCutWhereTheyLie) {
+    const double pi = std::numbers::pi;
+    const host::ge::Vector3d normals[] = {{1e-9, 0, -1}, {0, 1e-6, -1}, {0, 0, -1}, {1e-12, 0, 1},
+                                          {-3e-6, 2e-6, 1}, {7e-6, 7e-6, -1}};
+    bool first = true;
+    for (const host::ge::Vector3d& n : normals) {
+        SCOPED_TRACE(::testing::Message() << n.x << "," << n.y << "," << n.z);
+        if (!first) TearDown(), SetUp();
+        first = false;
+        PlateLines();
+        Line({40, 54}, {80, 54});
+        Line({80, 66}, {40, 66});
+        Add(ArcSeenFromAbove({80, 60}, 6, -pi / 2, pi / 2, n));
+        Add(ArcSeenFromAbove({40, 60}, 6, pi / 2, 3 * pi / 2, n));
+        ASSERT_EQ(CreateContours(), 0) << Transcript();
+        ASSERT_EQ(Job().contourCount, 2) << Transcript();
+        EXPECT_EQ(Job().unclosedCount, 0u) << Transcript();
+        EXPECT_EQ(Job().baseInner, 1u);
+        const ContourRecord& slot = Job().contours[0].placement == kPlacementInner ? Job().contours[0] : Job().contours[1];
+        EXPECT_NEAR(slot.minX, 34, 1e-6);
+        EXPECT_NEAR(slot.maxX, 86, 1e-6);
+        EXPECT_NEAR(slot.minY, 54, 1e-6);
+        EXPECT_NEAR(slot.maxY, 66, 1e-6);
+    }
+}
+
+// What is out of the plan plane is cut as it is seen from above or named: a circle in the plane of normal
+// (0, 0.6, 0.8) is an ellipse of 20 x 16 seen from above (before, it was cut as a circle of radius 10 and creation
+// said nothing), and one standing upright is a line: it is named, and no contour is made until it is mended.
+TEST_F(ContourCreation, CurvesOutOfThePlanPlaneAreTheirShadowsOrNamed) {
+    PlateLines();
+    auto tilted = std::make_unique<host::db::Circle>(Point3d{100, 60, 0}, 10.0);
+    ASSERT_EQ(tilted->setNormal({0, 0.6, 0.8}), host::db::Status::Ok);
+    Add(std::move(tilted));
+    ASSERT_EQ(CreateContours(), 0);
+    ASSERT_EQ(Job().contourCount, 2) << Transcript();
+    EXPECT_NE(Transcript().find("cut as seen from above, as arcs along their ellipses: 1"), std::string::npos)
+        << Transcript();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_TRUE(Live("ELLIPSE").empty());
+    const ContourRecord& hole = Job().contours[0].placement == kPlacementInner ? Job().contours[0] : Job().contours[1];
+    EXPECT_NEAR(hole.maxX - hole.minX, 20.0, 1e-3);
+    EXPECT_NEAR(hole.maxY - hole.minY, 16.0, 1e-3);
+    EXPECT_NEAR((hole.maxX + hole.minX) / 2, 100.0, 1e-3);
+    EXPECT_NEAR((hole.maxY + hole.minY) / 2, 60.0, 1e-3);
+
+    TearDown();
+    SetUp();
+    PlateLines();
+    auto upright = std::make_unique<host::db::Circle>(Point3d{100, 60, 0}, 10.0);
+    ASSERT_EQ(upright->setNormal({1, 0, 0}), host::db::Status::Ok);
+    Add(std::move(upright));
+    ASSERT_EQ(CreateContours(), 0);
+    EXPECT_EQ(Job().contourCount, 0) << Transcript();
+    const std::string text = Transcript();
+    const std::string named = "A circle on layer \"0\" at 100.000,60.000 stands upright";
+    ASSERT_NE(text.find(named), std::string::npos) << text;
+    EXPECT_EQ(text.find(named, text.find(named) + 1), std::string::npos) << "named once: " << text;
+}
+
+// A block inserted as an array (MINSERT) of 3 rows and 4 columns: every cell's two holes are cut. Before, the
+// reference could not be exploded and none of the 24 holes was cut.
+TEST_F(ContourCreation, EveryCellOfAnArrayReferenceIsCut) {
+    PlateLines();
+    std::vector<std::unique_ptr<host::db::Entity>> holes;
+    holes.push_back(std::make_unique<host::db::Circle>(Point3d{0, 0, 0}, 3.0));
+    holes.push_back(std::make_unique<host::db::Circle>(Point3d{10, 0, 0}, 2.0));
+    const ObjectId array = Block("HOLES", std::move(holes), {30, 30, 0});
+    {
+        host::db::ObjectPtr<host::db::BlockReference> reference(array, host::db::OpenMode::Write);
+        ASSERT_TRUE(reference);
+        ASSERT_EQ(reference->setArray(4, 3, 40.0, 25.0), host::db::Status::Ok);
+    }
+    ASSERT_EQ(CreateContours(), 0) << Transcript();
+    EXPECT_EQ(Job().contourCount, 25) << Transcript();
+    EXPECT_EQ(Job().baseInner, 24u);
+    EXPECT_TRUE(Live("INSERT").empty());
+    EXPECT_EQ(Transcript().find("could not be exploded"), std::string::npos) << Transcript();
+    EXPECT_NEAR(Job().extentsMax.x, 210.0, 1e-9);
+}
+
+// Circles, arcs and ellipses too small to cut (radius 0 to 1e-3) are removed and counted in the one note with the
+// lines of no length. Before, one of radius 1e-9 to 1e-3 became a pierce and a G03 without I and J.
+TEST_F(ContourCreation, CirclesAndArcsTooSmallToCutAreRemovedAndCounted) {
+    PlateLines();
+    Circle({60, 60}, 10);
+    for (const double r : {1e-9, 1e-6, 1e-3}) Circle({100, 60}, r);
+    Add(std::make_unique<host::db::Arc>(Point3d{120, 60, 0}, 1e-4, 0.0, 1.0));
+    Line({150, 60}, {150, 60});
+    auto speck = std::make_unique<host::db::Ellipse>();
+    ASSERT_EQ(speck->set({170, 60, 0}, {0, 0, 1}, {5e-4, 0, 0}, 0.5), host::db::Status::Ok);
+    Add(std::move(speck));
+    ASSERT_EQ(CreateContours(), 0) << Transcript();
+    EXPECT_EQ(Job().contourCount, 2) << Transcript();
+    EXPECT_NE(Transcript().find("arcs and ellipses too small to cut) take no part in the contours and are removed: 6"),
+              std::string::npos)
+        << Transcript();
+}
+
+}  // namespace

@@ -101,6 +101,12 @@ TEST(CrossingScan, WhatCrossesAndWhichPieceIsFirst) {
         {"a crossing 0.00011 from an end counts",
          {L({0, 0}, {10, 0}), L({0.00011, -5}, {0.00011, 5})}, {{1, 0, 0.00011, 0}}},
         {"boxes apart: no pair", {L({0, 0}, {10, 0}), C({50, 50}, 1)}, {}},
+        // The slope-intercept crossing of the nearly vertical edge (the later piece, so the first of its pairs) with
+        // the edge before it stood 0.00025 from their shared vertex, past the end test.
+        {"a triangle with an edge 2.3e-7 off vertical over 714: adjacent edges meet only at their ends",
+         {L({2358.4189, 121.5481}, {1468.9662, 657.752}), L({1468.9662, 657.752}, {2358.41890023, 835.5481}),
+          L({2358.41890023, 835.5481}, {2358.4189, 121.5481})},
+         {}},
     };
     for (const Case& c : cases) EXPECT_EQ(Scan(StageOf(c.pieces)), c.pairs) << c.what;
 }

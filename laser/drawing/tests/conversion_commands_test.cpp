@@ -263,6 +263,53 @@ TEST_F(PreparedDrawingTest, ASplineGivenByFitPointsIsConvertedAlongItsCurve) {
     }
 }
 
+// A spline on a locked layer, alone or inside a block, cannot be replaced: before, the polyline made for it (on
+// the same locked layer) was opened to be taken back, came out null, and cadhost crashed with the drawing unsaved.
+TEST_F(PreparedDrawingTest, SplinesOnALockedLayerAreLeftAsTheyAreAndCounted) {
+    for (const bool inBlock : {false, true}) {
+        SetUp();
+        Layer("Locked");
+        auto shape = std::make_unique<host::db::Spline>();
+        ASSERT_EQ(shape->setNurbsData(3, 8, {0, 0, 0, 0, 1, 1, 1, 1}, {{0, 0, 0}, {30, 60, 0}, {70, -20, 0}, {100, 40, 0}}),
+                  host::db::Status::Ok);
+        const Point3d onCurve = shape->evaluate(0.5);
+        ObjectId spline;
+        std::string pick = host::sys::formatC("%.9f,%.9f", onCurve.x, onCurve.y);
+        if (inBlock) {
+            ObjectId block;
+            {
+                host::db::ObjectPtr<host::db::SymbolTable> blocks(db().tableId(host::db::TableKind::Block),
+                                                                  host::db::OpenMode::Write);
+                ASSERT_EQ(blocks->add(std::make_unique<host::db::BlockTableRecord>("CURVE"), &block),
+                          host::db::Status::Ok);
+            }
+            host::db::ObjectPtr<host::db::BlockTableRecord> def(block, host::db::OpenMode::Write);
+            shape->setLayer(db().recordId(host::db::TableKind::Layer, "Locked"));
+            ASSERT_EQ(def->appendEntity(std::move(shape), &spline), host::db::Status::Ok);
+            def.close();
+            Add(std::make_unique<host::db::BlockReference>(Point3d(0, 0, 0), block), "0");
+        } else {
+            spline = Add(std::move(shape), "Locked");
+        }
+        {
+            host::db::ObjectPtr<host::db::LayerTableRecord> layer(
+                db().recordId(host::db::TableKind::Layer, "Locked"), host::db::OpenMode::Write);
+            ASSERT_TRUE(layer);
+            layer->setIsLocked(true);
+        }
+        const std::size_t entities = ModelSpace().size();
+        Answer({pick, "", "", ""});
+        Run("Convert_Spline_to_Polyline");
+        const std::string text = Transcript();
+        EXPECT_EQ(Count(text, "Converted Splines - 0"), 1u) << inBlock << text;
+        EXPECT_EQ(Count(text, "Splines not converted - 1"), 1u) << inBlock << text;
+        EXPECT_FALSE(spline.isErased()) << inBlock;
+        EXPECT_EQ(ModelSpace().size(), entities) << inBlock;
+        EXPECT_TRUE(Entities("LWPOLYLINE", "Locked").empty()) << inBlock;
+        TearDown();
+    }
+}
+
 TEST_F(PreparedDrawingTest, SelectionsWithNothingToConvertCountZeroAndChangeNothing) {
     const ObjectId line = Line({0, 0, 0}, {50, 0, 0});
     const ObjectId circle = Circle({100, 0, 0}, 10);

@@ -211,14 +211,36 @@ TEST(ExplodeReference, EntitiesTheHostCannotMoveAreLeftOutWhenAsked) {
     EXPECT_NEAR(d.get<db::Arc>(made[1])->radius(), 1.5, 1e-12);
 }
 
-TEST(ExplodeReference, ArrayReferencesDoNotExplode) {
+// An array reference (MINSERT) gives a copy of the block for every cell, row by row, each moved by the column and
+// row spacing along the reference's rotated axes. Before, it did not explode, and contour creation cut none of
+// its cells.
+TEST(ExplodeReference, ArrayReferencesExplodeIntoEveryCell) {
     BlockDrawing d;
-    const ObjectId ref = d.insert({0, 0}, 0);
+    const ObjectId ref = d.insert({10, 0}, 90, {2, 2, 2});
     {
         db::ObjectPtr<db::BlockReference> r(ref, db::OpenMode::Write);
-        r->setArray(2, 1, 10, 0);
+        ASSERT_EQ(r->setArray(3, 2, 20, 30), Status::Ok);
     }
-    EXPECT_EQ(explodeEntity(ref), Status::NotApplicable);
+    std::vector<ObjectId> made;
+    ASSERT_EQ(explodeEntity(ref, &made), Status::Ok);
+    EXPECT_TRUE(ref.isErased());
+    ASSERT_EQ(made.size(), 18u);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const std::size_t cell = std::size_t(row * 3 + column) * 3;
+            // Columns run along the rotated x axis (world y), rows along the rotated y axis (world -x).
+            const ge::Point3d offset{-30.0 * row, 20.0 * column, 0};
+            const auto* line = d.get<db::Line>(made[cell]);
+            ASSERT_TRUE(line);
+            EXPECT_TRUE(near(line->start(), ge::Point3d{10, 0, 0} + (offset - ge::Point3d::kOrigin())))
+                << row << "," << column;
+            EXPECT_TRUE(near(line->end(), ge::Point3d{10, 4, 0} + (offset - ge::Point3d::kOrigin())));
+            const auto* arc = d.get<db::Arc>(made[cell + 1]);
+            ASSERT_TRUE(arc);
+            EXPECT_TRUE(near(arc->startPoint(), ge::Point3d{10, 2, 0} + (offset - ge::Point3d::kOrigin())));
+            EXPECT_TRUE(d.get<db::BlockReference>(made[cell + 2]));
+        }
+    }
 }
 
 }  // namespace
