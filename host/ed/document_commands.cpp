@@ -180,6 +180,13 @@ void quitCommand() {
 
 }  // namespace
 
+bool offerToSaveBeforeReplacing(AskAbout which) {
+    Document* doc = documents().current();
+    if (!doc || !doc->database().isModified()) return true;
+    if (which == AskAbout::ChangedDrawingFile && doc->fileName().empty()) return true;
+    return offerToSave(*doc, true);
+}
+
 void registerDocumentCommands() {
     CommandStack& stack = commandStack();
     stack.removeGroup(kDocumentCommandGroup);

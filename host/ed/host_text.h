@@ -60,6 +60,11 @@ inline constexpr HostText kSaveAsOfferedText{"\nSave drawing as <%s>: ", "\nСо
 inline constexpr HostText kSaveAsText{"\nSave drawing as: ", "\nСохранить чертеж как: "};
 inline constexpr HostText kOpenNameText{"\nEnter name of drawing to open: ", "\nИмя открываемого чертежа: "};
 inline constexpr HostText kOpenedText{"\nOpened %s", "\nОткрыт %s"};  // the drawing's title
+// The drawing's file name, the recovery file a run that was ended from outside wrote for it.
+inline constexpr HostText kRecoveryFileThereText{
+    "\nUnsaved work on %s is kept in %s (a run ended by a signal wrote it): open it to take the work back.",
+    "\nНесохраненная работа над %s сохранена в %s (ее записал сеанс, прерванный сигналом): откройте этот файл, "
+    "чтобы вернуть работу."};
 // The drawing's title, the choices ("[Yes/No/Cancel]": the keywords stay as they are typed).
 inline constexpr HostText kSaveChangesText{"\nSave changes to %s? %s <Yes>: ", "\nСохранить изменения в %s? %s <Yes>: "};
 inline constexpr HostText kQuitCancelledText{"\n%s stays open, unsaved: QUIT is cancelled.",  // the title

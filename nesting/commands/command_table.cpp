@@ -9,6 +9,7 @@
 #include "cadlib/drawing_environment.h"
 #include "cadlib/host_variables.h"
 #include "host/ed/command_stack.h"
+#include "host/ed/document_commands.h"
 #include "nesting/commands/command_messages.h"
 #include "nesting/commands/job_commands.h"
 #include "nesting/commands/module_commands.h"
@@ -33,6 +34,12 @@ constexpr int kSession = host::ed::CMD_SESSION;
 // no part is placed.
 bool TrimLinesMayBeDrawn(CNestingState& state, const char* command) { return ManualCommandMayRun(state, command); }
 
+// Another sheet takes the drawing's place: a drawing saved as a file with changes since (a cutting path made on a
+// sheet saved as sheet1.dxf) asks first whether to save them.
+bool SheetMayReplaceTheDrawing() {
+    return host::ed::offerToSaveBeforeReplacing(host::ed::AskAbout::ChangedDrawingFile);
+}
+
 // The table, in registration order. Global names are "vesk_" and the local name, except TestInt's.
 constexpr std::array kCommands{
     NestingCommand{"OpenFileNesting", "vesk_OpenFileNesting", kTransparent, false, false,
@@ -53,12 +60,14 @@ constexpr std::array kCommands{
                    }},
     NestingCommand{"NextListNesting", "vesk_NextListNesting", kTransparent, true, true,
                    [](CNestingState& s) {
+                       if (!SheetMayReplaceTheDrawing()) return;
                        FollowDrawnSheet(s);
                        RestoreJobBlocks(s);
                        ShowNextSheet(s);
                    }},
     NestingCommand{"PrevListNesting", "vesk_PrevListNesting", kTransparent, true, true,
                    [](CNestingState& s) {
+                       if (!SheetMayReplaceTheDrawing()) return;
                        FollowDrawnSheet(s);
                        RestoreJobBlocks(s);
                        ShowPreviousSheet(s);

@@ -17,6 +17,9 @@ inline constexpr TwoLanguageText kDeleteQuestionIntoDrawing{
     "\nDelete all lines fast move and LeadIn/LeadOut (Y/N) [N] ",
     "\nУдалить все линии быстрых перемещений и линии захода на контур (Y/N) [N] "};
 inline constexpr TwoLanguageText kModeQuestion{"\nEnter the number of mode (0-4)[0] ", "\nВведи номер режима (0-4)[0] "};
+// A mode out of the question's range. Printf argument: the highest mode.
+inline constexpr TwoLanguageText kModeOutOfRange{"\nThe mode is a number from 0 to %d.",
+                                                 "\nРежим - число от 0 до %d."};
 inline constexpr TwoLanguageText kScaleQuestion{"\nInput scale X,Y coordinates [1.0] ",
                                                 "\nВведи масштаб координат X,Y [1.0] "};
 // Printf argument: the drawing.

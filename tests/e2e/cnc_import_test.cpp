@@ -4,6 +4,8 @@
 // with a point that is not finite, and the next program is still imported.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -597,5 +599,86 @@ INSTANTIATE_TEST_SUITE_P(EveryPostprocessor, CncImportRoundTrip, ::testing::Valu
                              const std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
+
+// ImportCNCACAD draws the program in place of the drawing's content: a drawing with unsaved changes asks first, as
+// CLOSE does. Before, an ERASE (or any work) since the last save was dropped without a word.
+TEST(CncImportSession, ImportIntoAChangedDrawingAsksFirst) {
+    const fs::path plate = fs::path(KESTRION_SOURCE_DIR) / "examples" / "plate.dxf";
+    const std::size_t all = Entities(plate).size();
+    struct Case {
+        const char* what;
+        std::string answer;
+        std::size_t onDisk;     // entities of plate.dxf afterwards
+        bool drawn;             // the program is drawn in the drawing
+    };
+    const std::vector<Case> cases{
+        {"Cancel", "Cancel\n", all, false},
+        {"Esc", "^C\n", all, false},
+        {"No", "No\n", all, true},
+        {"Yes", "Yes\n", all - 1, true},
+        {"Enter (Yes)", "\n", all - 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        fs::copy_file(plate, folder / "plate.dxf");
+        writeBytes(folder / "square.iso", kSquare);
+        const fs::path registry = e2e::writeLanguageRegistry(folder);
+        writeBytes(folder / "run.scr", "ERASE\n60,100\n\nImportCNCACAD\n" + Chosen(folder, {"square.iso"}) +
+                                           "N\n1\n\n" + c.answer);
+        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", NESTING_MODULE, "--registry",
+                                     registry.string(), "--script", (folder / "run.scr").string(), "--save",
+                                     (folder / "shown.dxf").string()},
+                                    folder);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(Has(r.out, "Save changes to plate.dxf? [Yes/No/Cancel] <Yes>: ")) << r.out;
+        EXPECT_EQ(Entities(folder / "plate.dxf").size(), c.onDisk) << r.out;
+        const std::vector<std::string> shown = Entities(folder / "shown.dxf");
+        if (c.drawn) {
+            EXPECT_EQ(shown, kSquareEntities) << r.out;
+        } else {
+            EXPECT_EQ(shown.size(), all - 1) << r.out;
+        }
+    }
+}
+
+// A failed save of an import's drawing leaves everything as it was (the user's drawing, no .bak made for it) and
+// the run ends non-zero. The disk is made full by the file size limit: at the copy kept as .bak (the old drawing
+// is larger than the limit), or at the new drawing (the old one is small). Before, an empty prog.bak was left, the
+// run exited 0, and the next import with Yes replaced prog.dxf with no copy kept.
+TEST(CncImportSession, AnImportOnAFullDiskKeepsTheOldDrawingAndFails) {
+    struct Case {
+        const char* what;
+        std::string old;  // the user's prog.dxf
+    };
+    const std::vector<Case> cases{
+        {"the copy kept as .bak fails", std::string(3000, 'o')},
+        {"the drawing's own write fails", std::string(900, 'o')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        writeBytes(folder / "prog.nc", kSquare);
+        writeBytes(folder / "prog.dxf", c.old);
+        const fs::path registry = e2e::writeLanguageRegistry(folder);
+        const std::string script = "ImportCNCDWG\n" + Chosen(folder, {"prog.nc"}) + "N\n1\n\nYes\n";
+        writeBytes(folder / "run.scr", script);
+        std::string command = "ulimit -f 2; exec env XDG_CONFIG_HOME=" + e2e::quoted(folder.path().string()) + " " +
+                              e2e::quoted(CADHOST_EXE);
+        for (const std::string& a : {std::string("--load"), std::string(NESTING_MODULE), std::string("--registry"),
+                                     registry.string(), std::string("--script"), (folder / "run.scr").string()})
+            command += " " + e2e::quoted(a);
+        const int raw = std::system(("(" + command + ") >/dev/null 2>/dev/null").c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+        EXPECT_EQ(readBytes(folder / "prog.dxf"), c.old);
+        EXPECT_FALSE(fs::exists(folder / "prog.bak"));
+
+        // With room on the disk, Yes keeps the old drawing as prog.bak.
+        const RunResult r = RunImport(folder, script, folder / "current.dxf");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_EQ(readBytes(folder / "prog.bak"), c.old);
+        EXPECT_EQ(Entities(folder / "prog.dxf"), kSquareEntities);
+    }
+}
 
 }  // namespace cnc_import_session
