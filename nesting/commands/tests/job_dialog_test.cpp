@@ -267,7 +267,7 @@ TEST_F(JobDialogTest, OkAsksBeforeReplacingAFileThatIsNotAJobFile) {
 // Enter at the question over a file that is not a job (notes named .nst, an empty file) keeps the file: No is the
 // default. Before, Enter answered Yes and the notes were gone.
 TEST_F(JobDialogTest, EnterAtTheQuestionOverAFileThatIsNotAJobKeepsIt) {
-    for (const std::string content : {std::string("my notes on the order\r\n"), std::string()}) {
+    for (const std::string& content : {std::string("my notes on the order\r\n"), std::string()}) {
         SCOPED_TRACE(content);
         const fs::path notes = folder / "notes.nst";
         writeBytes(notes, content);
