@@ -146,6 +146,9 @@ TEST(LaserOptionSheets, TheCutColourChosenOnTheDisplayPageDrawsTheNextPathAndSta
                                  "NCConfig\ndlg press OK\n"
                                  "NCSliceAuto\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
+    // OK with only the laser module loaded tells the nesting module nothing: it printed Unknown command
+    // "LOADNESTOPTIONS" before.
+    EXPECT_FALSE(has(r.out, "Unknown command")) << r.out;
     const std::string stored = readBytes(registry);
     for (const char* name : {"ColorFeed", "ColorFeed_G40", "ColorFeed_G41", "ColorFeed_G42"}) {
         EXPECT_TRUE(has(stored, "\"" + std::string(name) + "\"=\"3\"")) << name << "\n" << stored;
