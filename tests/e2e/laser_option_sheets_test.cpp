@@ -156,6 +156,22 @@ TEST(LaserOptionSheets, TheCutColourChosenOnTheDisplayPageDrawsTheNextPathAndSta
     EXPECT_EQ(cutColours(folder / "out.dxf"), std::set<int>{3});
 }
 
+// A cutting feed of 0 is refused where it is typed, and the feed stored stays; NCCreate refused it only later.
+TEST(LaserOptionSheets, ACuttingFeedOfZeroIsRefused) {
+    ScratchFolder folder;
+    const fs::path registry = writeRegistry(folder, {});
+    for (const char* zero : {"0", "0.0", "-0"}) {
+        SCOPED_TRACE(zero);
+        const RunResult r = runPlate(folder, registry,
+                                     "NCConfig\ndlg set \"Cutting feed\" " + std::string(zero) +
+                                         "\ndlg press OK\nmsgbox OK\ndlg press OK\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(has(r.out, "\"" + std::string(zero) + "\" is not a number above 0")) << r.out;
+        EXPECT_FALSE(has(readBytes(registry), "\"FeedCut\"=\"0.0")) << readBytes(registry);
+        EXPECT_FALSE(has(readBytes(registry), "\"FeedCut\"=\"-0")) << readBytes(registry);
+    }
+}
+
 // The Machine and Material pages keep the folder of a chosen file with a final '\'. The file dialog took that
 // character as part of the folder's name, so the next pick by name failed with ".../post\/NAME.MXT Path does not
 // exist", in the same session and in the next, which reads the folder back from the registry.
