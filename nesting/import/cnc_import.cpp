@@ -57,6 +57,7 @@ const TwoLanguageText& ProblemText(CncLineProblem problem) {
         case CncLineProblem::DoubledWord: return kLineDoubledWord;
         case CncLineProblem::ArcWordOffArc: return kLineArcWordOffArc;
         case CncLineProblem::CutOff: return kLineCutOff;
+        case CncLineProblem::UnclosedComment: return kLineUnclosedComment;
         default: return kLineNotANumber;
     }
 }

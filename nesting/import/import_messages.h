@@ -94,6 +94,10 @@ inline constexpr TwoLanguageText kLineDoubledWord{
 inline constexpr TwoLanguageText kLineArcWordOffArc{
     "Line %d of %s is not read: it gives I, J or R on a move that is no arc, or R beside I and J\n\r",
     "Строка %d файла %s не прочитана: в ней I, J или R при перемещении не по дуге, или R вместе с I и J\n\r"};
+// Printf arguments: the line number, the program.
+inline constexpr TwoLanguageText kLineUnclosedComment{
+    "Line %d of %s is not read: a comment opened with \"(\" is not closed with \")\" in it\n\r",
+    "Строка %d файла %s не прочитана: комментарий, открытый \"(\", не закрыт \")\" в этой строке\n\r"};
 inline constexpr TwoLanguageText kLineCutOff{
     "Line %d of %s is not read: the file ends inside it (no line end after it, no M2, M30 or %% before)\n\r",
     "Строка %d файла %s не прочитана: файл обрывается на ней (после нее нет конца строки, до нее нет M2, M30 или "
