@@ -18,6 +18,7 @@
 #include "host/ed/documents.h"
 #include "host/ed/display.h"
 #include "host/ed/drawing_svg.h"
+#include "host/ed/host_text.h"
 #include "host/ed/input.h"
 #include "host/ed/line_editor.h"
 #include "host/ed/transcript.h"
@@ -220,7 +221,7 @@ int run(const Arguments& arguments, std::ostream& out, std::ostream& err) {
         const bool saved = docs.save(*current, *arguments.save, &error);
         host::ed::transcript().endTerminalLine();
         if (!saved) return failed(kExitFailed, error);
-        out << "saved " << arguments.save->string() << "\n";
+        out << host::ed::localized(host::ed::kRunSavedText) << arguments.save->string() << "\n";
     }
     if (arguments.svg) {
         std::string error;

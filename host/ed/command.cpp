@@ -380,7 +380,7 @@ bool runCommandLoop(std::string* stopReason) {
     endsInARow() = 0;
     while (!promptState().quit) {
         std::optional<std::string> line;
-        print(kCommandPrompt);
+        print(localized(kCommandPromptText));
         line = input().readLine(kCommandPrompt);
         if (!line && !detail::scriptStop().empty()) return stop(detail::scriptStop() + "; the script stops here");
         if (!line && endsAsQuit()) {
@@ -390,7 +390,7 @@ bool runCommandLoop(std::string* stopReason) {
         if (!line) break;  // the input ends at the command prompt: the run is done
         const std::string position = input().position();
         if (isCancelToken(*line)) {
-            transcript().appendTyped("*Cancel*", false);
+            transcript().appendTyped(localized(kCancelEchoText), false);
             // Ctrl-C twice with nothing running leaves, as QUIT does (it asks about unsaved drawings).
             if (input().lastWasInterrupt() && interruptedAtIdle) {
                 interruptedAtIdle = false;

@@ -72,6 +72,17 @@ inline constexpr HostText kQuitCancelledText{"\n%s stays open, unsaved: QUIT is 
 // Commands.
 inline constexpr HostText kRegeneratingText{"Regenerating model.", "Регенерация модели."};
 inline constexpr HostText kNothingToUndoText{"Nothing to undo.", "Отменять нечего."};
+// The command line's prompt, as shown (input.h's kCommandPrompt stays its mark for the readers).
+inline constexpr HostText kCommandPromptText{"\nCommand: ", "\nКоманда: "};
+// RECTANGLE.
+inline constexpr HostText kRectangleFirstText{"\nSpecify first corner point: ", "\nУкажите первый угол: "};
+inline constexpr HostText kRectangleOtherText{"\nSpecify other corner point: ", "\nУкажите другой угол: "};
+inline constexpr HostText kNoRectangleText{"The corners make no rectangle: they must differ in x and in y.",
+                                           "Углы не дают прямоугольника: они должны различаться по x и по y."};
+// cadhost's line after --save wrote its file: "saved <file>".
+inline constexpr HostText kRunSavedText{"saved ", "сохранен "};
+// Shown where Esc (or Ctrl-C) cancels a prompt or the command line.
+inline constexpr HostText kCancelEchoText{"*Cancel*", "*Отмена*"};
 // Arguments: the segments added, the polylines they were added to (in English counted with their noun, "2
 // segments"; in Russian the bare numbers, which spares the noun's three plural forms).
 inline constexpr HostText kSegmentsAddedText{"%s added to %s", "Добавлено сегментов: %s, полилиний: %s"};
