@@ -86,7 +86,7 @@ TEST_F(CommandLoop, AFailedCommandStopsTheScript) {
     script({"DRAW", "0,0", "1,1", "REFUSE", "DRAW", "2,2", "3,3"});
     std::string reason;
     EXPECT_FALSE(runCommandLoop(&reason));
-    EXPECT_EQ(reason, "<script>, line 4: REFUSE failed (\"Nothing to work on.\"); the script stops here");
+    EXPECT_EQ(reason, "t.scr, line 4: REFUSE failed (\"Nothing to work on.\"); the script stops here");
     EXPECT_EQ(lines(), 1u);
 
     script({"DRAW", "0,0", "^C", "DRAW", "2,2", "3,3"});
