@@ -8,6 +8,7 @@
 
 #include "cadlib/drawing_environment.h"
 #include "cadlib/host_variables.h"
+#include "host/db/database.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/document_commands.h"
 #include "nesting/commands/command_messages.h"
@@ -146,9 +147,26 @@ constexpr std::array kCommands{
 
 std::span<const NestingCommand> NestingCommandTable() { return kCommands; }
 
+// The drawing environment (layer, colour, snaps, ...) saved before a command's work and put back after it, in the
+// drawing the work began in. When the work leaves another drawing current (ImportCNCDWG's drawing of its own, just
+// saved), that one is left as it is: the first drawing's environment written into it made it count as changed, and
+// the next command that replaces a changed drawing asked to save it.
+class EnvironmentKept {
+public:
+    EnvironmentKept() : drawing_(host::db::workingDatabase()) { SaveDrawingEnvironment(); }
+    ~EnvironmentKept() {
+        if (host::db::workingDatabase() == drawing_) RestoreDrawingEnvironment();
+    }
+    EnvironmentKept(const EnvironmentKept&) = delete;
+    EnvironmentKept& operator=(const EnvironmentKept&) = delete;
+
+private:
+    const host::db::Database* drawing_;
+};
+
 void RunNestingCommand(const NestingCommand& command, CNestingState& state) {
     try {
-        std::optional<DrawingEnvironmentGuard> environment;
+        std::optional<EnvironmentKept> environment;
         if (command.keepEnvironment) {
             environment.emplace();
         }

@@ -35,7 +35,7 @@ TEST(RussianHost, TheHostsLinesFollowTheProductsLanguage) {
         {"<1>: \nNothing to undo.\n", "<1>: \nОтменять нечего.\n"},
         {"\nSave changes to Drawing1.dxf? [Yes/No] <Yes>: No", "\nСохранить изменения в Drawing1.dxf? [Yes/No] <Yes>: No"},
         {"\nUnknown command \"FOO\".  Press F1 for help.", "\nНеизвестная команда \"FOO\".  Нажмите F1 для справки."},
-        {"\nCommand: RECTANGLE", "\nКоманда: RECTANGLE"},
+        {"\nCommand: EXPLODE", "\nКоманда: EXPLODE"},
         {"\nSpecify first corner point: 0,0", "\nУкажите первый угол: 0,0"},
         {"\nSpecify other corner point: 10,10", "\nУкажите другой угол: 10,10"},
         {"*Cancel*", "*Отмена*"},

@@ -75,8 +75,8 @@ TEST(ScriptFailure, AFailedCommandStopsTheScriptWithItsLine) {
 TEST(ScriptFailure, AFileDialogsMissingFileStopsTheScript) {
     ScratchFolder folder;
     const fs::path registry = e2e::writeLanguageRegistry(folder);
-    writeBytes(folder / "run.scr", "ImportCNCACAD\nfile " + (folder / "missing.nc").string() + "\nTESTLINE\n");
-    const RunResult r = cadhost({"--load", NESTING_MODULE, "--load", "testmodule", "--registry", registry.string(),
+    writeBytes(folder / "run.scr", "ImportCNCACAD\nfile " + (folder / "missing.nc").string() + "\nQSAVE\n");
+    const RunResult r = cadhost({"--load", NESTING_MODULE, "--registry", registry.string(),
                                  "--script", (folder / "run.scr").string(), "--save", (folder / "out.dxf").string()},
                                 folder);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
