@@ -3,6 +3,7 @@
 #include "apps/cadhost/run.h"
 
 #include <cctype>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "host/ed/documents.h"
 #include "host/ed/display.h"
 #include "host/ed/drawing_svg.h"
+#include "host/ed/host_text.h"
 #include "host/ed/input.h"
 #include "host/ed/line_editor.h"
 #include "host/ed/transcript.h"
@@ -114,6 +116,24 @@ std::string checkPictureTarget(const char* option, const fs::path& target, const
     return {};
 }
 
+// The run was ended from outside (SIGTERM, SIGHUP): every changed drawing is kept in a recovery file beside its
+// own, which the next open of that drawing names; nothing else is saved or drawn. Before, the changes were lost.
+int endedBySignal(int signal, const Arguments& arguments, std::ostream& err) {
+    const char* name = signal == SIGHUP ? "SIGHUP" : signal == SIGTERM ? "SIGTERM" : "a signal";
+    err << "cadhost: ended by " << name << "\n";
+    for (host::ed::Document* doc : host::ed::documents().documents()) {
+        if (!doc->database().isModified()) continue;
+        std::string error;
+        if (auto kept = host::ed::documents().keepForRecovery(*doc, &error)) {
+            err << "cadhost: the unsaved changes of " << doc->title() << " are kept in " << kept->string() << "\n";
+        } else {
+            err << "cadhost: " << error << "\n";
+        }
+    }
+    if (arguments.save) err << "cadhost: " << arguments.save->string() << " was not saved: the run was ended\n";
+    return 128 + signal;
+}
+
 }  // namespace
 
 int run(const Arguments& arguments, std::ostream& out, std::ostream& err) {
@@ -177,9 +197,11 @@ int run(const Arguments& arguments, std::ostream& out, std::ostream& err) {
     }
 
     host::ed::setInput(std::move(input));
+    host::ed::catchTerminationSignals();
     std::string stopReason;
     const bool ranToTheEnd = host::ed::runCommandLoop(&stopReason);
     host::ed::transcript().endTerminalLine();
+    if (const int signal = host::ed::terminationSignal()) return endedBySignal(signal, arguments, err);
     if (!ranToTheEnd) {
         err << "cadhost: " << stopReason << "\n";
         if (arguments.save)
@@ -199,7 +221,7 @@ int run(const Arguments& arguments, std::ostream& out, std::ostream& err) {
         const bool saved = docs.save(*current, *arguments.save, &error);
         host::ed::transcript().endTerminalLine();
         if (!saved) return failed(kExitFailed, error);
-        out << "saved " << arguments.save->string() << "\n";
+        out << host::ed::localized(host::ed::kRunSavedText) << arguments.save->string() << "\n";
     }
     if (arguments.svg) {
         std::string error;

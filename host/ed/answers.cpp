@@ -6,6 +6,7 @@
 
 #include "host/ed/command.h"
 #include "host/ed/command_frames.h"
+#include "host/ed/host_text.h"
 #include "host/ed/input.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/transcript.h"
@@ -16,7 +17,6 @@ namespace {
 
 using detail::innermostCommand;
 
-constexpr std::string_view kCancelEcho = "*Cancel*";
 
 bool isBlank(std::string_view s) {
     return s.find_first_not_of(' ') == std::string_view::npos;
@@ -101,7 +101,7 @@ Answer fromInput(std::string_view prompt) {
         }
         if (auto optional = optionalAnswer(*line)) line = std::string(*optional);
         if (isCancelToken(*line)) {
-            transcript().appendTyped(kCancelEcho, false);
+            transcript().appendTyped(localized(kCancelEchoText), false);
             if (detail::RunningCommand* cmd = innermostCommand()) detail::noteResult(*cmd, db::RTCAN);
             answer.kind = Answer::Kind::Cancel;
             return answer;

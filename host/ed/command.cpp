@@ -246,6 +246,22 @@ std::string_view takeWords(std::string_view line) {
     return line.substr(0, space);
 }
 
+// The last line with text in what was printed from `from` on (a failed command's own message), "" when none.
+std::string lastLinePrinted(const std::string& text, std::size_t from) {
+    if (from > text.size()) from = 0;
+    std::string_view rest(text);
+    rest.remove_prefix(from);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find_last_not_of("\r\n \t");
+        if (end == std::string_view::npos) return {};
+        rest = rest.substr(0, end + 1);
+        const std::size_t start = rest.find_last_of("\r\n");
+        std::string_view lastLine = start == std::string_view::npos ? rest : rest.substr(start + 1);
+        if (!lastLine.empty()) return std::string(lastLine);
+    }
+    return {};
+}
+
 // Runs a line typed at the command prompt. `unknown` tells whether the name was unknown.
 int runTyped(std::string_view line, bool* unknown) {
     if (unknown) *unknown = false;
@@ -364,7 +380,7 @@ bool runCommandLoop(std::string* stopReason) {
     endsInARow() = 0;
     while (!promptState().quit) {
         std::optional<std::string> line;
-        print(kCommandPrompt);
+        print(localized(kCommandPromptText));
         line = input().readLine(kCommandPrompt);
         if (!line && !detail::scriptStop().empty()) return stop(detail::scriptStop() + "; the script stops here");
         if (!line && endsAsQuit()) {
@@ -374,7 +390,7 @@ bool runCommandLoop(std::string* stopReason) {
         if (!line) break;  // the input ends at the command prompt: the run is done
         const std::string position = input().position();
         if (isCancelToken(*line)) {
-            transcript().appendTyped("*Cancel*", false);
+            transcript().appendTyped(localized(kCancelEchoText), false);
             // Ctrl-C twice with nothing running leaves, as QUIT does (it asks about unsaved drawings).
             if (input().lastWasInterrupt() && interruptedAtIdle) {
                 interruptedAtIdle = false;
@@ -394,7 +410,8 @@ bool runCommandLoop(std::string* stopReason) {
             continue;
         }
         bool unknown = false;
-        runTyped(*line, &unknown);
+        const std::size_t printedBefore = transcript().text().size();
+        const int result = runTyped(*line, &unknown);
         if (!detail::scriptStop().empty()) return stop(detail::scriptStop() + "; the script stops here");
         const detail::InputEnd& end = detail::inputEnd();
         if (end.happened && endsAsQuit()) {
@@ -402,7 +419,10 @@ bool runCommandLoop(std::string* stopReason) {
             quitAtEndOfInput();
             continue;
         }
-        if (end.happened && input().isInteractive()) break;  // the terminal is gone
+        // The terminal is gone. Piped input that ends inside a command is a script cut short: the command did
+        // not do its work (a program dialog left unanswered wrote no program), so the run stops as a script's
+        // would, and --save saves nothing.
+        if (end.happened && input().isTerminal()) break;
         if (end.happened) {
             std::string reason = end.position + ": the input ended while ";
             reason += end.command.empty() ? std::string("a prompt") : end.command;
@@ -414,6 +434,15 @@ bool runCommandLoop(std::string* stopReason) {
         if (unknown && !input().isInteractive())
             return stop(position + ": unknown command \"" + shownName(firstWord(trimmed(*line))) +
                         "\"; the script stops here");
+        // A command of a script that failed (an OPEN of a drawing that is not there, an INSERT of a block the
+        // drawing lacks, a command that refused its work) stops the script: the lines after it count on what it
+        // was to do. Before, a failed OPEN went on with the drawing already open and the lines after it wrote
+        // that drawing's program under the other name and saved over it.
+        if (result == db::RTERROR && !input().isInteractive()) {
+            const std::string said = lastLinePrinted(transcript().text(), printedBefore);
+            return stop(position + ": " + shownName(firstWord(trimmed(*line))) + " failed" +
+                        (said.empty() ? std::string() : " (\"" + said + "\")") + "; the script stops here");
+        }
     }
     promptState().quit = false;
     return true;

@@ -69,9 +69,15 @@ bool wouldReplaceAnotherFile(const Document& doc, const std::filesystem::path& p
     return true;
 }
 
+// The keywords of a Yes/No question: the English words, and the Russian ones a Russian question is answered with
+// ("Нет" was refused), each standing for its English word.
+const char* yesNoKeywords(bool withCancel) {
+    return withCancel ? "Yes No Cancel Да Нет Отмена _Yes No Cancel Yes No Cancel" : "Yes No Да Нет _Yes No Yes No";
+}
+
 // Asks before a save writes over another file; No (Enter) keeps that file. Answers whether to go on.
 bool mayReplace(const std::filesystem::path& path) {
-    initGet(0, "Yes No");
+    initGet(0, yesNoKeywords(false));
     std::string answer;
     const int status =
         getKeyword(sys::formatC(std::string(localized(kReplaceQuestionText)).c_str(), path.string().c_str()), answer);
@@ -144,7 +150,7 @@ void saveAsCommand() {
 // false after Esc, Cancel, or a save that failed (the drawing stays open, unsaved changes and all).
 bool offerToSave(Document& doc, bool withCancel) {
     if (!doc.database().isModified()) return true;
-    initGet(0, withCancel ? "Yes No Cancel" : "Yes No");
+    initGet(0, yesNoKeywords(withCancel));
     std::string answer;
     const std::string choices = withCancel ? "[Yes/No/Cancel]" : "[Yes/No]";
     const int status = getKeyword(
@@ -179,6 +185,13 @@ void quitCommand() {
 }
 
 }  // namespace
+
+bool offerToSaveBeforeReplacing(AskAbout which) {
+    Document* doc = documents().current();
+    if (!doc || !doc->database().isModified()) return true;
+    if (which == AskAbout::ChangedDrawingFile && doc->fileName().empty()) return true;
+    return offerToSave(*doc, true);
+}
 
 void registerDocumentCommands() {
     CommandStack& stack = commandStack();

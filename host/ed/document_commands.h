@@ -19,4 +19,16 @@ inline constexpr const char* kDocumentCommandGroup = "HOSTDOCUMENTS";
 // File names are whole answers: spaces in them are kept. Enter or Esc at a file-name prompt cancels.
 void registerDocumentCommands();
 
+// Which changed drawings a command that puts other content in place of the current drawing's asks about.
+enum class AskAbout {
+    AnyChangedDrawing,    // every drawing with unsaved changes (a program imported into it)
+    ChangedDrawingFile,   // a drawing that belongs to a file and has unsaved changes (generated sheets are shown
+                          // again from their job; what was done to a sheet saved as a file is the user's)
+};
+// Before such a command replaces the drawing's content (an imported program, a job's or a sheet's drawing): a
+// changed drawing asks "Save changes to <title>? [Yes/No/Cancel] <Yes>: " as CLOSE does (Yes saves it, a new
+// drawing asking for a name; No drops the changes). Answers whether the command may go on: false after Cancel,
+// Esc, the end of the input, or a save that failed (the command is then cancelled, the drawing untouched).
+bool offerToSaveBeforeReplacing(AskAbout which);
+
 }  // namespace host::ed

@@ -6,7 +6,9 @@
 
 #include "host/dxf/dxf_file.h"
 #include "host/ed/display.h"
+#include "host/ed/host_text.h"
 #include "host/ed/transcript.h"
+#include "host/sys/number_text.h"
 
 namespace host::ed {
 namespace {
@@ -31,6 +33,24 @@ private:
     DocumentManager& manager_;
     Document* previous_;
 };
+
+constexpr std::string_view kRecoveryInfix = ".recover";
+
+// The recovery files of a drawing file that are there: "NAME.recover.dxf", "NAME.recover-2.dxf", ...
+std::vector<fs::path> recoveryFilesOf(const fs::path& drawing) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    const fs::path folder = drawing.parent_path().empty() ? fs::path(".") : drawing.parent_path();
+    const std::string start = drawing.stem().string() + std::string(kRecoveryInfix);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > start.size() && name.starts_with(start) && it->path().extension() == ".dxf" &&
+            (name[start.size()] == '.' || name[start.size()] == '-'))
+            found.push_back(drawing.parent_path() / name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
 
 }  // namespace
 
@@ -73,6 +93,9 @@ Document* DocumentManager::open(const fs::path& path, std::string* error) {
     if (!read) return fail("cannot open drawing: " + read.error);
     // What the reader repaired (a reused handle, a colour out of range) is told, as a CAD program's audit does.
     for (const std::string& note : read.notes) print("\n" + note);
+    for (const fs::path& kept : recoveryFilesOf(path))
+        print(sys::formatC(std::string(localized(kRecoveryFileThereText)).c_str(), path.filename().string().c_str(),
+                           kept.string().c_str()));
     auto doc = std::make_unique<Document>(std::move(read.database));
     Document* added = doc.get();
     docs_.push_back(std::move(doc));
@@ -98,6 +121,24 @@ bool DocumentManager::save(Document& doc, const fs::path& path, std::string* err
     doc.setTitle(target.filename().string());
     doc.database().clearModified();
     return true;
+}
+
+std::optional<fs::path> DocumentManager::keepForRecovery(Document& doc, std::string* error) {
+    const fs::path own = doc.fileName().empty() ? fs::path(doc.title()) : doc.fileName();
+    const fs::path folder = own.parent_path();
+    const std::string stem = own.stem().string() + std::string(kRecoveryInfix);
+    fs::path target = folder / (stem + ".dxf");
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n)
+        target = folder / (stem + "-" + std::to_string(n) + ".dxf");
+    // The modules write what they keep in memory into the drawing first, as for a save.
+    tell(DocumentEvent::Saving, doc);
+    std::string why;
+    if (!dxf::writeDxfFile(doc.database(), target, &why)) {
+        if (error) *error = "cannot keep " + doc.title() + " in " + target.string() + ": " + why;
+        return std::nullopt;
+    }
+    return target;
 }
 
 void DocumentManager::detachFromFile(Document& doc) {

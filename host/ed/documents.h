@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     // A new drawing titled "DrawingN.dxf" (N counts up in the session); it becomes current.
     Document* newDocument();
     // nullptr with the reader's message in `error` when the file cannot be read; nothing else changes. The opened
-    // drawing becomes current. A file that is open already is opened once more, as a second document. What the
+    // drawing becomes current. Recovery files of the drawing beside it (keepForRecovery) are named on the command
+    // line. A file that is open already is opened once more, as a second document. What the
     // reader repaired while reading is printed, one line each.
     Document* open(const std::filesystem::path& path, std::string* error);
     // Saves to `path` (empty: the document's own file). A failed save says why and leaves the old file. After a
@@ -63,6 +65,11 @@ public:
     Document* documentOf(const db::Database* database) const;
     // Closes every document (unload-drawing messages first).
     void closeAll();
+    // Keeps a changed drawing of a run that is ended from outside (SIGTERM, SIGHUP) in a recovery file beside its
+    // file, "NAME.recover.dxf" ("NAME.recover-2.dxf" and on when that is taken: an older one is never written
+    // over), or in the working folder for a drawing that has none yet. The drawing's own file is left as it is.
+    // Answers the file written; nothing, with the reason in `error`, when it could not be written.
+    std::optional<std::filesystem::path> keepForRecovery(Document& doc, std::string* error);
     void setListener(DocumentListener listener) { listener_ = std::move(listener); }
 
 private:

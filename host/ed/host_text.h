@@ -60,6 +60,11 @@ inline constexpr HostText kSaveAsOfferedText{"\nSave drawing as <%s>: ", "\nСо
 inline constexpr HostText kSaveAsText{"\nSave drawing as: ", "\nСохранить чертеж как: "};
 inline constexpr HostText kOpenNameText{"\nEnter name of drawing to open: ", "\nИмя открываемого чертежа: "};
 inline constexpr HostText kOpenedText{"\nOpened %s", "\nОткрыт %s"};  // the drawing's title
+// The drawing's file name, the recovery file a run that was ended from outside wrote for it.
+inline constexpr HostText kRecoveryFileThereText{
+    "\nUnsaved work on %s is kept in %s (a run ended by a signal wrote it): open it to take the work back.",
+    "\nНесохраненная работа над %s сохранена в %s (ее записал сеанс, прерванный сигналом): откройте этот файл, "
+    "чтобы вернуть работу."};
 // The drawing's title, the choices ("[Yes/No/Cancel]": the keywords stay as they are typed).
 inline constexpr HostText kSaveChangesText{"\nSave changes to %s? %s <Yes>: ", "\nСохранить изменения в %s? %s <Yes>: "};
 inline constexpr HostText kQuitCancelledText{"\n%s stays open, unsaved: QUIT is cancelled.",  // the title
@@ -67,6 +72,17 @@ inline constexpr HostText kQuitCancelledText{"\n%s stays open, unsaved: QUIT is 
 // Commands.
 inline constexpr HostText kRegeneratingText{"Regenerating model.", "Регенерация модели."};
 inline constexpr HostText kNothingToUndoText{"Nothing to undo.", "Отменять нечего."};
+// The command line's prompt, as shown (input.h's kCommandPrompt stays its mark for the readers).
+inline constexpr HostText kCommandPromptText{"\nCommand: ", "\nКоманда: "};
+// RECTANGLE.
+inline constexpr HostText kRectangleFirstText{"\nSpecify first corner point: ", "\nУкажите первый угол: "};
+inline constexpr HostText kRectangleOtherText{"\nSpecify other corner point: ", "\nУкажите другой угол: "};
+inline constexpr HostText kNoRectangleText{"The corners make no rectangle: they must differ in x and in y.",
+                                           "Углы не дают прямоугольника: они должны различаться по x и по y."};
+// cadhost's line after --save wrote its file: "saved <file>".
+inline constexpr HostText kRunSavedText{"saved ", "сохранен "};
+// Shown where Esc (or Ctrl-C) cancels a prompt or the command line.
+inline constexpr HostText kCancelEchoText{"*Cancel*", "*Отмена*"};
 // Arguments: the segments added, the polylines they were added to (in English counted with their noun, "2
 // segments"; in Russian the bare numbers, which spares the noun's three plural forms).
 inline constexpr HostText kSegmentsAddedText{"%s added to %s", "Добавлено сегментов: %s, полилиний: %s"};

@@ -2,8 +2,10 @@
 #include "host/ed/input.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 
 #include "host/ed/command_frames.h"
@@ -18,6 +20,12 @@ namespace {
 constexpr std::size_t kMaxHistory = 1000;
 constexpr std::string_view kCommentStart = ";;";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+volatile std::sig_atomic_t g_terminationSignal = 0;
+
+extern "C" void onTerminationSignal(int signal) {
+    g_terminationSignal = signal;
+}
 
 std::unique_ptr<InputSource>& currentInput() {
     static std::unique_ptr<InputSource> source = ScriptInput::fromLines({}, "<no input>");
@@ -109,6 +117,7 @@ std::unique_ptr<ScriptInput> ScriptInput::fromLines(std::vector<std::string> lin
 }
 
 std::optional<std::string> ScriptInput::readLine(std::string_view) {
+    if (terminationSignal() != 0) next_ = lines_.size();
     if (next_ >= lines_.size()) return std::nullopt;
     lastLine_ = lines_[next_].number;
     return lines_[next_++].text;
@@ -153,7 +162,11 @@ std::optional<std::string> TerminalInput::readLine(std::string_view) {
         return line;
     }
     std::string line;
-    if (!std::getline(in_, line)) {
+    if (terminationSignal() != 0 || !std::getline(in_, line) || terminationSignal() != 0) {
+        if (terminationSignal() != 0) {
+            ended_ = true;
+            return std::nullopt;
+        }
         // A terminal's Ctrl-D ends the input for this reader only: the person may type on afterwards.
         ended_ = true;
         if (showsTyping_) in_.clear();
@@ -168,10 +181,24 @@ std::optional<std::string> TerminalInput::readLine(std::string_view) {
 }
 
 bool TerminalInput::isGone() const {
+    if (terminationSignal() != 0) return true;
     if (!ended_) return false;
     if (!showsTyping_) return true;  // piped input: its end is final
     return terminalHungUp();
 }
+
+void catchTerminationSignals() {
+    struct sigaction handler {};
+    handler.sa_handler = onTerminationSignal;
+    sigemptyset(&handler.sa_mask);
+    handler.sa_flags = 0;  // no SA_RESTART: a read waiting for the user is interrupted
+    ::sigaction(SIGTERM, &handler, nullptr);
+    ::sigaction(SIGHUP, &handler, nullptr);
+}
+
+int terminationSignal() { return g_terminationSignal; }
+
+void noteTerminationSignal(int signal) { g_terminationSignal = signal; }
 
 bool terminalHungUp() {
     pollfd p{STDIN_FILENO, POLLIN, 0};

@@ -125,6 +125,16 @@ bool isCancelToken(std::string_view line);
 // True when the terminal on standard input was hung up (nothing can be typed any more).
 bool terminalHungUp();
 
+// An end of the run asked from outside: SIGTERM (a nightly's time limit, a shutdown) or SIGHUP (the terminal was
+// closed). Once it came, every reader meets the end of its input (a read waiting then is interrupted), so the
+// waiting command is cancelled and the run ends; the caller keeps the unsaved drawings (a recovery file) and exits.
+// A command that computes without asking goes on until it asks next.
+void catchTerminationSignals();
+// The signal that asked the run to end, 0 when none came.
+int terminationSignal();
+// Marks the run as asked to end by `signal` (the handler's own work; a test may call it).
+void noteTerminationSignal(int signal);
+
 // An answer given only if something asks for it: "optional <answer>" (the word in any case). A script writes it
 // where a question may or may not come, as a box shown only the first time or a question whether to replace a
 // file that a second run finds there:

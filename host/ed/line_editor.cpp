@@ -44,6 +44,7 @@ extern "C" int readKey(EditLine*, wchar_t* out) {
     char32_t code = 0;
     int pending = 0;  // continuation bytes still to come
     while (true) {
+        if (terminationSignal() != 0) return 0;  // SIGTERM or SIGHUP: the input ends here
         if (g_interrupted) {
             errno = EINTR;
             return -1;
@@ -297,6 +298,7 @@ std::optional<std::string> LineEditorInput::readLine(std::string_view prompt) {
 }
 
 bool LineEditorInput::isGone() const {
+    if (terminationSignal() != 0) return true;
     // A read of nothing is no proof: Ctrl-D typed ahead while the terminal is between two prompts (in its own
     // line mode) reads as nothing too.
     return terminalHungUp();

@@ -13,8 +13,8 @@ inline constexpr std::chrono::milliseconds kLockWait{10000};
 
 // flock on "<guarded>.lock" (the guarded file itself is replaced by every write, so its own inode cannot carry
 // the lock). A guarded file reached through a symbolic link is locked beside the file the link names, where it is
-// written, so that programs naming it by the link and by its own name take the same lock. The lock file stays;
-// it holds nothing.
+// written, so that programs naming it by the link and by its own name take the same lock. The lock file holds
+// nothing and is removed when the lock is let go (an empty "reg.reg.lock" was left beside the registry).
 class FileLock {
 public:
     // Waits up to `wait` for the lock. When the lock file cannot be created (a read-only folder), the lock is

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -24,6 +25,26 @@ constexpr mode_t kNewFileMode = 0666;
 // The temporary file's name: "." + the written file's name + this + mkostemp's six letters and digits.
 constexpr std::string_view kTempInfix = ".tmp-";
 constexpr std::size_t kTempUniqueChars = 6;
+// The longest file name the file systems we write to take (NAME_MAX): a temporary name longer than that failed
+// with "File name too long" for a file whose own name fits.
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+// The start of the temporary file's name for `name`: the name cut short (at a character's start) where the whole
+// temporary name would be longer than a file name may be.
+std::string tempPrefixOf(const std::string& name) {
+    const std::size_t room = kMaxFileNameBytes - 1 - kTempInfix.size() - kTempUniqueChars;
+    std::size_t keep = std::min(name.size(), room);
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    return "." + name.substr(0, keep) + std::string(kTempInfix);
+}
+
+// True when `path` is a file there already that this user may not write (mode 444, another user's file): the
+// rename would replace it all the same, as it needs only the folder to be writable. Root may write any file.
+bool isReadOnlyFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
 
 // The process's umask, read without changing it (umask() itself would race with other threads).
 mode_t currentUmask() {
@@ -126,7 +147,11 @@ bool AtomicFile::open(std::string* error) {
     failWritesBeyondTheSizeLimit();
     // A hidden name in the written file's own folder, so the rename stays within one file system.
     const std::filesystem::path folder = written_.parent_path().empty() ? "." : written_.parent_path();
-    const std::string prefix = "." + written_.filename().string() + std::string(kTempInfix);
+    if (isReadOnlyFile(written_)) {
+        if (error) *error = "cannot write " + shownName().string() + ": the file is read-only";
+        return false;
+    }
+    const std::string prefix = tempPrefixOf(written_.filename().string());
     removeStaleTemporaries(folder, prefix);
     std::string pattern = (folder / (prefix + std::string(kTempUniqueChars, 'X'))).string();
     std::vector<char> name(pattern.begin(), pattern.end());

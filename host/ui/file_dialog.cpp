@@ -375,7 +375,7 @@ bool FileDialog::acceptNames(const std::string& typed) {
                            dialogTemplate().caption, MB_YESNO | MB_ICONQUESTION, this) != IDYES)
                 return false;
         }
-        if (save && pathExists(p) &&
+        if (save && options_.asksToReplace && pathExists(p) &&
             messageBox(p.filename().string() + " already exists.\nDo you want to replace it?", dialogTemplate().caption,
                        MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2, this) != IDYES)  // Enter keeps the file
             return false;

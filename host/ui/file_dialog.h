@@ -74,6 +74,9 @@ struct FileDialogOptions {
     std::string initialName;       // may start with a folder, which then is the folder shown
     unsigned flags = 0;            // OFN_*
     Window* owner = nullptr;
+    // A save dialog asks "<name> already exists. Do you want to replace it?" before it takes a file that is there;
+    // false for a command that only asks for a name and writes nothing there.
+    bool asksToReplace = true;
 };
 
 class FileDialog : public Dialog {

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/ed/answers.h"
 #include "host/ed/input.h"
@@ -69,6 +72,12 @@ std::string answersOf(const MessageBoxDialog& box) {
     return s;
 }
 
+// The script lines being applied now, outermost first, with where each stands ("run.scr, line 21").
+std::vector<std::pair<std::string, std::string>>& appliedLines() {
+    static std::vector<std::pair<std::string, std::string>> lines;
+    return lines;
+}
+
 // What a line that answers none of a box's buttons is told: the box's own buttons, and what Enter presses.
 std::string notABoxAnswer(MessageBoxDialog& box, std::string_view line) {
     std::string buttons;
@@ -78,9 +87,17 @@ std::string notABoxAnswer(MessageBoxDialog& box, std::string_view line) {
     const std::string_view enter = answerName(box.defaultId());
     // The box's own text is named: a stop that named only what the line wanted ("shows no control 223") hid what
     // the box said ("File not found").
-    return "\"" + std::string(trimSpaces(line)) + "\" does not answer the message box \"" + box.text() + "\" (\"" +
-           oneLine(trimSpaces(box.message())) + "\"): answer " + buttons +
-           (enter.empty() ? "" : " (Enter: " + std::string(enter) + ")") + ".";
+    std::string told = "\"" + std::string(trimSpaces(line)) + "\" does not answer the message box \"" + box.text() +
+                       "\" (\"" + oneLine(trimSpaces(box.message())) + "\"): answer " + buttons +
+                       (enter.empty() ? "" : " (Enter: " + std::string(enter) + ")") + ".";
+    // The line whose value the box refused is named too: the stop named only the line after it.
+    const auto& applied = appliedLines();
+    if (applied.size() >= 2) {
+        const auto& [where, opener] = applied[applied.size() - 2];
+        told += " The box came from " + (where.empty() ? std::string() : where + ": ") + "\"" +
+                std::string(trimSpaces(opener)) + "\".";
+    }
+    return told;
 }
 
 // Answer lines being applied now, outermost first: a box that opens while a line is applied to a dialog (a field's
@@ -343,8 +360,12 @@ bool ScriptedUser::act(Dialog& dialog) {
     // Where the line stands, taken now: answering it may read further lines (for a message box it opens).
     const std::string where = ed::input().position();
     ++g_linesApplied;
+    appliedLines().emplace_back(where, *line);
     struct Applied {
-        ~Applied() { --g_linesApplied; }
+        ~Applied() {
+            --g_linesApplied;
+            appliedLines().pop_back();
+        }
     } applied;
     const AnswerOutcome outcome = applyAnswerLine(dialog, *line, AnswerSyntax::Script);
     if (!outcome.complaint.empty() && outcome.declined) {

@@ -120,6 +120,10 @@ const TwoLanguageText kNoJobLine = {
     "\n\rThe drawing has no cutting job: contours are not created.\n\r",
     "\n\rУ чертежа нет задания на резку: контуры не созданы.\n\r",
 };
+const TwoLanguageText kPathRemovedLine = {
+    "\n\rThe cutting path was removed: the contours are made again. Make the path again (NCSliceAuto or NCSlice).",
+    "\n\rПуть резки удален: контуры создаются заново. Постройте путь снова (NCSliceAuto или NCSlice).",
+};
 const TwoLanguageText kTextsNotEngravedLine = {
     "\n\rTexts on the engraving layer are not engraved: %i passed over. Engrave a text with InsertText (or "
     "InsertText2), which draws it as lines.",
@@ -358,7 +362,12 @@ int CreateContours() {
         PrintLocalized(kNoJobLine);
         return 0;
     }
-    if (job->pathGroupCount > 0) CommandDelAll();
+    // Making the contours again takes the path made on the old ones with them; the user is told (a check such as
+    // NCCheckIntersect made the contours again and the path was gone without a word).
+    if (job->pathGroupCount > 0) {
+        CommandDelAll();
+        PrintLocalized(kPathRemovedLine);
+    }
     RemoveGroupsContaining("");
     SetSysVarInt("CMDECHO", 0);
     job->contours.clear();

@@ -141,7 +141,8 @@ void CommandExportCncInDxf() {
     options.kind = host::ui::FileDialogKind::Save;
     options.defaultExtension = "*.dxf";
     options.filter = kExportDxfFilter;
-    options.flags = host::ui::OFN_OVERWRITEPROMPT;
+    // The command writes no file: a file that is there is not asked about (the question offered to replace it).
+    options.asksToReplace = false;
     const std::optional<std::string> chosen = host::ui::chooseFile(std::move(options));
     if (chosen) PrintLocalized(kExportDxfNotWrittenText, chosen->c_str());
 }

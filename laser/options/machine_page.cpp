@@ -68,7 +68,11 @@ DialogTemplate MachineTemplate() {
 CPageMachine::CPageMachine() : COptionPage(MachineTemplate()) {
     addCombo(kMachineTypeList, TextSetting(&CLaserSettings::TypeMachine));
     addEdit(kPostprocessorEdit, TextSetting(&CLaserSettings::Postprocessor));
-    for (const FeedRow& row : kFeedRows) addEdit(row.edit, RealSetting(row.setting, row.format), kDecimalCharacters);
+    for (const FeedRow& row : kFeedRows) {
+        PageField& f = addEdit(row.edit, RealSetting(row.setting, row.format), kDecimalCharacters);
+        // A cutting feed of 0 is refused here, where it is typed: NCCreate refused it only later.
+        if (row.setting == &CLaserSettings::FeedCut) f.aboveZero = true;
+    }
 }
 
 void CPageMachine::LoadExtra(const CLaserSettings& s) {

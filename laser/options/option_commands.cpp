@@ -8,6 +8,7 @@
 #include "cadlib/host_variables.h"
 #include "host/db/resbuf.h"
 #include "host/ed/command.h"
+#include "host/ed/command_stack.h"
 #include "host/sys/folders.h"
 #include "host/sys/shell_open.h"
 #include "host/ui/constants.h"
@@ -29,8 +30,11 @@ using host::db::RTNORM;
 using host::db::RTSTR;
 
 // The nesting module's command that reads its options from the registry again. When the nesting module is not
-// loaded the host does not know it; that is no fault of ours.
-void ReloadNestingOptions() { host::ed::command({ResBuf(RTSTR, "LoadNestOptions")}); }
+// loaded the host does not know it: there is nothing to tell (running it printed "Unknown command").
+void ReloadNestingOptions() {
+    if (host::ed::commandStack().lookup("LoadNestOptions") == nullptr) return;
+    host::ed::command({ResBuf(RTSTR, "LoadNestOptions")});
+}
 
 // The installation folder: DirInstall, or the host's when the registry names none; '\' read as '/'.
 std::filesystem::path InstallFolder() {

@@ -8,7 +8,9 @@
 
 #include "cadlib/drawing_environment.h"
 #include "cadlib/host_variables.h"
+#include "host/db/database.h"
 #include "host/ed/command_stack.h"
+#include "host/ed/document_commands.h"
 #include "nesting/commands/command_messages.h"
 #include "nesting/commands/job_commands.h"
 #include "nesting/commands/module_commands.h"
@@ -33,6 +35,12 @@ constexpr int kSession = host::ed::CMD_SESSION;
 // no part is placed.
 bool TrimLinesMayBeDrawn(CNestingState& state, const char* command) { return ManualCommandMayRun(state, command); }
 
+// Another sheet takes the drawing's place: a drawing saved as a file with changes since (a cutting path made on a
+// sheet saved as sheet1.dxf) asks first whether to save them.
+bool SheetMayReplaceTheDrawing() {
+    return host::ed::offerToSaveBeforeReplacing(host::ed::AskAbout::ChangedDrawingFile);
+}
+
 // The table, in registration order. Global names are "vesk_" and the local name, except TestInt's.
 constexpr std::array kCommands{
     NestingCommand{"OpenFileNesting", "vesk_OpenFileNesting", kTransparent, false, false,
@@ -53,12 +61,14 @@ constexpr std::array kCommands{
                    }},
     NestingCommand{"NextListNesting", "vesk_NextListNesting", kTransparent, true, true,
                    [](CNestingState& s) {
+                       if (!SheetMayReplaceTheDrawing()) return;
                        FollowDrawnSheet(s);
                        RestoreJobBlocks(s);
                        ShowNextSheet(s);
                    }},
     NestingCommand{"PrevListNesting", "vesk_PrevListNesting", kTransparent, true, true,
                    [](CNestingState& s) {
+                       if (!SheetMayReplaceTheDrawing()) return;
                        FollowDrawnSheet(s);
                        RestoreJobBlocks(s);
                        ShowPreviousSheet(s);
@@ -137,9 +147,26 @@ constexpr std::array kCommands{
 
 std::span<const NestingCommand> NestingCommandTable() { return kCommands; }
 
+// The drawing environment (layer, colour, snaps, ...) saved before a command's work and put back after it, in the
+// drawing the work began in. When the work leaves another drawing current (ImportCNCDWG's drawing of its own, just
+// saved), that one is left as it is: the first drawing's environment written into it made it count as changed, and
+// the next command that replaces a changed drawing asked to save it.
+class EnvironmentKept {
+public:
+    EnvironmentKept() : drawing_(host::db::workingDatabase()) { SaveDrawingEnvironment(); }
+    ~EnvironmentKept() {
+        if (host::db::workingDatabase() == drawing_) RestoreDrawingEnvironment();
+    }
+    EnvironmentKept(const EnvironmentKept&) = delete;
+    EnvironmentKept& operator=(const EnvironmentKept&) = delete;
+
+private:
+    const host::db::Database* drawing_;
+};
+
 void RunNestingCommand(const NestingCommand& command, CNestingState& state) {
     try {
-        std::optional<DrawingEnvironmentGuard> environment;
+        std::optional<EnvironmentKept> environment;
         if (command.keepEnvironment) {
             environment.emplace();
         }

@@ -7,6 +7,7 @@
 #include "cadlib/host_commands.h"
 #include "cadlib/host_variables.h"
 #include "cadlib/layers.h"
+#include "host/ed/document_commands.h"
 #include "host/ed/line_editor.h"
 #include "host/ed/prompts.h"
 #include "host/db/resbuf.h"
@@ -183,6 +184,8 @@ int LoadJobThroughDialog(CNestingState& state) {
     if (dialog.doModal() != host::ui::IDOK) {
         return kJobDialogLeft;  // the loaded job and the drawing stay as they were
     }
+    // The job's drawing takes the place of a drawing file with unsaved changes only when the user says so.
+    if (!host::ed::offerToSaveBeforeReplacing(host::ed::AskAbout::ChangedDrawingFile)) return kJobDialogLeft;
     state.LastFileNesting = dialog.JobFilePath;
     dialog.SaveLastJobPaths();
     return LoadJobFromFile(state, dialog.JobFilePath);

@@ -342,9 +342,10 @@ bool COpenDialogNesting::ConfirmReplace(const std::string& path) {
                               ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2, this) == ui::IDYES;
     }
     const auto first = FirstLineOf(path);
+    // Another kind of file (notes named .nst, an empty file) is the user's: Enter keeps it.
     if (!first || !IsJobSignature(*first))
         return ui::messageBox(FormatLocalized(kReplaceNotJobFile, path.c_str()), {},
-                              ui::MB_YESNO | ui::MB_ICONWARNING, this) == ui::IDYES;
+                              ui::MB_YESNO | ui::MB_ICONWARNING | ui::MB_DEFBUTTON2, this) == ui::IDYES;
     // The job's own file (the one loaded or last written here) is saved over; another job is the user's to keep.
     if (loaded || SameFile(path, savedPath_)) return true;
     return ui::messageBox(FormatLocalized(kReplaceOtherJobFile, path.c_str()), {},

@@ -51,7 +51,10 @@ bool ContourOfPick(const host::db::EntityName& name, Contour& c) {
 
 void TestContourOffset(CNestingState& state, int mode) {
     double distance = kDefaultDistance;
-    if (host::ed::getDist(nullptr, Localized(kPromptOffsetDistance), distance) != host::db::RTNORM) {
+    // Enter takes the default distance; Esc, Ctrl-C or the end of the input ends the command with nothing done.
+    const int status = host::ed::getDist(nullptr, Localized(kPromptOffsetDistance), distance);
+    if (status != host::db::RTNORM && status != host::db::RTNONE) return;
+    if (status == host::db::RTNONE) {
         distance = kDefaultDistance;
     } else if (distance < 0.0) {
         distance = -distance;

@@ -1,6 +1,7 @@
 // The CNC program import commands and the conversion of one program.
 #include "nesting/import/cnc_import.h"
 
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -13,8 +14,10 @@
 #include "host/db/resbuf.h"
 #include "host/dxf/dxf_file.h"
 #include "host/ed/command.h"
+#include "host/ed/document_commands.h"
 #include "host/ed/documents.h"
 #include "host/ed/prompts.h"
+#include "host/sys/atomic_file.h"
 #include "host/sys/file_read.h"
 #include "host/sys/folders.h"
 #include "host/sys/number_text.h"
@@ -36,6 +39,10 @@ static_assert(kCncRapidElement == kImportedRapid, "the reader's rapid moves are 
 
 constexpr const char* kProgramFilter = "All Files (*.*)|*.*|*.iso|*.iso|*.cnc|*.cnc|*.tap|*.tap||";
 constexpr const char* kLogName = "Import_ISO_DWG.log";
+// The modes the mode question offers (0-4): how X, Y, I and J are read.
+constexpr int kMaxImportMode = 4;
+// The largest drawing the import keeps a copy of before replacing it: larger than any drawing the host writes.
+constexpr std::size_t kMaxKeptDrawingBytes = std::size_t{1} << 31;
 
 const TwoLanguageText& ProblemText(CncLineProblem problem) {
     switch (problem) {
@@ -50,6 +57,7 @@ const TwoLanguageText& ProblemText(CncLineProblem problem) {
         case CncLineProblem::DoubledWord: return kLineDoubledWord;
         case CncLineProblem::ArcWordOffArc: return kLineArcWordOffArc;
         case CncLineProblem::CutOff: return kLineCutOff;
+        case CncLineProblem::UnclosedComment: return kLineUnclosedComment;
         default: return kLineNotANumber;
     }
 }
@@ -93,9 +101,22 @@ void ZoomToExtents() {
     host::ed::command(host::db::ResBufList{ResBuf(RTSTR, "_.ZOOM"), ResBuf(RTSTR, "_E")});
 }
 
+// Copies `from` to `to` whole or not at all: the copy is written beside `to` and renamed into place, so a full disk
+// leaves no empty or cut-off copy (an empty .bak made the next import's Yes replace the drawing with no copy kept).
+bool CopyWhole(const fs::path& from, const fs::path& to, std::string& error) {
+    const host::sys::FileBytes old = host::sys::readFileBytes(from, kMaxKeptDrawingBytes);
+    if (old.status != host::sys::FileReadStatus::Read) {
+        error = old.error;
+        return false;
+    }
+    host::sys::AtomicFile copy(to);
+    return copy.open(&error) && copy.write(old.bytes) && copy.commit(&error);
+}
+
 // Writes the working drawing to `path`. An existing file there (which the user agreed to replace) is kept as the
-// .bak beside it when no .bak file is there yet; a .bak the user has is never written over. False with the reason
-// in `error`.
+// .bak beside it when no .bak file is there yet; a .bak the user has is never written over. A save that fails
+// leaves everything as it was: the old drawing (the new one is written beside it and renamed over it) and no .bak
+// made for it. False with the reason in `error`.
 bool SaveWorkingDrawing(const fs::path& path, std::string& error) {
     const host::db::Database* database = host::db::workingDatabase();
     if (database == nullptr) {
@@ -103,20 +124,24 @@ bool SaveWorkingDrawing(const fs::path& path, std::string& error) {
         return false;
     }
     std::error_code ec;
+    fs::path madeBackup;
     if (fs::exists(path, ec)) {
         fs::path backup = path;
         backup.replace_extension(".bak");
-        if (fs::exists(backup, ec)) {
+        if (fs::exists(fs::symlink_status(backup, ec))) {
             PrintLocalized(kBackupKept, backup.string().c_str());
         } else {
-            fs::copy_file(path, backup, fs::copy_options::none, ec);
-            if (ec) {
-                error = "cannot keep the old file as " + backup.string() + ": " + ec.message();
+            std::string why;
+            if (!CopyWhole(path, backup, why)) {
+                error = "cannot keep the old file as " + backup.string() + ": " + why;
                 return false;
             }
+            madeBackup = backup;
         }
     }
-    return host::dxf::writeDxfFile(*database, path, &error);
+    if (host::dxf::writeDxfFile(*database, path, &error)) return true;
+    if (!madeBackup.empty()) fs::remove(madeBackup, ec);
+    return false;
 }
 
 enum class ReplaceAnswer {
@@ -135,18 +160,34 @@ ReplaceAnswer AskReplaceDrawing(const fs::path& drawing) {
     return ReplaceAnswer::Stop;
 }
 
-// The three questions both commands ask; a cancelled one keeps its default.
-CncImportAnswers AskImportAnswers(const TwoLanguageText& deleteQuestion) {
+// The three questions both commands ask; Enter keeps a question's default. Nothing when one is cancelled (Esc,
+// Ctrl-C, the end of the input): the command ends there with nothing done. Before, a cancelled question kept its
+// default and the import ran all the same.
+std::optional<CncImportAnswers> AskImportAnswers(const TwoLanguageText& deleteQuestion) {
+    auto answered = [](int status) { return status == RTNORM || status == host::db::RTNONE; };
     CncImportAnswers answers;
     host::ed::initGet(0, "Y N");
     std::string keyword;
-    answers.dropLeads = host::ed::getKeyword(Localized(deleteQuestion), keyword) == RTNORM && keyword == "Y";
+    int status = host::ed::getKeyword(Localized(deleteQuestion), keyword);
+    if (!answered(status)) return std::nullopt;
+    answers.dropLeads = status == RTNORM && keyword == "Y";
+    // The modes the reader knows: 0 to 4.
+    host::ed::initGet(host::ed::RSG_NONEG);
     int mode = 0;
-    if (host::ed::getInt(Localized(kModeQuestion), mode) == RTNORM) answers.mode = mode;
+    for (;;) {
+        status = host::ed::getInt(Localized(kModeQuestion), mode);
+        if (!answered(status)) return std::nullopt;
+        if (status == host::db::RTNONE || mode <= kMaxImportMode) break;
+        PrintLocalized(kModeOutOfRange, kMaxImportMode);
+        host::ed::initGet(host::ed::RSG_NONEG);
+    }
+    if (status == RTNORM) answers.mode = mode;
     // Every coordinate is divided by the scale: 0 and negative scales are refused at the prompt.
     host::ed::initGet(host::ed::RSG_NOZERO | host::ed::RSG_NONEG);
     double scale = 1.0;
-    if (host::ed::getReal(Localized(kScaleQuestion), scale) == RTNORM && scale > 0.0) answers.scale = scale;
+    status = host::ed::getReal(Localized(kScaleQuestion), scale);
+    if (!answered(status)) return std::nullopt;
+    if (status == RTNORM && scale > 0.0) answers.scale = scale;
     return answers;
 }
 
@@ -251,7 +292,9 @@ void ImportCncFilesToDwg() {
         ShowError(FormatLocalized(kCannotWriteLog, logPath.string().c_str()));
         return;
     }
-    const CncImportAnswers answers = AskImportAnswers(kDeleteQuestionToDrawings);
+    const std::optional<CncImportAnswers> asked = AskImportAnswers(kDeleteQuestionToDrawings);
+    if (!asked) return;
+    const CncImportAnswers& answers = *asked;
 
     // The programs are drawn in a new drawing of their own: the drawing the user had open keeps its content and
     // its file (an import drawn in it made a later save write a program's geometry over the user's part). The new
@@ -266,6 +309,7 @@ void ImportCncFilesToDwg() {
     };
 
     std::set<std::string> written;
+    bool failed = false;  // a program's drawing could not be saved: a script stops after the import
     for (const std::string& program : programs) {
         const fs::path wanted = DrawingPathOfProgram(program);
         fs::path drawing = wanted;
@@ -305,6 +349,7 @@ void ImportCncFilesToDwg() {
                 PrintLocalized(kNothingToSave, program.c_str());
                 break;
             case CncConversionOutcome::SaveFailed:
+                failed = true;
                 log.write(host::sys::formatC(kLogFailedFormat, Localized(kLogErrorSave), program.c_str()) +
                           FormatLocalized(kLogReason, done.error.c_str()) + note);
                 PrintLocalized(kDrawingNotSaved, drawing.string().c_str(), done.error.c_str());
@@ -322,6 +367,7 @@ void ImportCncFilesToDwg() {
     log.write(host::sys::formatC(kLogEndFormat, Localized(kLogEnd)));
     if (!log.commit(&error)) ShowError(FormatLocalized(kCannotWriteLog, logPath.string().c_str()));
     else PrintLocalized(kLogWritten, logPath.string().c_str());
+    if (failed) host::ed::setCommandResult(host::db::RTERROR);
 }
 
 void ImportCncIntoDrawing() {
@@ -333,15 +379,20 @@ void ImportCncIntoDrawing() {
         ShowError(Localized(kSelectOtherFolder));
         return;
     }
-    const CncImportAnswers answers = AskImportAnswers(kDeleteQuestionIntoDrawing);
+    const std::optional<CncImportAnswers> asked = AskImportAnswers(kDeleteQuestionIntoDrawing);
+    if (!asked) return;
+    const CncImportAnswers& answers = *asked;
     const std::string& program = programs.front();
     if (program.empty()) {
         ShowError(FormatLocalized(kFileNotFound, program.c_str()));
         return;
     }
+    // The program takes the place of the drawing's content: unsaved changes go only when the user says so.
+    if (!host::ed::offerToSaveBeforeReplacing(host::ed::AskAbout::AnyChangedDrawing)) return;
     const CncConversion done = ConvertCncProgram(program, {}, answers);
     if (done.outcome == CncConversionOutcome::CannotOpen) {
         PrintLocalized(kErrorOpenFile, program.c_str());
         PrintLocalized(kProgramNotRead, program.c_str(), done.error.c_str());
+        host::ed::setCommandResult(host::db::RTERROR);
     }
 }

@@ -96,20 +96,28 @@ bool IsPassedGCode(int code) {
     return false;
 }
 
-// The line without its comments in parentheses and without "=", its letters in upper case (address letters are
-// read in either case, as controllers read them), in `out`; answers its length.
-std::size_t Clean(std::string_view line, std::array<char, kMaxCncLineLength>& out) {
+// The line without its comments in parentheses, without "=" and without blanks, its letters in upper case (address
+// letters are read in either case, and blanks anywhere between the characters of a word, as an RS274 interpreter
+// reads them: "G 1" is G1, "X6 0" is X60), in `out`; answers its length. A block delete mark ("/") at its start is
+// dropped: with the switch off, as a program is read here, the block is run. `unclosed` tells a "(" whose ")" never
+// comes.
+std::size_t Clean(std::string_view line, std::array<char, kMaxCncLineLength>& out, bool& unclosed) {
     std::size_t n = 0;
     bool inComment = false;
+    bool lineStart = true;
     for (const char c : line) {
         if (inComment) {
             inComment = c != ')';
         } else if (c == '(') {
             inComment = true;
-        } else if (c != '=' && c != '\r' && c != '\n') {
+        } else if (c == '/' && lineStart) {
+            lineStart = false;
+        } else if (c != '=' && c != '\r' && c != '\n' && !IsBlank(c)) {
             out[n++] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            lineStart = false;
         }
     }
+    unclosed = inComment;
     return n;
 }
 
@@ -187,7 +195,9 @@ bool ParseCncLine(std::string_view line, int& motion, const Point2d& current, Po
     if (line.size() > kMaxCncLineLength) return Refuse(result, CncLineProblem::LineTooLong);
 
     std::array<char, kMaxCncLineLength> text{};
-    const std::size_t n = Clean(line, text);
+    bool unclosed = false;
+    const std::size_t n = Clean(line, text, unclosed);
+    if (unclosed) return Refuse(result, CncLineProblem::UnclosedComment);
     if (n == 0) return false;
     const std::string_view clean(text.data(), n);
     std::size_t first = 0;
@@ -234,6 +244,23 @@ bool ParseCncLine(std::string_view line, int& motion, const Point2d& current, Po
         result.words = true;
         if (letter == 'G') {
             int code = 0;
+            // The arc distance modes: G90.1 gives I and J as the centre itself, G91.1 from the start point.
+            for (const auto& [text, mode] : {std::pair<std::string_view, int>{"90.1", 901}, {"91.1", 911}}) {
+                const std::size_t after = at + text.size();
+                if (clean.substr(at, text.size()) == text && (after >= n || !IsDigit(clean[after]))) {
+                    code = mode;
+                    break;
+                }
+            }
+            if (code != 0) {
+                if (result.arcDistance != 0) {
+                    result.letter = letter;
+                    return Refuse(result, CncLineProblem::DoubledWord);
+                }
+                result.arcDistance = code;
+                at += 4;
+                continue;
+            }
             if (ReadCode(clean, at, code) != NumberRead::Ok) return Refuse(result, CncLineProblem::NotANumber);
             int group = -1;
             if (code >= 0 && code <= 3) {
@@ -337,7 +364,9 @@ bool ParseCncLine(std::string_view line, int& motion, const Point2d& current, Po
     Point2d arcCentre = centre;
     if (words.hasI || words.hasJ) {
         // Mode 0 gives the centre itself, and an axis not given keeps the last centre's; the other modes give it
-        // from the start point, and an axis not given is no offset.
+        // from the start point, and an axis not given is no offset. A G90.1 or G91.1 of the line sets it.
+        if (result.arcDistance == 901) mode = 0;
+        if (result.arcDistance == 911 && mode == 0) mode = 1;
         if (mode == 0) {
             if (words.hasI) arcCentre.x = words.i;
             if (words.hasJ) arcCentre.y = words.j;

@@ -59,7 +59,8 @@ enum class CncLineProblem {
     UnusedWord,       // a letter the import does not read, or one out of its place (CncLineResult::letter)
     DoubledWord,      // a letter given twice, or two G codes of one group (CncLineResult::letter)
     ArcWordOffArc,    // I, J or R on a move that is no arc, or R beside I or J
-    CutOff            // the file ends inside the line: no line end after it and no end of program before
+    CutOff,           // the file ends inside the line: no line end after it and no end of program before
+    UnclosedComment   // a "(" without its ")" in the line (an interpreter refuses the line: "Unclosed comment")
 };
 
 // What a line said beside its move.
@@ -74,6 +75,7 @@ struct CncLineResult {
     int unit = 0;             // 20 when the line declares inches (G20), 21 millimetres (G21), else 0
     bool programEnd = false;  // the line ends the program: M2 or M30
     bool percent = false;     // the line begins with "%", which opens a program and closes it
+    int arcDistance = 0;      // 901 when the line sets I and J absolute (G90.1), 911 relative (G91.1), else 0
 };
 
 // Reads `line` from the current position. Answers true when the line gave X, Y, I, J or R (a move); then `end` is

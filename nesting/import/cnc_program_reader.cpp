@@ -62,7 +62,8 @@ CncProgramReader::CncProgramReader(const CncImportAnswers& answers, ContourSink 
       draw_(std::move(draw)),
       notice_(std::move(notice)),
       limit_(elementLimit < 1 ? 1 : elementLimit),
-      incremental_(answers.mode > 2) {
+      incremental_(answers.mode > 2),
+      arcMode_(answers.mode) {
     rapid_.Elements.resize(1);
     rapid_.Elements[0].Type = kCncRapidElement;
 }
@@ -80,8 +81,10 @@ void CncProgramReader::ReadLine(std::string_view line, bool unterminated) {
     int motion = motion_;
     bool incremental = incremental_;
     Point2d centre = centre_;
+    // After M2 or M30 a controller runs nothing more: the lines after them are not drawn.
+    if (stopped_) return;
     bool moved =
-        ParseCncLine(line, motion, position_, end, centre, answers_.scale, incremental, answers_.mode, result);
+        ParseCncLine(line, motion, position_, end, centre, answers_.scale, incremental, arcMode_, result);
     // A last line without its line end, in a program that has not ended, was cut off: "G1 X10 Y4" may have been
     // "Y40". Its words are not taken.
     if (unterminated && !ended_ && !result.programEnd && !(result.percent && begun_) &&
@@ -96,6 +99,10 @@ void CncProgramReader::ReadLine(std::string_view line, bool unterminated) {
         centre_ = centre;
     }
     if (result.programEnd || (result.percent && begun_)) ended_ = true;
+    if (result.programEnd) stopped_ = true;
+    // G90.1 and G91.1 hold for the lines after them: I and J as the centre itself, or from the start point.
+    if (result.problem == CncLineProblem::None && result.arcDistance == 901) arcMode_ = 0;
+    if (result.problem == CncLineProblem::None && result.arcDistance == 911 && arcMode_ == 0) arcMode_ = 1;
     begun_ = begun_ || result.words;
     if (result.unit != 0 && result.unit != unit_ && result.problem == CncLineProblem::None) {
         // Said where the program declares its unit, unless it is millimetres read as they stand.

@@ -82,6 +82,8 @@ private:
     // The program gave a word, and ended (M2, M30, or a "%" line after its words).
     bool begun_ = false;
     bool ended_ = false;
+    bool stopped_ = false;  // M2 or M30 was read: nothing after it is drawn
+    int arcMode_ = 0;       // how I and J are read: the mode answered, then as G90.1 and G91.1 set it
     int unit_ = 0;  // the unit the program last declared: 20, 21, or 0 for none
     // An axis of the position is lost after a line that was not read: moves from it are not drawn until a line
     // gives that axis again as an absolute coordinate.

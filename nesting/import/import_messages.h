@@ -17,6 +17,9 @@ inline constexpr TwoLanguageText kDeleteQuestionIntoDrawing{
     "\nDelete all lines fast move and LeadIn/LeadOut (Y/N) [N] ",
     "\nУдалить все линии быстрых перемещений и линии захода на контур (Y/N) [N] "};
 inline constexpr TwoLanguageText kModeQuestion{"\nEnter the number of mode (0-4)[0] ", "\nВведи номер режима (0-4)[0] "};
+// A mode out of the question's range. Printf argument: the highest mode.
+inline constexpr TwoLanguageText kModeOutOfRange{"\nThe mode is a number from 0 to %d.",
+                                                 "\nРежим - число от 0 до %d."};
 inline constexpr TwoLanguageText kScaleQuestion{"\nInput scale X,Y coordinates [1.0] ",
                                                 "\nВведи масштаб координат X,Y [1.0] "};
 // Printf argument: the drawing.
@@ -91,6 +94,10 @@ inline constexpr TwoLanguageText kLineDoubledWord{
 inline constexpr TwoLanguageText kLineArcWordOffArc{
     "Line %d of %s is not read: it gives I, J or R on a move that is no arc, or R beside I and J\n\r",
     "Строка %d файла %s не прочитана: в ней I, J или R при перемещении не по дуге, или R вместе с I и J\n\r"};
+// Printf arguments: the line number, the program.
+inline constexpr TwoLanguageText kLineUnclosedComment{
+    "Line %d of %s is not read: a comment opened with \"(\" is not closed with \")\" in it\n\r",
+    "Строка %d файла %s не прочитана: комментарий, открытый \"(\", не закрыт \")\" в этой строке\n\r"};
 inline constexpr TwoLanguageText kLineCutOff{
     "Line %d of %s is not read: the file ends inside it (no line end after it, no M2, M30 or %% before)\n\r",
     "Строка %d файла %s не прочитана: файл обрывается на ней (после нее нет конца строки, до нее нет M2, M30 или "

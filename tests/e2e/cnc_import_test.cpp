@@ -4,6 +4,8 @@
 // with a point that is not finite, and the next program is still imported.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -366,6 +368,13 @@ TEST(CncImportSession, EveryLetterInABlockIsReadAsTheInterpreterReadsIt) {
     blocks.push_back({"typo_O", "G1 X6O5 Y4"});
     blocks.push_back({"doubled_x", "G1 X5 X60 Y4"});
     blocks.push_back({"exponent", "G1 X3e1 Y4"});
+    // Blanks inside a word, block delete, the arc distance modes, and an unclosed comment.
+    blocks.push_back({"blank_in_g", "G 1 X5 Y4"});
+    blocks.push_back({"blank_in_x", "G1 X6 0 Y4"});
+    blocks.push_back({"block_delete", "/N55 G1 X5 Y4"});
+    blocks.push_back({"arc_absolute", "G90.1 G1 X5 Y4"});
+    blocks.push_back({"arc_relative", "G91.1 G1 X5 Y4"});
+    blocks.push_back({"unclosed_comment", "G1 X5 Y4 (no end"});
     std::vector<std::string> names;
     for (const Block& b : blocks) {
         writeBytes(folder / (b.name + ".ngc"), "G21 G90 F100\nG0 X0 Y0\n" + b.text + "\nG0 X0 Y0\nM2\n");
@@ -407,6 +416,77 @@ TEST(CncImportSession, EveryLetterInABlockIsReadAsTheInterpreterReadsIt) {
         << r.out;
     EXPECT_TRUE(Has(r.out, "Line 3 of " + (folder / "doubled_x.ngc").string() + " is not read: it gives X twice"))
         << r.out;
+}
+
+// A controller runs nothing after M30 or M02: the moves after them in the middle of a file are not drawn. An arc's
+// I and J follow G90.1 (the centre itself) and G91.1 (from the start) whatever the mode answered.
+TEST(CncImportSession, NothingAfterTheProgramsEndAndTheArcDistanceModes) {
+    ScratchFolder folder;
+    writeBytes(folder / "m30.nc", "G0 X0 Y0\nG1 X10 Y0 F100\nM30\nG1 X10 Y10\nG1 X0 Y10\n");
+    writeBytes(folder / "m02.nc", "G0 X0 Y0\nG1 X10 Y0 F100 M02\nG1 X10 Y10\n");
+    // From 10,0 the centre I20 J0 is 20,0 given absolute, 30,0 from the start (no arc: refused).
+    writeBytes(folder / "g901.nc", "G0 X10 Y0\nG90.1\nG2 X30 Y0 I20 J0 F100\nG91.1\nG2 X10 Y0 I-10 J0\nM2\n");
+    const RunResult r =
+        RunImport(folder, "ImportCNCDWG\n" + Chosen(folder, {"m30.nc", "m02.nc", "g901.nc"}) + "N\n1\n\n",
+                  folder / "last.dxf");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_EQ(Entities(folder / "m30.dxf"), (std::vector<std::string>{"c5 L 0.000,0.000-10.000,0.000"}));
+    EXPECT_EQ(Entities(folder / "m02.dxf"), (std::vector<std::string>{"c5 L 0.000,0.000-10.000,0.000"}));
+    EXPECT_FALSE(Has(r.out, "g901.nc is not read")) << r.out;
+    const std::vector<std::string> arcs = Entities(folder / "g901.dxf");
+    ASSERT_FALSE(arcs.empty()) << r.out;
+    for (const std::string& arc : arcs) {
+        if (arc.starts_with("c5")) {
+            EXPECT_TRUE(Has(arc, "20.000,0.000 r10.000")) << arc;
+        }
+    }
+}
+
+// The mode question takes 0 to 4: another number is told and asked again.
+TEST(CncImportSession, TheModeQuestionTakesZeroToFour) {
+    ScratchFolder folder;
+    writeBytes(folder / "square.iso", kSquare);
+    const RunResult r = RunImport(folder, "ImportCNCDWG\n" + Chosen(folder, {"square.iso"}) + "N\n7\n-1\n1\n\n",
+                                  folder / "last.dxf");
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(Has(r.out, "The mode is a number from 0 to 4.")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Value must not be negative")) << r.out;
+    EXPECT_EQ(Entities(folder / "square.dxf"), kSquareEntities);
+}
+
+// Esc (or Ctrl-C) at any of the import's questions ends the command with nothing done; so does a script that ends
+// there (the run then stops). Before, the question kept its default and the import ran: ImportCNCDWG wrote the
+// drawing, ImportCNCACAD replaced the drawing's content.
+TEST(CncImportSession, EscAtAnImportQuestionEndsTheCommandWithNothingDone) {
+    const fs::path plate = fs::path(KESTRION_SOURCE_DIR) / "examples" / "plate.dxf";
+    const std::size_t all = Entities(plate).size();
+    const std::vector<std::string> answered{"N\n", "1\n", "\n"};
+    for (const char* command : {"ImportCNCDWG", "ImportCNCACAD"}) {
+        for (std::size_t at = 0; at < answered.size(); ++at) {
+            for (const char* cancel : {"^C\n", "<Esc>\n", ""}) {
+                SCOPED_TRACE(std::string(command) + ", question " + std::to_string(at + 1) + ", " + cancel);
+                ScratchFolder folder;
+                fs::copy_file(plate, folder / "plate.dxf");
+                writeBytes(folder / "square.iso", kSquare);
+                const fs::path registry = e2e::writeLanguageRegistry(folder);
+                std::string script = std::string(command) + "\n" + Chosen(folder, {"square.iso"});
+                for (std::size_t i = 0; i < at; ++i) script += answered[i];
+                script += cancel;
+                writeBytes(folder / "run.scr", script);
+                const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", NESTING_MODULE, "--registry",
+                                             registry.string(), "--script", (folder / "run.scr").string(), "--save",
+                                             (folder / "shown.dxf").string()},
+                                            folder);
+                const bool scriptEnds = *cancel == '\0';
+                EXPECT_EQ(r.status, scriptEnds ? 1 : 0) << r.err << r.out;
+                EXPECT_FALSE(fs::exists(folder / "square.dxf")) << r.out;
+                if (!scriptEnds) {
+                    EXPECT_EQ(Entities(folder / "shown.dxf").size(), all) << r.out;
+                }
+                EXPECT_EQ(Entities(folder / "plate.dxf").size(), all);
+            }
+        }
+    }
 }
 
 // A program in inches is drawn with the scale asked, and the import says so: before, a G20 program was drawn as
@@ -597,5 +677,86 @@ INSTANTIATE_TEST_SUITE_P(EveryPostprocessor, CncImportRoundTrip, ::testing::Valu
                              const std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
+
+// ImportCNCACAD draws the program in place of the drawing's content: a drawing with unsaved changes asks first, as
+// CLOSE does. Before, an ERASE (or any work) since the last save was dropped without a word.
+TEST(CncImportSession, ImportIntoAChangedDrawingAsksFirst) {
+    const fs::path plate = fs::path(KESTRION_SOURCE_DIR) / "examples" / "plate.dxf";
+    const std::size_t all = Entities(plate).size();
+    struct Case {
+        const char* what;
+        std::string answer;
+        std::size_t onDisk;     // entities of plate.dxf afterwards
+        bool drawn;             // the program is drawn in the drawing
+    };
+    const std::vector<Case> cases{
+        {"Cancel", "Cancel\n", all, false},
+        {"Esc", "^C\n", all, false},
+        {"No", "No\n", all, true},
+        {"Yes", "Yes\n", all - 1, true},
+        {"Enter (Yes)", "\n", all - 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        fs::copy_file(plate, folder / "plate.dxf");
+        writeBytes(folder / "square.iso", kSquare);
+        const fs::path registry = e2e::writeLanguageRegistry(folder);
+        writeBytes(folder / "run.scr", "ERASE\n60,100\n\nImportCNCACAD\n" + Chosen(folder, {"square.iso"}) +
+                                           "N\n1\n\n" + c.answer);
+        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", NESTING_MODULE, "--registry",
+                                     registry.string(), "--script", (folder / "run.scr").string(), "--save",
+                                     (folder / "shown.dxf").string()},
+                                    folder);
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(Has(r.out, "Save changes to plate.dxf? [Yes/No/Cancel] <Yes>: ")) << r.out;
+        EXPECT_EQ(Entities(folder / "plate.dxf").size(), c.onDisk) << r.out;
+        const std::vector<std::string> shown = Entities(folder / "shown.dxf");
+        if (c.drawn) {
+            EXPECT_EQ(shown, kSquareEntities) << r.out;
+        } else {
+            EXPECT_EQ(shown.size(), all - 1) << r.out;
+        }
+    }
+}
+
+// A failed save of an import's drawing leaves everything as it was (the user's drawing, no .bak made for it) and
+// the run ends non-zero. The disk is made full by the file size limit: at the copy kept as .bak (the old drawing
+// is larger than the limit), or at the new drawing (the old one is small). Before, an empty prog.bak was left, the
+// run exited 0, and the next import with Yes replaced prog.dxf with no copy kept.
+TEST(CncImportSession, AnImportOnAFullDiskKeepsTheOldDrawingAndFails) {
+    struct Case {
+        const char* what;
+        std::string old;  // the user's prog.dxf
+    };
+    const std::vector<Case> cases{
+        {"the copy kept as .bak fails", std::string(3000, 'o')},
+        {"the drawing's own write fails", std::string(900, 'o')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        writeBytes(folder / "prog.nc", kSquare);
+        writeBytes(folder / "prog.dxf", c.old);
+        const fs::path registry = e2e::writeLanguageRegistry(folder);
+        const std::string script = "ImportCNCDWG\n" + Chosen(folder, {"prog.nc"}) + "N\n1\n\nYes\n";
+        writeBytes(folder / "run.scr", script);
+        std::string command = "ulimit -f 2; exec env XDG_CONFIG_HOME=" + e2e::quoted(folder.path().string()) + " " +
+                              e2e::quoted(CADHOST_EXE);
+        for (const std::string& a : {std::string("--load"), std::string(NESTING_MODULE), std::string("--registry"),
+                                     registry.string(), std::string("--script"), (folder / "run.scr").string()})
+            command += " " + e2e::quoted(a);
+        const int raw = std::system(("(" + command + ") >/dev/null 2>/dev/null").c_str());
+        EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+        EXPECT_EQ(readBytes(folder / "prog.dxf"), c.old);
+        EXPECT_FALSE(fs::exists(folder / "prog.bak"));
+
+        // With room on the disk, Yes keeps the old drawing as prog.bak.
+        const RunResult r = RunImport(folder, script, folder / "current.dxf");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_EQ(readBytes(folder / "prog.bak"), c.old);
+        EXPECT_EQ(Entities(folder / "prog.dxf"), kSquareEntities);
+    }
+}
 
 }  // namespace cnc_import_session

@@ -151,4 +151,21 @@ TEST(LaserChecks, EscInTheBrowserOfANodeOfThreeObjectsLetsCreationGoOn) {
     EXPECT_NE(r.out.find("All contours = "), std::string::npos) << "creation went on to its counts\n" << r.out;
 }
 
+// NCCheckIntersect makes the contours again, which takes the cutting path with them: it says so. Before, the path
+// groups were gone at the next SAVEAS without a word.
+TEST(LaserChecks, NCCheckIntersectSaysItRemovedTheCuttingPath) {
+    ScratchFolder folder;
+    fs::copy_file(kFixtures / "plate_two_holes.dxf", folder / "plate.dxf");
+    const fs::path registry = e2e::writeLanguageRegistry(folder);
+    writeBytes(folder / "run.scr", "NCCreateContour\nNCSliceAuto\nNCCheckIntersect\n");
+    const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "laser", "--install",
+                                 (fs::path(KESTRION_SOURCE_DIR) / "data").string(), "--registry", registry.string(),
+                                 "--script", (folder / "run.scr").string()},
+                                folder);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::size_t check = r.out.find("Command: NCCheckIntersect");
+    ASSERT_NE(check, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("The cutting path was removed", check), std::string::npos) << r.out;
+}
+
 }  // namespace laser_checks_test

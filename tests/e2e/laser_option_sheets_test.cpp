@@ -97,7 +97,8 @@ TEST(LaserOptionSheets, ValuesTypedInTheSystemOptionsReachTheRegistryThePathAndT
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(has(r.out, "Invalid symbol in the string - 1a")) << r.out;
     EXPECT_TRUE(has(r.out, "Wrong number of clamps - 33")) << r.out;
-    EXPECT_TRUE(has(r.out, "LOADNESTOPTIONS")) << r.out;
+    // The nesting module is not loaded: its command is not run (it printed Unknown command "LOADNESTOPTIONS").
+    EXPECT_FALSE(has(r.out, "Unknown command")) << r.out;
 
     const std::string stored = readBytes(registry);
     // "1a" is refused whole: the "1" before the letter no longer reaches the registry as the angle.
@@ -146,11 +147,29 @@ TEST(LaserOptionSheets, TheCutColourChosenOnTheDisplayPageDrawsTheNextPathAndSta
                                  "NCConfig\ndlg press OK\n"
                                  "NCSliceAuto\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
+    // OK with only the laser module loaded tells the nesting module nothing: it printed Unknown command
+    // "LOADNESTOPTIONS" before.
+    EXPECT_FALSE(has(r.out, "Unknown command")) << r.out;
     const std::string stored = readBytes(registry);
     for (const char* name : {"ColorFeed", "ColorFeed_G40", "ColorFeed_G41", "ColorFeed_G42"}) {
         EXPECT_TRUE(has(stored, "\"" + std::string(name) + "\"=\"3\"")) << name << "\n" << stored;
     }
     EXPECT_EQ(cutColours(folder / "out.dxf"), std::set<int>{3});
+}
+
+// A cutting feed of 0 is refused where it is typed, and the feed stored stays; NCCreate refused it only later.
+TEST(LaserOptionSheets, ACuttingFeedOfZeroIsRefused) {
+    ScratchFolder folder;
+    const fs::path registry = writeRegistry(folder, {});
+    for (const char* zero : {"0", "0.0", "0.000"}) {
+        SCOPED_TRACE(zero);
+        const RunResult r = runPlate(folder, registry,
+                                     "NCConfig\ndlg tab Machine\ndlg set \"Cutting feed\" " + std::string(zero) +
+                                         "\ndlg press OK\nmsgbox OK\ndlg press OK\n");
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_TRUE(has(r.out, "\"" + std::string(zero) + "\" is not a number above 0")) << r.out;
+        EXPECT_FALSE(has(readBytes(registry), "\"FeedCut\"=\"0.0")) << readBytes(registry);
+    }
 }
 
 // The Machine and Material pages keep the folder of a chosen file with a final '\'. The file dialog took that
@@ -202,7 +221,10 @@ TEST(LaserOptionSheets, CancelAfterApplyKeepsWhatApplyStoredAndTheNestingModuleI
     EXPECT_TRUE(has(stored, "\"CutLineDirection\"=\"1\"")) << stored;
     // Apply stores what was changed; the lead-in typed after it was cancelled and is not written at all.
     EXPECT_FALSE(has(stored, "\"LeadInSpan\"")) << stored;
-    EXPECT_TRUE(has(r.out, "LOADNESTOPTIONS")) << r.out;
+    // Only the laser module is loaded: the nesting module's command is not run (before, it printed Unknown
+    // command "LOADNESTOPTIONS").
+    EXPECT_FALSE(has(r.out, "LOADNESTOPTIONS")) << r.out;
+    EXPECT_FALSE(has(r.out, "Unknown command")) << r.out;
 }
 
 TEST(LaserOptionSheets, TheCurrentDrawingsMaterialAndThicknessReachTheNextProgram) {

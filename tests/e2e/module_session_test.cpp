@@ -159,18 +159,21 @@ TEST(ModuleSession, HostCommandsAndUndoInTheLoop) {
     EXPECT_EQ(count(r.out, "command() answered 5100"), 2u) << r.out;
 }
 
-TEST(ModuleSession, AFailingCommandIsTakenBackAndTheScriptGoesOn) {
+// A command that fails is taken back, and a script stops there (status 1, its line named): the lines after it
+// counted on its work.
+TEST(ModuleSession, AFailingCommandIsTakenBackAndTheScriptStops) {
     ScratchFolder folder;
     const fs::path saved = folder / "out.dxf";
     const fs::path script = writeScript(folder, "TESTLINE\n0,0\n3,3\nTESTTHROW\nTESTLINE\n0,0\n4,4\n");
     const RunResult r = cadhost({"--load", "testmodule", "--script", script.string(), "--save", saved.string()},
                                 folder);
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    ASSERT_EQ(r.status, 1) << r.err << r.out;
+    EXPECT_NE(r.err.find("line 4: TESTTHROW failed"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(saved));
     EXPECT_NE(r.out.find("The command TESTTHROW failed: the test module's deliberate failure. Its changes were "
                          "undone."),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(linesIn(saved), (std::vector<std::string>{"0,0 3,3", "0,0 4,4"}));
 }
 
 TEST(ModuleSession, AScriptThatStopsEarlySavesNothingAndSaysWhere) {
@@ -213,11 +216,12 @@ TEST(ModuleSession, TheCommandLineReadsStandardInput) {
     const fs::path saved = folder / "out.dxf";
     const RunResult r = cadhost({"--load", "testmodule", "--save", saved.string()}, folder,
                                 "TESTLINE\n0,0\n7,7\nFROB\n\nQUIT\nTESTLINE\n");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    EXPECT_EQ(r.err, "");
+    // The input ends while TESTLINE waits: the run stops as a script's would, and nothing is saved.
+    ASSERT_EQ(r.status, 1) << r.err << r.out;
+    EXPECT_NE(r.err.find("standard input, line 7: the input ended while TESTLINE"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(saved));
     // Enter repeats TESTLINE; "QUIT" and "TESTLINE" are no points, so the point is asked for again, and the end
-    // of the input cancels the command and ends the session.
-    EXPECT_EQ(linesIn(saved), (std::vector<std::string>{"0,0 7,7"}));
+    // of the input cancels the command.
     EXPECT_NE(r.out.find("Command: TESTLINE\nFirst point: 0,0\nNext point: 7,7\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Command: FROB\nUnknown command \"FROB\".  Press F1 for help.\nCommand: "),
               std::string::npos)

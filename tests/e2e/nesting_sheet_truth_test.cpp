@@ -305,7 +305,10 @@ TEST_F(SheetTruth, AfterUndoOfASecondRunTheJobIsTheFirstRunsAgain) {
 TEST_F(SheetTruth, PagingAfterTheJobsLoadWasUndoneMakesTheBlocksAgain) {
     const std::string job = DrawingJob(folder);
     const RunResult r = RunSteps(job, kDrawingParts, kSmallStock,
-                                 {"UNDO\n2\nNextListNesting\n", "NextListNesting\n", "UNDO\n3\nPrevListNesting\n"});
+                                 // The sheet saved as a checkpoint and changed since (the UNDO) asks whether to
+                                 // save the changes before another sheet takes its place: No.
+                                 {"UNDO\n2\nNextListNesting\noptional No\n", "NextListNesting\noptional No\n",
+                                  "UNDO\n3\nPrevListNesting\noptional No\n"});
     EXPECT_FALSE(has(r.out, "could not be inserted")) << r.out;
     EXPECT_EQ(count(r.out, "The block 'Stosk_300x200' was no longer in the drawing (undone): it is made again from "
                            "Stosk_300x200."),

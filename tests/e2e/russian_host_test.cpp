@@ -35,6 +35,10 @@ TEST(RussianHost, TheHostsLinesFollowTheProductsLanguage) {
         {"<1>: \nNothing to undo.\n", "<1>: \nОтменять нечего.\n"},
         {"\nSave changes to Drawing1.dxf? [Yes/No] <Yes>: No", "\nСохранить изменения в Drawing1.dxf? [Yes/No] <Yes>: No"},
         {"\nUnknown command \"FOO\".  Press F1 for help.", "\nНеизвестная команда \"FOO\".  Нажмите F1 для справки."},
+        {"\nCommand: EXPLODE", "\nКоманда: EXPLODE"},
+        {"\nSpecify first corner point: 0,0", "\nУкажите первый угол: 0,0"},
+        {"\nSpecify other corner point: 10,10", "\nУкажите другой угол: 10,10"},
+        {"*Cancel*", "*Отмена*"},
     };
     const std::string script =
         "RECTANGLE\n0,0\n10,10\nEXPLODE\nALL\n\nPEDIT\nM\nALL\n\nY\nJ\n\n\nREGEN\nUNDO\nabc\n1\nBREAK\nabc\n^C\n"
@@ -52,6 +56,24 @@ TEST(RussianHost, TheHostsLinesFollowTheProductsLanguage) {
             EXPECT_TRUE(has(r.out, russian ? line.russian : line.english)) << line.english << "\n" << r.out;
             EXPECT_FALSE(has(r.out, russian ? line.english : line.russian)) << line.english << "\n" << r.out;
         }
+    }
+}
+
+// The Russian save question takes the Russian answers ("Нет" was refused as no keyword), and cadhost's line after
+// --save is Russian too.
+TEST(RussianHost, TheRussianSaveQuestionTakesRussianAnswers) {
+    for (const char* answer : {"Нет", "No"}) {
+        SCOPED_TRACE(answer);
+        ScratchFolder folder;
+        const fs::path registry = e2e::writeLanguageRegistry(folder, "RU");
+        writeBytes(folder / "run.scr", "POINT\n1,1\nCLOSE\n" + std::string(answer) + "\nNEW\n");
+        const RunResult r = e2e::cadhost({"--registry", registry.string(), "--script", (folder / "run.scr").string(),
+                                          "--save", (folder / "out.dxf").string()},
+                                         folder);
+        EXPECT_EQ(r.status, 0) << r.err << r.out;
+        EXPECT_FALSE(has(r.out, "Неверное ключевое слово")) << r.out;
+        EXPECT_FALSE(fs::exists(folder / "Drawing1.dxf")) << "No saves nothing";
+        EXPECT_TRUE(has(r.out, "сохранен " + (folder / "out.dxf").string())) << r.out;
     }
 }
 

@@ -91,6 +91,11 @@ TEST(ScriptStop, ABoxThatRefusesAValueStopsTheScriptUnlessTheNextLineAnswersIt) 
                                        "\" does not answer the message box"))
                 << r.err;
             EXPECT_TRUE(has(r.err, c.boxSays)) << r.err;
+            // The refused line itself is named too, with its place.
+            const std::string refusedLine = c.refused.substr(c.refused.rfind('\n') + 1);
+            EXPECT_TRUE(has(r.err, "The box came from " + (folder / "run.scr").string() + ", line " +
+                                       std::to_string(LineAfterRefused(c) - 1) + ": \"" + refusedLine + "\""))
+                << r.err;
             EXPECT_FALSE(fs::exists(folder / c.written)) << r.out;
         }
         {

@@ -118,6 +118,9 @@ public:
         return false;
     }
 
+    // Sends `signal` to the program (SIGTERM: a nightly's time limit, a shutdown).
+    void sendSignal(int signal) { ::kill(pid_, signal); }
+
     const std::string& screen() const { return screen_; }
 
 private:

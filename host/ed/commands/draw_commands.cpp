@@ -8,6 +8,7 @@
 #include "host/ed/commands/boundary_trace.h"
 #include "host/ed/commands/command_bodies.h"
 #include "host/ed/commands/command_support.h"
+#include "host/ed/host_text.h"
 #include "host/ed/prompts.h"
 #include "host/ed/transcript.h"
 
@@ -38,11 +39,11 @@ void rectangleCommand() {
     db::Database* db = drawing();
     if (!db) return;
     ge::Point3d first;
-    if (!answered(getPoint(nullptr, "\nSpecify first corner point: ", first))) return;
+    if (!answered(getPoint(nullptr, localized(kRectangleFirstText), first))) return;
     // The other corner must differ from the first in x and in y.
     const double tol = ge::globalTolerance().equalPoint;
     const Checked<ge::Point3d> other = askPointChecked(
-        "\nSpecify other corner point: ", first, "The corners make no rectangle: they must differ in x and in y.",
+        localized(kRectangleOtherText), first, std::string(localized(kNoRectangleText)),
         [&](const ge::Point3d& p) { return std::abs(p.x - first.x) > tol && std::abs(p.y - first.y) > tol; });
     if (other.status == db::RTNONE) setCommandResult(db::RTCAN);
     if (other.status != db::RTNORM) return;

@@ -57,14 +57,40 @@ TEST_F(CommandLoop, AnUnknownCommandStopsAScriptButNotAPerson) {
     EXPECT_EQ(lines(), 2u);
 }
 
-TEST_F(CommandLoop, TheEndOfTheTerminalInputCancelsAWaitingCommandAndEndsTheRun) {
+// Piped input that ends while a command waits is a script cut short: the command is cancelled and the run stops
+// early, naming the line, so nothing is saved after it. Before, the run counted as done and --save saved.
+TEST_F(CommandLoop, TheEndOfPipedInputInsideACommandCancelsItAndStopsTheRun) {
     std::istringstream typed("DRAW\n0,0\n1,1\nDRAW\n5,5\n");
     setInput(std::make_unique<TerminalInput>(typed, false));
     std::string reason;
-    EXPECT_TRUE(runCommandLoop(&reason)) << "a person who ends the input means to stop";
-    EXPECT_EQ(reason, "");
+    EXPECT_FALSE(runCommandLoop(&reason));
+    EXPECT_NE(reason.find("standard input, line 5: the input ended while DRAW (started at standard input, line 4)"),
+              std::string::npos)
+        << reason;
     EXPECT_EQ(lines(), 1u);
     EXPECT_FALSE(isCommandActive());
+
+    // Piped input that ends at the command prompt is a run done.
+    std::istringstream done("DRAW\n0,0\n1,1\n");
+    setInput(std::make_unique<TerminalInput>(done, false));
+    EXPECT_TRUE(runCommandLoop(&reason));
+}
+
+// A command of a script that fails stops the script with its line and what it said; the lines after it are not
+// run. A script line that only cancels a command (Esc) goes on.
+TEST_F(CommandLoop, AFailedCommandStopsTheScript) {
+    addTestCommand("REFUSE", 0, [] {
+        print("\nNothing to work on.");
+        setCommandResult(db::RTERROR);
+    });
+    script({"DRAW", "0,0", "1,1", "REFUSE", "DRAW", "2,2", "3,3"});
+    std::string reason;
+    EXPECT_FALSE(runCommandLoop(&reason));
+    EXPECT_EQ(reason, "t.scr, line 4: REFUSE failed (\"Nothing to work on.\"); the script stops here");
+    EXPECT_EQ(lines(), 1u);
+
+    script({"DRAW", "0,0", "^C", "DRAW", "2,2", "3,3"});
+    EXPECT_TRUE(runCommandLoop(&reason));
 }
 
 TEST_F(CommandLoop, QuitEndsTheLoopAfterTheRunningCommand) {

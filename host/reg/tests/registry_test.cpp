@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "host/reg/file_lock.h"
 #include "host/sys/encoding.h"
 #include "host/sys/tests/scratch_folder.h"
 
@@ -272,8 +273,10 @@ TEST(Registry, FileReachedThroughALinkStaysALink) {
     a.join();
     b.join();
     EXPECT_TRUE(fs::is_symlink(link));
+    // The lock was taken beside the file the link names, and no lock file is left when the writes are done.
+    EXPECT_EQ(FileLock(link).lockFileName(), (dir / "shared" / "r.reg.lock").string());
     EXPECT_FALSE(fs::exists(dir / "r.reg.lock"));
-    EXPECT_TRUE(fs::exists(dir / "shared" / "r.reg.lock"));
+    EXPECT_FALSE(fs::exists(dir / "shared" / "r.reg.lock"));
     Store s(real);
     EXPECT_EQ(s.registry.key(Hive::CurrentUser, "ByLink").valueNames().size(), static_cast<std::size_t>(kWrites));
     EXPECT_EQ(s.registry.key(Hive::CurrentUser, "ByName").valueNames().size(), static_cast<std::size_t>(kWrites));

@@ -6,6 +6,8 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -229,5 +231,72 @@ TEST(AtomicFile, LoopOfLinksIsRefused) {
     EXPECT_EQ(entriesIn(dir.path()), 3u);
 }
 
+// A read-only file (mode 444, in a folder the user may write) is refused: the rename would have replaced it all
+// the same. Root may write any file, so the save runs in a child process as the user "nobody"; the test skips
+// where that cannot be.
+TEST(AtomicFile, ReadOnlyFileIsRefusedForAUserWhoIsNotRoot) {
+    ScratchFolder dir;
+    const auto target = dir / "a.dxf";
+    writeBytes(target, "old drawing");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const uid_t nobody = 65534;
+    // 0: refused naming the file as read-only; 1: written; 2: refused otherwise; 3: cannot become nobody.
+    auto saveAs = [&](bool dropRoot) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (dropRoot && ::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(3);
+            if (dropRoot && ::geteuid() == 0) ::_exit(3);
+            AtomicFile f(target);
+            std::string error;
+            const bool ok = f.open(&error) && f.write("new") && f.commit(&error);
+            if (ok) ::_exit(1);
+            ::_exit(error.find("a.dxf") != std::string::npos && error.find("read-only") != std::string::npos ? 0
+                                                                                                           : 2);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const int refused = saveAs(true);
+    if (refused == 3) GTEST_SKIP() << "cannot run as a user who is not root here";
+    EXPECT_EQ(refused, 0);
+    EXPECT_EQ(readBytes(target), "old drawing");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    if (::geteuid() == 0) {
+        // Root's override stands: root writes it.
+        EXPECT_EQ(saveAs(false), 1);
+        EXPECT_EQ(readBytes(target), "new");
+    }
+}
+
+// A file whose name is as long as a name may be (244 to 255 bytes) is saved: the temporary name beside it is cut
+// short, where it failed with "File name too long" before.
+TEST(AtomicFile, NamesUpToTheLongestAreSaved) {
+    ScratchFolder dir;
+    for (std::size_t length : {243u, 244u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".dxf";
+        AtomicFile f(dir / name);
+        std::string error;
+        ASSERT_TRUE(f.open(&error)) << error;
+        ASSERT_TRUE(f.write("drawing"));
+        ASSERT_TRUE(f.commit(&error)) << error;
+        EXPECT_EQ(readBytes(dir / name), "drawing");
+    }
+    // Cut at a character's start: a name of two-byte letters.
+    std::string russian;
+    while (russian.size() + 2 <= 250) russian += "\xd0\x96";
+    const std::string name = russian + ".dxf";
+    AtomicFile f(dir / name);
+    std::string error;
+    ASSERT_TRUE(f.open(&error)) << error;
+    ASSERT_TRUE(f.commit(&error)) << error;
+    EXPECT_TRUE(std::filesystem::exists(dir / name));
+    EXPECT_EQ(entriesIn(dir.path()), 5u);
+}
+
 }  // namespace
 }  // namespace host::sys
+

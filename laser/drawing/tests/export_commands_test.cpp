@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -144,6 +146,27 @@ TEST_F(ExportCommandsTest, ExportCncInDxfWritesNothing) {
                   named ? 1u : 0u)
             << Transcript();
     }
+}
+
+// A file that is there is not asked about (the command never writes it): the name is taken at once, and the file
+// stays as it was. Before, the dialog asked whether to replace it.
+TEST_F(ExportCommandsTest, ExportCncInDxfDoesNotAskToReplaceAFileItNeverWrites) {
+    const fs::path target = fs::temp_directory_path() / "export_cnc_in_dxf_there.dxf";
+    {
+        std::ofstream out(target, std::ios::binary);
+        out << "the user's drawing\n";
+    }
+    host::ed::transcript().clear();
+    Answer({"file " + target.string()});
+    Run("ExportCncInDxf");
+    EXPECT_EQ(Transcript().find("already exists"), std::string::npos) << Transcript();
+    EXPECT_EQ(drawing_testing::Count(Transcript(), "No DXF file was written to " + target.string()), 1u)
+        << Transcript();
+    std::ifstream in(target, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "the user's drawing\n");
+    in.close();
+    fs::remove(target);
 }
 
 TEST_F(ExportCommandsTest, CreateStockDrawsABoundaryAroundThePointOnly) {

@@ -264,6 +264,24 @@ TEST_F(JobDialogTest, OkAsksBeforeReplacingAFileThatIsNotAJobFile) {
     EXPECT_EQ(readBytes(notes).substr(0, 22), "Kestrion Nesting TQ450");
 }
 
+// Enter at the question over a file that is not a job (notes named .nst, an empty file) keeps the file: No is the
+// default. Before, Enter answered Yes and the notes were gone.
+TEST_F(JobDialogTest, EnterAtTheQuestionOverAFileThatIsNotAJobKeepsIt) {
+    for (const std::string& content : {std::string("my notes on the order\r\n"), std::string()}) {
+        SCOPED_TRACE(content);
+        const fs::path notes = folder / "notes.nst";
+        writeBytes(notes, content);
+        host::ui::clearMessageBoxLog();
+        const std::intptr_t answer = Show(notes.string(), {Answer(host::ui::IDOK),
+                                                           [](Dialog& d) { DialogDriver(d).press("OK"); },
+                                                           [](Dialog& d) { DialogDriver(d).enter(); },
+                                                           [](Dialog& d) { DialogDriver(d).escape(); }});
+        EXPECT_EQ(answer, host::ui::IDCANCEL);
+        EXPECT_TRUE(Shown("is not a nesting job file"));
+        EXPECT_EQ(readBytes(notes), content);
+    }
+}
+
 TEST_F(JobDialogTest, AValueTooLongForItsLineIsBoundedOrRefusedNamingTheField) {
     const fs::path job = folder / "job.nst";
     Show(job.string(), {Answer(host::ui::IDOK),

@@ -39,7 +39,11 @@ TEST(CncLine, ReadsTheCommonForms) {
         {"X5 Y5", 3, 1, {1, 1}, true, 1, {6, 6}, {}},
         {"G90 X5 Y5", 4, 1, {1, 1}, true, 1, {5, 5}, {}},
         {"G01 X10 (go right) Y5", 0, 1, {0, 0}, true, 1, {10, 5}, {}},
-        {"G01 X10 (unclosed Y5", 0, 1, {0, 0}, true, 1, {10, 0}, {}},
+        // Blanks inside a word, block delete and the arc distance modes, as an RS274 interpreter reads them.
+        {"G 1 X6 0 Y 5", 0, 1, {0, 0}, true, 1, {60, 5}, {}},
+        {"/N55 G1 X5 Y4", 0, 1, {0, 0}, true, 1, {5, 4}, {}},
+        {"G90.1 G2 X20 Y0 I15 J0", 1, 1, {10, 0}, true, 2, {20, 0}, {15, 0}},
+        {"G91.1 G2 X20 Y0 I5 J0", 0, 1, {10, 0}, true, 2, {20, 0}, {15, 0}},
         {"(a comment alone)", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
         {"G03", 0, 1, {0, 0}, false, 3, {0, 0}, {}},
         {"G17 G21 G40 M03 F2000 S100", 0, 1, {0, 0}, false, 1, {0, 0}, {}},
@@ -110,6 +114,7 @@ TEST(CncLine, RefusesWhatItCannotReadAndKeepsItsState) {
         bool endKnown;
     };
     const Refused cases[] = {
+        {"G01 X10 (unclosed Y5", CncLineProblem::UnclosedComment, false},
         {"G01 Xnan Y5", CncLineProblem::NotANumber, false},
         {"G01 Xinf", CncLineProblem::NotANumber, false},
         {"G01 X Y5", CncLineProblem::NotANumber, false},

@@ -237,6 +237,18 @@ TEST(CncProgram, TheDeclaredUnitIsTold) {
     EXPECT_EQ(units(Read("G21\nG1 X1\n", {false, 0, 1000.0})), (Told{{1, 21}}));
 }
 
+// A controller runs nothing after M30 or M2: the moves after them are not drawn, and not told as lines not read.
+TEST(CncProgram, NothingAfterTheProgramsEndIsDrawn) {
+    CncImportAnswers answers;
+    for (const char* end : {"M30", "M2", "M02", "G1 X10 Y0 M30"}) {
+        SCOPED_TRACE(end);
+        const Drawn drawn =
+            Read("G0 X0 Y0\nG1 X10 Y0 F100\n" + std::string(end) + "\nG1 X10 Y10\nG1 X0 Y10\nG1 X0 Yq\n", answers);
+        EXPECT_EQ(Texts(drawn), (std::vector<std::string>{"L 0.00,0.00-10.00,0.00"}));
+        EXPECT_TRUE(drawn.notices.empty());
+    }
+}
+
 TEST(CncProgram, RapidMovesAloneAddNoElement) {
     CncProgramReader reader({false, 0, 1.0}, nullptr, nullptr);
     ReadCncProgramText("G0 X10 Y10\nG0 X20 Y0\n", reader);
