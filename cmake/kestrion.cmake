@@ -1,8 +1,11 @@
 # Helpers shared by every folder of the tree.
 
-# kestrion_add_tests(NAME name SOURCES files... LIBS libs...)
-# One GoogleTest binary per folder; every TEST becomes its own CTest case. Tests run with the project root as
-# the working directory, and KESTRION_SOURCE_DIR tells them where fixtures live.
+# kestrion_add_tests(NAME name SOURCES files... LIBS libs... [SHARDS n])
+# One GoogleTest binary per folder. CTest runs it as one process (the test `name`), or as n processes that each run
+# a share of its cases (the tests `name.1of<n>` ... `name.<n>of<n>`, run side by side by ctest -j; `ctest -R name`
+# selects them all), through cmake/run_gtest.sh: the cases run in a random order from a seed it prints, and
+# KESTRION_TEST_SEED=N replays one. A case must not depend on what another case of its binary left behind. Tests
+# run with the project root as the working directory, and KESTRION_SOURCE_DIR tells them where fixtures live.
 
 # Every test binary compiles against one precompiled header of GoogleTest and the standard headers the tests share,
 # made once by kestrion_test_pch; a test target must match its flags, so both are built the same way (not position
@@ -17,7 +20,7 @@ target_precompile_headers(kestrion_test_pch PRIVATE
   <sstream> <string> <vector>)
 
 function(kestrion_add_tests)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads
                                           OpenMP::OpenMP_CXX)
@@ -30,11 +33,29 @@ function(kestrion_add_tests)
   # a using-declaration, a macro) to two things. A helper that two files need lives in the folder's test header; a
   # file with many helpers of its own may keep them in a namespace named after it.
   set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-  # A test binary starts once per test case: as a position-dependent executable it needs no million relocations
-  # at every start.
+  # As a position-dependent executable a test binary needs no million relocations at its start.
   target_link_options(${T_NAME} PRIVATE -no-pie)
-  gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "KESTRION_REGISTRY=${PROJECT_BINARY_DIR}/test-registry.reg")
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  set(_environment "KESTRION_REGISTRY=${PROJECT_BINARY_DIR}/test-registry.reg")
+  if(T_SHARDS EQUAL 1)
+    add_test(NAME ${T_NAME} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_gtest.sh ${T_NAME} $<TARGET_FILE:${T_NAME}>
+             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${_environment}" LABELS "gtest;${T_NAME}")
+  else()
+    foreach(_shard RANGE 1 ${T_SHARDS})
+      math(EXPR _index "${_shard} - 1")
+      set(_test ${T_NAME}.${_shard}of${T_SHARDS})
+      add_test(NAME ${_test} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run_gtest.sh ${_test} $<TARGET_FILE:${T_NAME}>
+               WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+      # A binary is sharded because it is long: its shards start first (ctest starts the costliest tests first
+      # until it has timings of its own).
+      set_tests_properties(${_test} PROPERTIES
+        ENVIRONMENT "${_environment};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${_index}"
+        LABELS "gtest;${T_NAME}" COST 100)
+    endforeach()
+  endif()
 endfunction()
 
 # kestrion_host_library(name DEPS libs...)

@@ -184,21 +184,42 @@ protected:
     }
 
     // Runs `script` after the automatic path for every pick point (the script's "@" is the point) and hands the
-    // run and the groups saved to `check`.
+    // run and the groups saved to `check`. One cadhost run takes every pick in turn: the automatic path, then for
+    // each pick the script, a SAVEAS of its own and an UNDO of the script's `steps` undo steps, which puts the path
+    // back as the automatic path left it (the last SAVEAS checks that). Each check sees the part of the transcript
+    // from the previous pick's SAVEAS to its own (the first, from the start).
     void forEveryPick(const std::string& script,
                       const std::function<void(const Pick&, const RunResult&, const std::vector<Group>&)>& check,
-                      char leftOut = 0) {
+                      char leftOut = 0, int steps = 1) {
+        std::vector<Pick> taken;
+        std::string answers = kCut;
+        const std::string run = "run" + std::to_string(++runs) + "_";  // a test may take the picks more than once
+        const auto saved = [&](const std::string& name) { return folder / (run + name + ".dxf"); };
         for (const Pick& pick : picks(cut)) {
             if (pick.contour == leftOut) continue;
-            SCOPED_TRACE(pick.what + " at " + text(pick.at));
-            std::string answers = script;
-            for (std::size_t at = answers.find('@'); at != std::string::npos; at = answers.find('@'))
-                answers.replace(at, 1, text(pick.at));
-            const RunResult r = e2e::runLaserScript(folder / "plate.dxf", folder, kCut + answers, folder / "out.dxf");
-            ASSERT_EQ(r.status, 0) << r.err << r.out;
-            EXPECT_FALSE(has(r.out, "select an other contour")) << r.out;
-            check(pick, r, savedGroups(folder / "out.dxf"));
+            std::string one = script;
+            for (std::size_t at = one.find('@'); at != std::string::npos; at = one.find('@'))
+                one.replace(at, 1, text(pick.at));
+            answers += one + "SAVEAS\n" + saved(std::to_string(taken.size())).string() + "\nUNDO\n" +
+                       std::to_string(steps) + "\n";
+            taken.push_back(pick);
         }
+        answers += "SAVEAS\n" + saved("undone").string() + "\n";
+        const RunResult r = e2e::runLaserScript(folder / "plate.dxf", folder, answers, saved("out"));
+        ASSERT_EQ(r.status, 0) << r.err << r.out;
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < taken.size(); ++k) {
+            const Pick& pick = taken[k];
+            SCOPED_TRACE(pick.what + " at " + text(pick.at));
+            const std::size_t to = r.out.find("Command: SAVEAS", from);
+            ASSERT_NE(to, std::string::npos) << r.out;
+            RunResult part = r;
+            part.out = r.out.substr(from, to - from);
+            from = to + 1;
+            EXPECT_FALSE(has(part.out, "select an other contour")) << part.out;
+            check(pick, part, savedGroups(saved(std::to_string(k))));
+        }
+        EXPECT_EQ(order(savedGroups(saved("undone"))), order(cut)) << r.out;
     }
 
     std::string without(char contour) const {
@@ -209,6 +230,7 @@ protected:
 
     ScratchFolder folder;
     std::vector<Group> cut;
+    int runs = 0;
 };
 
 TEST_F(PathPick, DelPickRemovesThePathOfThePickedContour) {
@@ -257,7 +279,8 @@ TEST_F(PathPick, InsertCutsTheNextContourAfterThePickedOne) {
                          expected.insert(expected.find(pick.contour) + 1, 1, other);
                          EXPECT_EQ(order(saved), expected) << r.out;
                      },
-                     other);  // its path is gone: nothing to insert after
+                     other,  // its path is gone: nothing to insert after
+                     2);
     }
 }
 

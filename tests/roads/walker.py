@@ -1312,9 +1312,11 @@ def main(argv=None):
             elif not a.quiet:
                 print("seed %d ok (%s%s)%s" % (r["seed"], r["kind"], ", stopped: " + r["stop"] if r.get("stop") else "",
                                                "\n    kept: " + r["kept"] if r.get("kept") else ""), flush=True)
-    print("roads: %d walked in %.0f s (seeds %d..%d), %d failing, %d meeting only open faults, %d stopped before "
-          "their end (%d of them walked again without the step they stopped in), %d walker errors" % (
-              len(seeds), time.time() - t0, min(seeds), max(seeds), len(failing), len(known_roads), stops,
+    cpu = os.times()
+    print("roads: %d walked in %.0f s, %.0f s of CPU (seeds %d..%d), %d failing, %d meeting only open faults, %d "
+          "stopped before their end (%d of them walked again without the step they stopped in), %d walker errors" % (
+              len(seeds), time.time() - t0, cpu.user + cpu.system + cpu.children_user + cpu.children_system,
+              min(seeds), max(seeds), len(failing), len(known_roads), stops,
               sum(1 for r in results if r.get("dropped")), len(errors)))
     reasons = {}
     for r in results:

@@ -43,28 +43,31 @@ protected:
 };
 
 TEST_F(ModuleLoading, MessagesGoToEachDocumentWithThatDocumentCurrent) {
-    ed::documents().newDocument();
+    // New drawings are numbered on through the session ("Drawing1.dxf", "Drawing2.dxf", ...), other tests' too.
+    const std::string one = ed::documents().newDocument()->title();
     ed::Document* second = ed::documents().newDocument();
+    const std::string two = second->title();
     std::string error;
     Module* module = loadModule(kRecording.string(), &error);
     ASSERT_NE(module, nullptr) << error;
     EXPECT_EQ(module->name, "fixture_recording");
     EXPECT_EQ(said(),
-              "\n[fixture_recording] message 1 current Drawing2.dxf"
-              "\n[fixture_recording] message 3 Drawing1.dxf current Drawing1.dxf"
-              "\n[fixture_recording] message 3 Drawing2.dxf current Drawing2.dxf");
+              "\n[fixture_recording] message 1 current " + two +
+              "\n[fixture_recording] message 3 " + one + " current " + one +
+              "\n[fixture_recording] message 3 " + two + " current " + two);
     EXPECT_EQ(ed::documents().current(), second) << "the current document is current again afterwards";
     EXPECT_EQ(db::workingDatabase(), &second->database());
 
     // Documents opened, saved and closed later are told too.
     ed::transcript().clear();
     ed::Document* third = ed::documents().newDocument();
-    EXPECT_EQ(said(), "\n[fixture_recording] message 3 Drawing3.dxf current Drawing3.dxf");
+    const std::string three = third->title();
+    EXPECT_EQ(said(), "\n[fixture_recording] message 3 " + three + " current " + three);
 
     ed::transcript().clear();
     ScratchFolder folder;
     ASSERT_TRUE(ed::documents().save(*second, folder / "second.dxf", &error)) << error;
-    EXPECT_EQ(said(), "\n[fixture_recording] message 9 Drawing2.dxf current Drawing2.dxf");
+    EXPECT_EQ(said(), "\n[fixture_recording] message 9 " + two + " current " + two);
     EXPECT_EQ(ed::documents().current(), third);
     dxf::ReadResult saved = dxf::readDxfFile(folder / "second.dxf");
     ASSERT_TRUE(saved) << saved.error;
@@ -79,9 +82,9 @@ TEST_F(ModuleLoading, MessagesGoToEachDocumentWithThatDocumentCurrent) {
     ed::transcript().clear();
     ASSERT_TRUE(unloadModule(*module, &error)) << error;
     EXPECT_EQ(said(),
-              "\n[fixture_recording] message 4 Drawing1.dxf current Drawing1.dxf"
-              "\n[fixture_recording] message 4 Drawing3.dxf current Drawing3.dxf"
-              "\n[fixture_recording] message 2 current Drawing3.dxf");
+              "\n[fixture_recording] message 4 " + one + " current " + one +
+              "\n[fixture_recording] message 4 " + three + " current " + three +
+              "\n[fixture_recording] message 2 current " + three);
     EXPECT_TRUE(loadedModules().empty());
 }
 

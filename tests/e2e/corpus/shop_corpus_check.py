@@ -896,6 +896,7 @@ def main():
     k, n = (int(v) for v in args.shard.split("/"))
     names = [f for i, f in enumerate(names) if i % n == k]
     failed = 0
+    started = time.monotonic()
     def timed(f):
         start = time.monotonic()
         name, faults, note = check_drawing(args, os.path.join(args.corpus, f))
@@ -921,7 +922,10 @@ def main():
             else:
                 print("ok   %s: %s" % (name, note))
             sys.stdout.flush()
-    print("%d of %d drawings fail" % (failed, len(names)))
+    cpu = os.times()
+    print("%d of %d drawings fail; %.0f s, %.0f s of CPU (user and system, with cadhost and rs274)" % (
+        failed, len(names), time.monotonic() - started,
+        cpu.user + cpu.system + cpu.children_user + cpu.children_system))
     return 1 if failed else 0
 
 
