@@ -211,17 +211,23 @@ TEST(NcProgramCheck, APostprocessorWithADoubledKeyLineIsRefusedWithItsLine) {
     EXPECT_FALSE(fs::exists(folder / "plate.nc")) << r.out;
 }
 
-// Real drawings, each prepared as a shop would (blocks exploded, splines and ellipses made polylines, everything a
-// cut), at kerfs 0, 0.2 and 1.5 through every shipped postprocessor: every program rs274 refuses has its fault
-// named by NCCreate. The handful chosen are small drawings whose programs rs274 refuses at some kerf (short pieces in
-// concave corners, lead-ins into holes the tool cannot follow at a kerf of 1.5) and takes at others.
+// Real drawings, each prepared as a shop would (a drawing's polylines exploded where it has any: an EXPLODE with
+// nothing to explode stops a script; splines and ellipses made polylines, everything a cut), at kerfs 0, 0.2 and 1.5
+// through every shipped postprocessor: every program rs274 refuses has its fault named by NCCreate. The handful
+// chosen are small drawings whose programs rs274 refuses at some kerf (short pieces in concave corners, lead-ins
+// into holes the tool cannot follow at a kerf of 1.5) and takes at others.
 TEST(NcProgramCheck, RealDrawingsRefusedByRs274HaveTheirFaultNamed) {
     if (!fs::exists(kInterpreter)) GTEST_SKIP() << "rs274 (linuxcnc-uspace) is not installed; scripts/setup installs it";
     if (!fs::exists(kRealDrawings)) GTEST_SKIP() << "the real drawings are not at " << kRealDrawings;
-    const char* const drawings[] = {"r10_schlitten", "freecad_edgecuts", "makerjs_outline", "openscad"};
+    struct RealDrawing {
+        const char* name;
+        bool hasPolylines;
+    };
+    const RealDrawing drawings[] = {
+        {"r10_schlitten", true}, {"freecad_edgecuts", false}, {"makerjs_outline", false}, {"openscad", false}};
     const char* const posts[] = {"FANUC.MXT", "LINUXCNC_PLASMA.MXT", "LINUXCNC_WATERJET.MXT"};
     int refused = 0;
-    for (const char* drawing : drawings) {
+    for (const auto& [drawing, hasPolylines] : drawings) {
         for (double kerf : {0.0, 0.2, 1.5}) {
             for (const char* post : posts) {
                 SCOPED_TRACE(std::string(drawing) + " at kerf " + host::sys::formatShortest(kerf) + " through " + post);
@@ -232,7 +238,8 @@ TEST(NcProgramCheck, RealDrawingsRefusedByRs274HaveTheirFaultNamed) {
                                                                          host::sys::formatShortest(kerf) + "\"\r\n");
                 const RunResult r =
                     e2e::runLaserWithData(kRealDrawings / (std::string(drawing) + ".dxf"), folder, registry,
-                                          "EXPLODE\nall\n\nEXPLODE\nall\n\nConvert_Spline_to_Polyline\nall\n\n1\n\n"
+                                          std::string(hasPolylines ? "EXPLODE\nall\n\n" : "") +
+                                              "Convert_Spline_to_Polyline\nall\n\n1\n\n"
                                           "Convert_Ellipse_to_Polyline\nall\n\nsetBaseLine\nall\n\nNCCreateContour\n"
                                           "optional msgbox OK\nNCSliceAuto\noptional msgbox OK\nNCCreate\nfile " +
                                               (folder / "part.nc").string() + "\ndlg set 249 P\ndlg press OK\n");
