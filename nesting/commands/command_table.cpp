@@ -43,103 +43,103 @@ bool SheetMayReplaceTheDrawing() {
 
 // The table, in registration order. Global names are "vesk_" and the local name, except TestInt's.
 constexpr std::array kCommands{
-    NestingCommand{"OpenFileNesting", "vesk_OpenFileNesting", kTransparent, false, false,
+    NestingCommand{"OpenFileNesting", "vesk_OpenFileNesting", kTransparent, kPlainFrame,
                    [](CNestingState& s) { CommandOpenFileNesting(s); }},
-    NestingCommand{"StartNestingAdv", "vesk_StartNestingAdv", kTransparent, false, false,
+    NestingCommand{"StartNestingAdv", "vesk_StartNestingAdv", kTransparent, kPlainFrame,
                    [](CNestingState& s) { CommandStartNesting(s, false); }},
-    NestingCommand{"StartNestingRect", "vesk_StartNestingRect", kTransparent, false, false,
+    NestingCommand{"StartNestingRect", "vesk_StartNestingRect", kTransparent, kPlainFrame,
                    [](CNestingState& s) { CommandStartNesting(s, true); }},
-    NestingCommand{"DrawPartNesting", "vesk_DrawPartNesting", kTransparent, false, true,
+    NestingCommand{"DrawPartNesting", "vesk_DrawPartNesting", kTransparent, kEnvironmentFrame,
                    [](CNestingState& s) {
                        FollowDrawnSheet(s);
                        RestoreJobBlocks(s);
                        ShowNextSheet(s);
                    }},
-    NestingCommand{"NestInfo", "vesk_NestInfo", kTransparent, true, false,
+    NestingCommand{"NestInfo", "vesk_NestInfo", kTransparent, kStatusLineFrame,
                    [](CNestingState& s) {
                        if (NestReportMayShow(s)) ShowNestInfo(s);
                    }},
-    NestingCommand{"NextListNesting", "vesk_NextListNesting", kTransparent, true, true,
+    NestingCommand{"NextListNesting", "vesk_NextListNesting", kTransparent, kSheetFrame,
                    [](CNestingState& s) {
                        if (!SheetMayReplaceTheDrawing()) return;
                        FollowDrawnSheet(s);
                        RestoreJobBlocks(s);
                        ShowNextSheet(s);
                    }},
-    NestingCommand{"PrevListNesting", "vesk_PrevListNesting", kTransparent, true, true,
+    NestingCommand{"PrevListNesting", "vesk_PrevListNesting", kTransparent, kSheetFrame,
                    [](CNestingState& s) {
                        if (!SheetMayReplaceTheDrawing()) return;
                        FollowDrawnSheet(s);
                        RestoreJobBlocks(s);
                        ShowPreviousSheet(s);
                    }},
-    NestingCommand{"MovePart", "vesk_MovePart", kTransparent, true, true,
-                   [](CNestingState& s) { MovePlacedPart(s, false, false, true); }, true, true},
-    NestingCommand{"RotatePart", "vesk_RotatePart", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 0.0); }, true, true},
-    NestingCommand{"MovePartAuto", "vesk_MovePartAuto", kTransparent, true, true,
-                   [](CNestingState& s) { MovePlacedPart(s, true, false, true); }, true, true},
-    NestingCommand{"MovePartAutoInPoint", "vesk_MovePartAutoInPoint", kTransparent, true, true,
-                   [](CNestingState& s) { MovePlacedPart(s, true, false, false); }, true, true},
-    NestingCommand{"RotatePartAuto", "vesk_RotatePartAuto", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, true, 0.0); }, true, true},
-    NestingCommand{"RotatePart180", "vesk_RotatePart180", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 180.0); }, true, true},
-    NestingCommand{"RotatePart90R", "vesk_RotatePart90R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -90.0); }, true, true},
-    NestingCommand{"RotatePart90L", "vesk_RotatePart90L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 90.0); }, true, true},
-    NestingCommand{"RotatePart45R", "vesk_RotatePart45R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -45.0); }, true, true},
-    NestingCommand{"RotatePart45L", "vesk_RotatePart45L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 45.0); }, true, true},
-    NestingCommand{"RotatePart30R", "vesk_RotatePart30R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -30.0); }, true, true},
-    NestingCommand{"RotatePart30L", "vesk_RotatePart30L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 30.0); }, true, true},
-    NestingCommand{"RotatePart10R", "vesk_RotatePart10R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -10.0); }, true, true},
-    NestingCommand{"RotatePart10L", "vesk_RotatePart10L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 10.0); }, true, true},
-    NestingCommand{"RotatePart5R", "vesk_RotatePart5R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -5.0); }, true, true},
-    NestingCommand{"RotatePart5L", "vesk_RotatePart5L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 5.0); }, true, true},
-    NestingCommand{"RotatePart1R", "vesk_RotatePart1R", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, -1.0); }, true, true},
-    NestingCommand{"RotatePart1L", "vesk_RotatePart1L", kTransparent, true, true,
-                   [](CNestingState& s) { RotatePlacedPart(s, false, 1.0); }, true, true},
-    NestingCommand{"ErasePart", "vesk_ErasePart", kTransparent, true, true,
-                   [](CNestingState& s) { ErasePlacedPart(s); }, true},
-    NestingCommand{"InsertPart", "vesk_InsertPart", kTransparent, true, true,
-                   [](CNestingState& s) { InsertNestPart(s); }, true, true},
-    NestingCommand{"QueryPart", "vesk_QueryPart", kTransparent, true, true,
-                   [](CNestingState& s) { QueryPlacedPart(s); }, true},
+    NestingCommand{"MovePart", "vesk_MovePart", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { MovePlacedPart(s, false, false, true); }},
+    NestingCommand{"RotatePart", "vesk_RotatePart", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 0.0); }},
+    NestingCommand{"MovePartAuto", "vesk_MovePartAuto", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { MovePlacedPart(s, true, false, true); }},
+    NestingCommand{"MovePartAutoInPoint", "vesk_MovePartAutoInPoint", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { MovePlacedPart(s, true, false, false); }},
+    NestingCommand{"RotatePartAuto", "vesk_RotatePartAuto", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, true, 0.0); }},
+    NestingCommand{"RotatePart180", "vesk_RotatePart180", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 180.0); }},
+    NestingCommand{"RotatePart90R", "vesk_RotatePart90R", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -90.0); }},
+    NestingCommand{"RotatePart90L", "vesk_RotatePart90L", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 90.0); }},
+    NestingCommand{"RotatePart45R", "vesk_RotatePart45R", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -45.0); }},
+    NestingCommand{"RotatePart45L", "vesk_RotatePart45L", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 45.0); }},
+    NestingCommand{"RotatePart30R", "vesk_RotatePart30R", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -30.0); }},
+    NestingCommand{"RotatePart30L", "vesk_RotatePart30L", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 30.0); }},
+    NestingCommand{"RotatePart10R", "vesk_RotatePart10R", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -10.0); }},
+    NestingCommand{"RotatePart10L", "vesk_RotatePart10L", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 10.0); }},
+    NestingCommand{"RotatePart5R", "vesk_RotatePart5R", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -5.0); }},
+    NestingCommand{"RotatePart5L", "vesk_RotatePart5L", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 5.0); }},
+    NestingCommand{"RotatePart1R", "vesk_RotatePart1R", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, -1.0); }},
+    NestingCommand{"RotatePart1L", "vesk_RotatePart1L", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { RotatePlacedPart(s, false, 1.0); }},
+    NestingCommand{"ErasePart", "vesk_ErasePart", kTransparent, kDrawnSheetFrame,
+                   [](CNestingState& s) { ErasePlacedPart(s); }},
+    NestingCommand{"InsertPart", "vesk_InsertPart", kTransparent, kPlacingFrame,
+                   [](CNestingState& s) { InsertNestPart(s); }},
+    NestingCommand{"QueryPart", "vesk_QueryPart", kTransparent, kDrawnSheetFrame,
+                   [](CNestingState& s) { QueryPlacedPart(s); }},
     // The contour relation is tested by the geometry's own tests; the developer command is not kept.
-    NestingCommand{"TestInt", "vesk_TestInter", kTransparent, false, false, nullptr},
-    NestingCommand{"TTO", "vesk_TTO", kTransparent, false, false,
+    NestingCommand{"TestInt", "vesk_TestInter", kTransparent, kPlainFrame, nullptr},
+    NestingCommand{"TTO", "vesk_TTO", kTransparent, kPlainFrame,
                    [](CNestingState& s) { TestContourOffset(s, kOffsetOutward); }},
-    NestingCommand{"TTI", "vesk_TTI", kTransparent, false, false,
+    NestingCommand{"TTI", "vesk_TTI", kTransparent, kPlainFrame,
                    [](CNestingState& s) { TestContourOffset(s, kOffsetInward); }},
-    NestingCommand{"DisplayParts", "vesk_DisplayParts", kTransparent, false, false,
+    NestingCommand{"DisplayParts", "vesk_DisplayParts", kTransparent, kPlainFrame,
                    [](CNestingState& s) { CommandDisplayParts(s); }},
-    NestingCommand{"ImportCNCDWG", "vesk_ImportCNCDWG", kTransparent, true, true,
+    NestingCommand{"ImportCNCDWG", "vesk_ImportCNCDWG", kTransparent, kSheetFrame,
                    [](CNestingState&) { ImportCncFilesToDwg(); }},
-    NestingCommand{"ImportCNCACAD", "vesk_ImportCNCACAD", kTransparent, true, true,
+    NestingCommand{"ImportCNCACAD", "vesk_ImportCNCACAD", kTransparent, kSheetFrame,
                    [](CNestingState&) { ImportCncIntoDrawing(); }},
-    NestingCommand{"LoadNestOptions", "vesk_LoadNestOptions", kTransparent, false, false,
+    NestingCommand{"LoadNestOptions", "vesk_LoadNestOptions", kTransparent, kPlainFrame,
                    [](CNestingState& s) { CommandLoadNestOptions(s); }},
-    NestingCommand{"AddTrimLine", "vesk_AddTrimLine", kTransparent, false, false,
+    NestingCommand{"AddTrimLine", "vesk_AddTrimLine", kTransparent, kPlainFrame,
                    [](CNestingState& s) {
                        if (!TrimLinesMayBeDrawn(s, "AddTrimLine")) return;
                        DrawTrimLine(s, false);
                    }},
-    NestingCommand{"AddTrimLineXY", "vesk_AddTrimLineXY", kTransparent, false, false,
+    NestingCommand{"AddTrimLineXY", "vesk_AddTrimLineXY", kTransparent, kPlainFrame,
                    [](CNestingState& s) {
                        if (!TrimLinesMayBeDrawn(s, "AddTrimLineXY")) return;
                        DrawTrimLine(s, true);
                    }},
-    NestingCommand{"cncOpenFilesDwg", "vesk_cncOpenFilesDwg", kSession, false, false,
+    NestingCommand{"cncOpenFilesDwg", "vesk_cncOpenFilesDwg", kSession, kPlainFrame,
                    [](CNestingState& s) { CommandOpenFilesWithoutContours(s); }},
 };
 
@@ -167,22 +167,22 @@ private:
 void RunNestingCommand(const NestingCommand& command, CNestingState& state) {
     try {
         std::optional<EnvironmentKept> environment;
-        if (command.keepEnvironment) {
+        if (command.frame.keepEnvironment) {
             environment.emplace();
         }
-        if (command.clearStatusLine) {
+        if (command.frame.clearStatusLine) {
             SetSysVarString("modemacro", "");
         }
         if (command.work == nullptr) {
             PrintLocalized(kCommandComesLater, command.localName);
             return;
         }
-        if (command.onDrawnSheet && !ManualCommandMayRun(state, command.localName)) {
+        if (command.frame.onDrawnSheet && !ManualCommandMayRun(state, command.localName)) {
             return;
         }
-        const std::vector<DrawnPose> before = command.tellsPlacement ? TakeDrawnPoses() : std::vector<DrawnPose>{};
+        const std::vector<DrawnPose> before = command.frame.tellsPlacement ? TakeDrawnPoses() : std::vector<DrawnPose>{};
         command.work(state);
-        if (command.tellsPlacement) TellPlacementFaults(state, before);
+        if (command.frame.tellsPlacement) TellPlacementFaults(state, before);
     } catch (const std::exception& e) {
         PrintLocalized(kCommandFailed, command.localName, e.what());
     }
