@@ -256,14 +256,15 @@ class OpenFaults(unittest.TestCase):
              "hole at 1.000,2.000 (setEngraveLine, drawn as block): pass 2 cuts it", [], 59),
             ("a kind on a plain circle", cut, "contour set to engrave cut through",
              "hole at 1.000,2.000 (setEngraveLine, drawn as circle): pass 2 cuts it", [], None),
-            ("MINSERT uncut", cut, "closed contour not cut", "hole at 1,2: not cut (0% at most)", ["minsert"], 60),
+            # MINSERT, near-plan arcs and a script going on after OPEN failed are mended: no longer excused
+            ("MINSERT uncut", cut, "closed contour not cut", "hole at 1,2: not cut (0% at most)", ["minsert"], None),
             ("an uncut hole elsewhere", cut, "closed contour not cut", "hole at 1,2: not cut", ["circle"], None),
             ("a near-plan arc", cut, "program refused by rs274 but called created",
-             "Radius to end of arc differs from radius to start", ["near-plan normal 1e-09,0,-1"], 60),
+             "Radius to end of arc differs from radius to start", ["near-plan normal 1e-09,0,-1"], None),
             ("a unit switch", nest, "part not at its true size on the sheet", "part1 at (0, 0): 1 mm2", [], 61),
             ("a wrong size without a switch", dict(nest, steps=[]), "part not at its true size on the sheet",
              "part1 at (0, 0): 1 mm2", [], None),
-            ("OPEN went on", cut, "script went on after OPEN failed", "", [], 62),
+            ("OPEN went on", cut, "script went on after OPEN failed", "", [], None),
             ("a crash", cut, "crash", "exit -11", ["minsert", "near-plan normal 0,1e-06,1"], None),
         ]
         for name, road, truth, detail, habits, issue in cases:

@@ -1143,18 +1143,6 @@ OPEN_FAULTS = [
     ("a contour cut on its line unnamed when the lead-in is no longer than the kerf radius", 59,
      lambda c: c.truth in ("closed contour cut without compensation", "kerf swept into the part") and
      float(c.road.get("lead_in") or 6.0) <= (c.road.get("kerf") or 0.0) / 2),
-    ("a circle of a thousandth pierced and cut as an arc without I/J", 60,
-     lambda c: "tiny circle" in c.habits and (
-         c.truth == "a circle too small to cut is cut" or
-         (c.truth == "program refused by rs274 but called created" and
-          re.search(r"(?i)arc|offset|radius", c.detail)) or
-         (c.truth in ("pierce in the part", "cut where the drawing has nothing") and tiny_near(c)))),
-    ("a near-plan arc cut at its object centre", 60,
-     lambda c: "near-plan normal" in c.habits and (
-         c.truth in ("cut where the drawing has nothing", "closed contour not cut", "closed contour cut partly",
-                     "closed contour cut without compensation") or
-         "Radius to end of arc differs" in c.detail)),
-    ("MINSERT not cut", 60, lambda c: "minsert" in c.habits and c.truth == "closed contour not cut"),
     ("an overlap cut as a hole on a nested sheet", 61,
      lambda c: c.road["kind"] == "nest" and "cut the sheet" in c.steps and c.truth in (
          "closed contour compensated to the wrong side", "kerf swept into the part", "pierce in the part",
@@ -1167,7 +1155,6 @@ OPEN_FAULTS = [
     ("an exploded part reference hidden from the overlap check", 61,
      lambda c: c.road["kind"] == "nest" and "EXPLODE" in c.steps and
      c.truth == "parts overlap or leave the stock without a word" and "exploded #" in c.detail),
-    ("a script that goes on after OPEN failed", 62, lambda c: c.truth == "script went on after OPEN failed"),
 ]
 
 
@@ -1186,15 +1173,6 @@ def lead_cannot_fit(c):
             width = 4 * abs(shape.area()) / shape.length
             return width < 2 * lead + (c.road.get("kerf") or 0.0)
     return False
-
-
-def tiny_near(c):
-    """Whether the fault's place is at one of the drawing's circles of a thousandth."""
-    m = re.search(r"(-?\d+\.\d+),(-?\d+\.\d+)", c.detail)
-    if not m or c.road["kind"] == "nest":
-        return False
-    tiny = drawings.make_part(c.road["seed"], os.devnull, units=None)["tiny"]
-    return any(math.hypot(float(m.group(1)) - x, float(m.group(2)) - y) < 2.0 for x, y in tiny)
 
 
 def known_fault(road, truth, detail, habits, steps=None):
