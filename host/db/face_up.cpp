@@ -43,16 +43,23 @@ FaceUp turnLwPolyline(LwPolyline& polyline) {
     return FaceUp::Turned;
 }
 
-FaceUp turnPolyline2d(PolylineWithVertices& polyline) {
-    // Open every vertex first, so that one that cannot be opened leaves the whole polyline as it was.
+// Every vertex of `polyline` not erased, open for write; none when one cannot be opened, so that the caller
+// leaves the whole polyline as it was.
+std::optional<std::vector<ObjectPtr<PolylineVertex>>> openVerticesForWrite(const PolylineWithVertices& polyline) {
     std::vector<ObjectPtr<PolylineVertex>> vertices;
     for (ObjectId id : polyline.vertexIds()) {
         if (id.isErased()) continue;
         ObjectPtr<PolylineVertex> v(id, OpenMode::Write);
-        if (!v) return FaceUp::Failed;
+        if (!v) return std::nullopt;
         vertices.push_back(std::move(v));
     }
-    for (ObjectPtr<PolylineVertex>& v : vertices) {
+    return vertices;
+}
+
+FaceUp turnPolyline2d(PolylineWithVertices& polyline) {
+    auto vertices = openVerticesForWrite(polyline);
+    if (!vertices) return FaceUp::Failed;
+    for (ObjectPtr<PolylineVertex>& v : *vertices) {
         const ge::Point3d p = v->position();
         v->setPosition(ge::Point3d{-p.x, p.y, -p.z});
         v->setBulge(-v->bulge());
@@ -120,18 +127,13 @@ FaceUp flattenLwPolyline(LwPolyline& polyline, bool up) {
 }
 
 FaceUp flattenPolyline2d(PolylineWithVertices& polyline, bool up) {
-    std::vector<ObjectPtr<PolylineVertex>> vertices;
-    for (ObjectId id : polyline.vertexIds()) {
-        if (id.isErased()) continue;
-        ObjectPtr<PolylineVertex> v(id, OpenMode::Write);
-        if (!v) return FaceUp::Failed;
-        vertices.push_back(std::move(v));
-    }
+    auto vertices = openVerticesForWrite(polyline);
+    if (!vertices) return FaceUp::Failed;
     const ge::Vector3d n = polyline.normal();
     const double elevation = polyline.elevation();
     double height = elevation;
     bool first = true;
-    for (ObjectPtr<PolylineVertex>& v : vertices) {
+    for (ObjectPtr<PolylineVertex>& v : *vertices) {
         const ge::Point3d p = v->position();
         const ge::Point3d world = detail::planeToWorld(n, ge::Point3d{p.x, p.y, elevation});
         if (first) height = world.z, first = false;
