@@ -11,6 +11,7 @@
 #include "host/ed/commands/help_entries.h"
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/session.h"
 
 namespace command_help_test {
 
@@ -22,15 +23,9 @@ using host::sys::testing::readBytes;
 using host::sys::testing::ScratchFolder;
 using host::sys::testing::writeBytes;
 
-RunResult runScript(const ScratchFolder& folder, const std::string& lines, const std::string& language = "EN") {
-    writeBytes(folder / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n\"LangMenu\"=\"" +
-                                            language + "\"\r\n");
-    writeBytes(folder / "run.scr", lines);
-    const fs::path data = fs::path(KESTRION_SOURCE_DIR) / "data";
-    return cadhost({"--load", "laser,nesting", "--install", data.string(), "--registry",
-                    (folder / "registry.reg").string(), "--script", (folder / "run.scr").string()},
-                   folder);
+// Both modules loaded, with the source tree's data, in `language`.
+e2e::Session helpSession(const ScratchFolder& folder, const std::string& language = "EN") {
+    return {folder, "laser,nesting", {}, e2e::registryText(language)};
 }
 
 // The names HELP lists: the indented lines under each group's heading.
@@ -50,7 +45,7 @@ std::vector<std::string> listedNames(const std::string& out) {
 
 TEST(CommandHelp, EveryCommandListedHasItsEntryInBothLanguages) {
     ScratchFolder folder;
-    const RunResult r = runScript(folder, "HELP\n");
+    const RunResult r = helpSession(folder).run("HELP\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const std::vector<std::string> names = listedNames(r.out);
     ASSERT_GT(names.size(), 100u) << r.out;
@@ -63,7 +58,7 @@ TEST(CommandHelp, EveryCommandListedHasItsEntryInBothLanguages) {
 
 TEST(CommandHelp, HelpWithANamePrintsItsEntry) {
     ScratchFolder folder;
-    const RunResult r = runScript(folder, "HELP NCOrder\nhelp rotatepart90l\nHELP NoSuchCommand\n?\n");
+    const RunResult r = helpSession(folder).run("HELP NCOrder\nhelp rotatepart90l\nHELP NoSuchCommand\n?\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(has(r.out, "### NCOrder\nMoves cut contours in the cutting order.")) << r.out;
     EXPECT_FALSE(has(r.out, "The rest of the command line was not used")) << r.out;
@@ -76,7 +71,7 @@ TEST(CommandHelp, HelpWithANamePrintsItsEntry) {
 
 TEST(CommandHelp, TheRussianLanguageReadsTheRussianEntries) {
     ScratchFolder folder;
-    const RunResult r = runScript(folder, "HELP NCOrder\n", "RU");
+    const RunResult r = helpSession(folder, "RU").run("HELP NCOrder\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(has(r.out, "### NCOrder\nПереставляет обработанные контуры в порядке резки.")) << r.out;
 }
@@ -88,13 +83,8 @@ TEST(CommandHelp, TheMovesRemoveTheCuttingPathAsTheirHelpSays) {
     for (const char* move : {"MoveToOrigin", "MoveToOrigin00", "RotateAndCreateContour"}) {
         SCOPED_TRACE(move);
         ScratchFolder folder;
-        writeBytes(folder / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n\"LangMenu\"=\"EN\"\r\n");
-        writeBytes(folder / "run.scr", std::string("NCCreateContour\nNCSliceAuto\nMODEMACRO\n\n") + move +
-                                           "\nMODEMACRO\n\n");
-        const RunResult r = cadhost({plate.string(), "--load", "laser", "--registry", (folder / "registry.reg").string(),
-                                     "--script", (folder / "run.scr").string()},
-                                    folder);
+        const RunResult r = e2e::Session{folder, "laser", {plate}, e2e::registryText(), false}.run(
+            std::string("NCCreateContour\nNCSliceAuto\nMODEMACRO\n\n") + move + "\nMODEMACRO\n\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         EXPECT_TRUE(has(r.out, "<\"Contours=3/3 ")) << r.out;
         EXPECT_TRUE(has(r.out, "<\"Contours=3/0 ")) << "the path is gone after " << move << "\n" << r.out;
@@ -102,7 +92,7 @@ TEST(CommandHelp, TheMovesRemoveTheCuttingPathAsTheirHelpSays) {
     for (const auto& [language, says] : {std::pair<const char*, const char*>{"EN", "The cutting path is removed"},
                                          {"RU", "Путь резки удаляется"}}) {
         ScratchFolder folder;
-        const RunResult r = runScript(folder, "HELP MoveToOrigin\n", language);
+        const RunResult r = helpSession(folder, language).run("HELP MoveToOrigin\n");
         ASSERT_EQ(r.status, 0) << r.err << r.out;
         EXPECT_TRUE(has(r.out, says)) << language << "\n" << r.out;
     }

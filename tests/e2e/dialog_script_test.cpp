@@ -9,6 +9,7 @@
 
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/session.h"
 
 // Named, so that the helpers stay apart from those of the other tests built into one unit with them.
 namespace dialog_script_test {
@@ -19,18 +20,12 @@ using e2e::RunResult;
 using host::sys::testing::ScratchFolder;
 using host::sys::testing::writeBytes;
 
-RunResult runScript(const ScratchFolder& folder, const std::string& lines) {
-    const fs::path script = folder / "run.scr";
-    writeBytes(script, lines);
-    return cadhost({"--load", "testmodule", "--script", script.string()}, folder);
-}
 
 using e2e::has;
 
 TEST(DialogScript, TheLinesAfterACommandAnswerItsDialog) {
     ScratchFolder folder;
-    const RunResult r = runScript(folder,
-                                  "TESTDIALOG\n"
+    const RunResult r = e2e::testModuleSession(folder).run("TESTDIALOG\n"
                                   "dlg set Name Bracket\n"
                                   "dlg set Quantity 4\n"
                                   "dlg set Mirror on\n"
@@ -52,8 +47,7 @@ TEST(DialogScript, TheLinesAfterACommandAnswerItsDialog) {
 
 TEST(DialogScript, ASheetsPageRefusesAndTheScriptAnswersItsMessage) {
     ScratchFolder folder;
-    const RunResult r = runScript(folder,
-                                  "TESTSHEET\n"
+    const RunResult r = e2e::testModuleSession(folder).run("TESTSHEET\n"
                                   "dlg tab Cutting\n"
                                   "dlg set \"Speed (mm/min)\" 0\n"
                                   "dlg ok\n"
@@ -67,7 +61,7 @@ TEST(DialogScript, ASheetsPageRefusesAndTheScriptAnswersItsMessage) {
 
 TEST(DialogScript, AScriptThatEndsWhileADialogWaitsCancelsItAndStops) {
     ScratchFolder folder;
-    const RunResult r = runScript(folder, "TESTDIALOG\ndlg set Name Half done\n");
+    const RunResult r = e2e::testModuleSession(folder).run("TESTDIALOG\ndlg set Name Half done\n");
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(has(r.out, "Dialog answered 2: name Plate")) << r.out;
     EXPECT_TRUE(has(r.out + r.err, "run.scr, line 2")) << r.out << r.err;
@@ -96,10 +90,7 @@ TEST(DialogScript, AScriptThatDoesNotFitTheDialogShownStopsAndSavesNothing) {
         ScratchFolder folder;
         const fs::path saved = folder / "out.dxf";
         writeBytes(saved, "kept as it was");
-        writeBytes(folder / "run.scr", c.lines);
-        const RunResult r = cadhost({"--load", "testmodule", "--script", (folder / "run.scr").string(), "--save",
-                                     saved.string()},
-                                    folder);
+        const RunResult r = e2e::testModuleSession(folder).run(c.lines, {"--save", saved.string()});
         EXPECT_EQ(r.status, 1) << r.err << r.out;
         EXPECT_TRUE(has(r.out, c.told)) << r.out;
         EXPECT_TRUE(has(r.err, "run.scr, " + std::string(c.line) + ": " + c.told)) << r.err;
@@ -112,7 +103,7 @@ TEST(DialogScript, AScriptThatDoesNotFitTheDialogShownStopsAndSavesNothing) {
 
 TEST(DialogScript, AtTheTerminalAPersonSeesTheDialogAsTextAndAnswersIt) {
     ScratchFolder folder;
-    const RunResult r = cadhost({"--load", "testmodule"}, folder, "TESTDIALOG\nset 2 9\nhelp\nok\nQUIT\n");
+    const RunResult r = e2e::testModuleSession(folder).type("TESTDIALOG\nset 2 9\nhelp\nok\nQUIT\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(has(r.out, "Dialog \"Cutting Options\"\n  1. Name: \"Plate\"\n  2. Quantity: \"1\"\n")) << r.out;
     EXPECT_TRUE(has(r.out, "  2. Quantity: \"9\"\n")) << r.out;

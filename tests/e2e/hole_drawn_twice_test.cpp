@@ -20,6 +20,7 @@
 #include "tests/e2e/cadhost_runner.h"
 #include "tests/e2e/laser_session.h"
 #include "tests/e2e/nc_arc_reader.h"
+#include "tests/e2e/session.h"
 
 namespace hole_drawn_twice_test {
 
@@ -34,21 +35,12 @@ using host::sys::testing::ScratchFolder;
 
 // A 60 x 40 plate with a hole of radius 8 about (20, 20) drawn twice and one of radius 5 about (45, 20) once.
 void writePlate(const fs::path& path) {
-    host::db::Database db;
-    {
-        host::db::ObjectPtr<host::db::BlockTableRecord> space(db.modelSpaceId(), host::db::OpenMode::Write);
-        auto outline = std::make_unique<host::db::LwPolyline>();
-        const Point2d corners[] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
-        unsigned i = 0;
-        for (const Point2d& c : corners) outline->addVertexAt(i++, c, 0.0);
-        outline->setClosed(true);
-        space->appendEntity(std::move(outline));
-        space->appendEntity(std::make_unique<host::db::Circle>(Point3d(20, 20), 8.0));
-        space->appendEntity(std::make_unique<host::db::Circle>(Point3d(20, 20), 8.0));
-        space->appendEntity(std::make_unique<host::db::Circle>(Point3d(45, 20), 5.0));
-    }
-    std::string error;
-    ASSERT_TRUE(host::dxf::writeDxfFile(db, path, &error)) << error;
+    e2e::Drawing()
+        .outline({{0, 0}, {60, 0}, {60, 40}, {0, 40}})
+        .circle(Point3d(20, 20), 8.0)
+        .circle(Point3d(20, 20), 8.0)
+        .circle(Point3d(45, 20), 5.0)
+        .write(path);
 }
 
 TEST(HoleDrawnTwice, TheCopyIsRemovedAndAProgramWithoutAContourSaysSo) {
@@ -98,42 +90,31 @@ enum class Over { HalfArc, TwoHalfArcs, TwoBulgePolyline, DShape };
 
 // The plate of writePlate with the hole drawn once as a circle and again as `over`.
 void writeCoveredPlate(const fs::path& path, Over over) {
-    host::db::Database db;
-    {
-        host::db::ObjectPtr<host::db::BlockTableRecord> space(db.modelSpaceId(), host::db::OpenMode::Write);
-        auto outline = std::make_unique<host::db::LwPolyline>();
-        const Point2d corners[] = {{0, 0}, {60, 0}, {60, 40}, {0, 40}};
-        unsigned i = 0;
-        for (const Point2d& c : corners) outline->addVertexAt(i++, c, 0.0);
-        outline->setClosed(true);
-        space->appendEntity(std::move(outline));
-        space->appendEntity(std::make_unique<host::db::Circle>(Point3d(20, 20), 8.0));
-        space->appendEntity(std::make_unique<host::db::Circle>(Point3d(45, 20), 5.0));
-        constexpr double pi = 3.14159265358979323846;
-        switch (over) {
-            case Over::HalfArc:
-                space->appendEntity(std::make_unique<host::db::Arc>(Point3d(20, 20), 8.0, 0.0, pi));
-                break;
-            case Over::TwoHalfArcs:
-                space->appendEntity(std::make_unique<host::db::Arc>(Point3d(20, 20), 8.0, 0.0, pi));
-                space->appendEntity(std::make_unique<host::db::Arc>(Point3d(20, 20), 8.0, pi, 2 * pi));
-                break;
-            case Over::TwoBulgePolyline: {
-                auto round = std::make_unique<host::db::LwPolyline>();
-                round->addVertexAt(0, Point2d(28, 20), 1.0);
-                round->addVertexAt(1, Point2d(12, 20), 1.0);
-                round->setClosed(true);
-                space->appendEntity(std::move(round));
-                break;
-            }
-            case Over::DShape:  // a part of its own whose round side runs along the hole's: it stays
-                space->appendEntity(std::make_unique<host::db::Arc>(Point3d(20, 20), 8.0, pi / 2, 3 * pi / 2));
-                space->appendEntity(std::make_unique<host::db::Line>(Point3d(20, 12), Point3d(20, 28)));
-                break;
+    e2e::Drawing plate;
+    plate.outline({{0, 0}, {60, 0}, {60, 40}, {0, 40}}).circle(Point3d(20, 20), 8.0).circle(Point3d(45, 20), 5.0);
+    constexpr double pi = 3.14159265358979323846;
+    switch (over) {
+        case Over::HalfArc:
+            plate.add(std::make_unique<host::db::Arc>(Point3d(20, 20), 8.0, 0.0, pi));
+            break;
+        case Over::TwoHalfArcs:
+            plate.add(std::make_unique<host::db::Arc>(Point3d(20, 20), 8.0, 0.0, pi));
+            plate.add(std::make_unique<host::db::Arc>(Point3d(20, 20), 8.0, pi, 2 * pi));
+            break;
+        case Over::TwoBulgePolyline: {
+            auto round = std::make_unique<host::db::LwPolyline>();
+            round->addVertexAt(0, Point2d(28, 20), 1.0);
+            round->addVertexAt(1, Point2d(12, 20), 1.0);
+            round->setClosed(true);
+            plate.add(std::move(round));
+            break;
         }
+        case Over::DShape:  // a part of its own whose round side runs along the hole's: it stays
+            plate.add(std::make_unique<host::db::Arc>(Point3d(20, 20), 8.0, pi / 2, 3 * pi / 2));
+            plate.add(std::make_unique<host::db::Line>(Point3d(20, 12), Point3d(20, 28)));
+            break;
     }
-    std::string error;
-    ASSERT_TRUE(host::dxf::writeDxfFile(db, path, &error)) << error;
+    plate.write(path);
 }
 
 // A hole drawn as a circle with arcs over it: the arcs that meet nothing but arcs on the circle are removed and

@@ -24,6 +24,7 @@
 #include "tests/e2e/laser_session.h"
 #include "tests/e2e/nested_sheet_session.h"
 #include "tests/e2e/path_visits.h"
+#include "tests/e2e/session.h"
 
 // Named, so that the helpers stay apart from those of the other tests built into one unit with them.
 namespace laser_nc_program_test {
@@ -144,11 +145,8 @@ fs::path writeRegistry(const ScratchFolder& folder, const std::vector<std::pair<
 // the script; the drawing is saved as out.dxf.
 RunResult runSession(const ScratchFolder& folder, const fs::path& drawing, const fs::path& registry,
                      const std::string& script) {
-    writeBytes(folder / "run.scr", script);
-    return cadhost({drawing.string(), "--load", "laser", "--install", (kSource / "data").string(), "--registry",
-                    registry.string(), "--script", (folder / "run.scr").string(), "--save",
-                    (folder / "out.dxf").string()},
-                   folder);
+    return e2e::Session{folder, "laser", {drawing}}.run(
+        script, {"--registry", registry.string(), "--save", (folder / "out.dxf").string()});
 }
 
 // The lines of the session's output that hold `what`.

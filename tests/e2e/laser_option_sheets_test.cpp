@@ -23,6 +23,7 @@
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
 #include "tests/e2e/path_visits.h"
+#include "tests/e2e/session.h"
 
 namespace laser_option_sheets_e2e {
 
@@ -52,12 +53,9 @@ RunResult runPlate(const ScratchFolder& folder, const fs::path& registry, const 
                    std::vector<std::string> extra = {}) {
     const fs::path drawing = folder / "plate.dxf";
     if (!fs::exists(drawing)) fs::copy_file(kSource / "laser/contours/tests/fixtures/plate_two_holes.dxf", drawing);
-    writeBytes(folder / "run.scr", script);
-    std::vector<std::string> args = {drawing.string(), "--load", "laser", "--install", (kSource / "data").string(),
-                                     "--registry", registry.string(), "--script", (folder / "run.scr").string(),
-                                     "--save", (folder / "out.dxf").string()};
+    std::vector<std::string> args = {"--registry", registry.string(), "--save", (folder / "out.dxf").string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return cadhost(args, folder);
+    return e2e::Session{folder, "laser", {drawing}}.run(script, args);
 }
 
 // The length of the first lead-in of the saved path: from the end of the first rapid move to the first point on the

@@ -11,6 +11,7 @@
 
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/session.h"
 
 namespace postprocessor_editor_test {
 
@@ -32,16 +33,11 @@ RunResult runEditor(const ScratchFolder& folder, const std::string& script,
     std::string post = readBytes(kSource / "data/post/FANUC.MXT");
     if (edit) edit(post);
     writeBytes(folder / "POST.MXT", post);
-    const fs::path registry = folder / "registry.reg";
-    writeBytes(registry, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                         "\"LangMenu\"=\"EN\"\r\n\"DirPostprocessor\"=\"" + (folder / "").string() +
-                         "\"\r\n\"Postprocessor\"=\"POST.MXT\"\r\n");
     const fs::path drawing = folder / "plate.dxf";
     if (!fs::exists(drawing)) fs::copy_file(kSource / "laser/contours/tests/fixtures/plate_two_holes.dxf", drawing);
-    writeBytes(folder / "run.scr", script);
-    return cadhost({drawing.string(), "--load", "laser", "--install", (kSource / "data").string(), "--registry",
-                    registry.string(), "--script", (folder / "run.scr").string()},
-                   folder);
+    const std::string registry = e2e::registryText(
+        "EN", "\"DirPostprocessor\"=\"" + (folder / "").string() + "\"\r\n\"Postprocessor\"=\"POST.MXT\"\r\n");
+    return e2e::Session{folder, "laser", {drawing}, registry}.run(script);
 }
 
 // Replaces the value line after `key` (a one-line value) in a postprocessor text.

@@ -1,5 +1,5 @@
 // Running the laser module in a whole cadhost session: the registry file that sets the module's language, and a
-// script run on a drawing with the result saved.
+// script run on a drawing with the result saved (both through the tests' one Session).
 #pragma once
 
 #include <filesystem>
@@ -8,16 +8,9 @@
 
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/session.h"
 
 namespace e2e {
-
-// The text of a registry file that sets the module's language ("EN" or "RU") and any further `values` (lines
-// "\"Name\"=\"value\"\r\n").
-inline std::string registryText(const std::string& language = "EN", const std::string& values = "") {
-    return "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-           "\"LangMenu\"=\"" +
-           language + "\"\r\n" + values;
-}
 
 // Writes `folder`/registry.reg with registryText(language, values), and answers its path.
 inline std::filesystem::path writeLanguageRegistry(const host::sys::testing::ScratchFolder& folder,
@@ -33,23 +26,16 @@ inline std::filesystem::path writeLanguageRegistry(const host::sys::testing::Scr
 inline RunResult runLaserWithData(const std::filesystem::path& drawing, const host::sys::testing::ScratchFolder& folder,
                                   const std::filesystem::path& registry, const std::string& script,
                                   const std::vector<std::string>& more = {}) {
-    host::sys::testing::writeBytes(folder / "run.scr", script);
-    std::vector<std::string> args = {drawing.string(), "--load", "laser", "--install",
-                                     (std::filesystem::path(KESTRION_SOURCE_DIR) / "data").string(), "--registry",
-                                     registry.string(), "--script", (folder / "run.scr").string()};
+    std::vector<std::string> args = {"--registry", registry.string()};
     args.insert(args.end(), more.begin(), more.end());
-    return cadhost(args, folder);
+    return Session{folder, "laser", {drawing}}.run(script, args);
 }
 
 // Runs `script` (written to `folder`/run.scr) on `drawing` with the laser module loaded in English, and saves the
 // drawing as `saved`; answers the run.
 inline RunResult runLaserScript(const std::filesystem::path& drawing, const host::sys::testing::ScratchFolder& folder,
                                 const std::string& script, const std::filesystem::path& saved) {
-    const std::filesystem::path registry = writeLanguageRegistry(folder);
-    host::sys::testing::writeBytes(folder / "run.scr", script);
-    return cadhost({drawing.string(), "--load", "laser", "--registry", registry.string(), "--script",
-                    (folder / "run.scr").string(), "--save", saved.string()},
-                   folder);
+    return Session{folder, "laser", {drawing}, registryText(), false}.run(script, {"--save", saved.string()});
 }
 
 }  // namespace e2e

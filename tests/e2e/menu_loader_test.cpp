@@ -7,6 +7,7 @@
 
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/session.h"
 
 // Named, so that the helpers stay apart from those of the other tests built into one unit with them.
 namespace menu_loader_test {
@@ -17,21 +18,15 @@ using e2e::RunResult;
 using host::sys::testing::ScratchFolder;
 using host::sys::testing::writeBytes;
 
-const fs::path kSource = KESTRION_SOURCE_DIR;
-
 using e2e::has;
 
 TEST(MenuLoaderSession, TheProductsMenusStandInTheMenuBarWhileTheLoaderIsLoaded) {
     ScratchFolder folder;
-    writeBytes(folder / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n"
-                                        "\"WSCURRENT\"=\"1\"\r\n");
-    writeBytes(folder / "run.scr", "TESTMENUS\nMENUUNLOAD\nKestrion\nMENULOAD\nkestrion_ru\nTESTMENUS\n");
+    const std::string registry = "Windows Registry Editor Version 5.00\r\n\r\n"
+                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Kestrion\\20.0]\r\n\"WSCURRENT\"=\"1\"\r\n";
     // The test module is loaded first, so it is unloaded last and sees the menus the loader left.
-    const RunResult r = cadhost({"--load", "testmodule,panelboot", "--install", (kSource / "data").string(),
-                                 "--registry", (folder / "registry.reg").string(), "--script",
-                                 (folder / "run.scr").string()},
-                                folder);
+    const RunResult r = e2e::Session{folder, "testmodule,panelboot", {}, registry}.run(
+        "TESTMENUS\nMENUUNLOAD\nKestrion\nMENULOAD\nkestrion_ru\nTESTMENUS\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(has(r.out, "Load Kestrion menu")) << r.out;
     EXPECT_TRUE(has(r.out, "Menu bar: CADHOST/&File | CADHOST/&Edit | CADHOST/&View | Kestrion/&Contours | "

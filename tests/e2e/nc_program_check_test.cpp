@@ -19,6 +19,7 @@
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
 #include "tests/e2e/laser_session.h"
+#include "tests/e2e/session.h"
 
 namespace nc_program_check_test {
 
@@ -87,29 +88,20 @@ struct Hole {
     double radius;
 };
 void writePlate(const fs::path& path, const std::vector<Hole>& holes, bool nearlyClosed = false) {
-    host::db::Database db;
-    {
-        host::db::ObjectPtr<host::db::BlockTableRecord> space(db.modelSpaceId(), host::db::OpenMode::Write);
-        auto outline = std::make_unique<host::db::LwPolyline>();
-        const Point2d corners[] = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
-        unsigned i = 0;
-        for (const Point2d& c : corners) outline->addVertexAt(i++, c, 0.0);
-        outline->setClosed(true);
-        space->appendEntity(std::move(outline));
-        for (const Hole& h : holes) space->appendEntity(std::make_unique<host::db::Circle>(h.centre, h.radius));
-        if (nearlyClosed) {
-            // An arc of 359.99 degrees (its ends 0.0009 apart) and a square hole whose polyline stops 0.001 short.
-            constexpr double pi = 3.14159265358979323846;
-            space->appendEntity(std::make_unique<host::db::Arc>(Point3d(25, 30), 5.0, 0.0, 359.99 * pi / 180.0));
-            auto square = std::make_unique<host::db::LwPolyline>();
-            const Point2d points[] = {{60, 20}, {80, 20}, {80, 40}, {60, 40}, {60, 20.001}};
-            unsigned n = 0;
-            for (const Point2d& p : points) square->addVertexAt(n++, p, 0.0);
-            space->appendEntity(std::move(square));
-        }
+    e2e::Drawing plate;
+    plate.outline({{0, 0}, {100, 0}, {100, 60}, {0, 60}});
+    for (const Hole& h : holes) plate.circle(h.centre, h.radius);
+    if (nearlyClosed) {
+        // An arc of 359.99 degrees (its ends 0.0009 apart) and a square hole whose polyline stops 0.001 short.
+        constexpr double pi = 3.14159265358979323846;
+        plate.add(std::make_unique<host::db::Arc>(Point3d(25, 30), 5.0, 0.0, 359.99 * pi / 180.0));
+        auto square = std::make_unique<host::db::LwPolyline>();
+        const Point2d points[] = {{60, 20}, {80, 20}, {80, 40}, {60, 40}, {60, 20.001}};
+        unsigned n = 0;
+        for (const Point2d& p : points) square->addVertexAt(n++, p, 0.0);
+        plate.add(std::move(square));
     }
-    std::string error;
-    ASSERT_TRUE(host::dxf::writeDxfFile(db, path, &error)) << error;
+    plate.write(path);
 }
 
 TEST(NcProgramCheck, EachCaseIsNamedOrMendedAndRs274Agrees) {

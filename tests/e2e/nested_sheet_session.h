@@ -8,6 +8,7 @@
 
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/session.h"
 
 namespace e2e {
 
@@ -29,16 +30,12 @@ inline RunResult cutNestedSheet(const host::sys::testing::ScratchFolder& folder,
     for (const char* name : {"flange", "lshape", "rect_holes"})
         fs::copy_file(drawings / (std::string(name) + ".dxf"), folder / (std::string(name) + ".dxf"));
     writeBytes(folder / "job.nst", job);
-    writeBytes(folder / "registry.reg", registryText);
     // The job dialog opens without a last job file ("not found"); Load takes the job, OK confirms it.
-    writeBytes(folder / "run.scr", "OpenFileNesting\ndlg press Load\nfile " + (folder / "job.nst").string() +
-                                       "\ndlg press OK\nStartNestingAdv\ndlg ok\nNCCreateContour\nNCSliceAuto\n"
-                                       "NCCreate\nfile " + (folder / "sheet.nc").string() +
-                                       "\ndlg set 249 Sheet 1\ndlg press OK\n");
-    return cadhost({"--load", "nesting,laser", "--install", (source / "data").string(), "--registry",
-                    (folder / "registry.reg").string(), "--script", (folder / "run.scr").string(), "--save",
-                    saved.string()},
-                   folder);
+    return Session{folder, "nesting,laser", {}, registryText}.run(
+        "OpenFileNesting\ndlg press Load\nfile " + (folder / "job.nst").string() +
+            "\ndlg press OK\nStartNestingAdv\ndlg ok\nNCCreateContour\nNCSliceAuto\nNCCreate\nfile " +
+            (folder / "sheet.nc").string() + "\ndlg set 249 Sheet 1\ndlg press OK\n",
+        {"--save", saved.string()});
 }
 
 }  // namespace e2e

@@ -10,6 +10,7 @@
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
 #include "tests/e2e/laser_session.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/sheet_gaps.h"
 
 namespace {
@@ -46,14 +47,10 @@ TEST(NestingGaps, EveryTwoPartsOfASavedSheetKeepThePartGap) {
     }
     writeBytes(folder / "job.nst", GapJob("4", {FreelyTurnedPart("flange.dxf", 3), FreelyTurnedPart("lshape.dxf", 4),
                                                 FreelyTurnedPart("rect_holes.dxf", 4)}));
-    const fs::path registry = e2e::writeLanguageRegistry(folder);
-    std::string lastJob = (folder / "job.nst").string();
-    writeBytes(registry, host::sys::testing::readBytes(registry) + "\"LastFileNesting\"=\"" + lastJob + "\"\r\n");
-    writeBytes(folder / "run.scr", "OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\n");
     const fs::path saved = folder / "sheet.dxf";
-    const RunResult r = cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
-                                 (folder / "run.scr").string(), "--save", saved.string()},
-                                folder);
+    const RunResult r =
+        e2e::Session{folder, NESTING_MODULE, {}, e2e::registryText("EN", e2e::lastJobValue(folder / "job.nst")), false}
+            .run("OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\n", {"--save", saved.string()});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     ASSERT_NE(r.out.find("Stock=1/1 Parts="), std::string::npos) << r.out;
     // No part fits into a hole of another, so parts that keep the gap overlap nowhere.

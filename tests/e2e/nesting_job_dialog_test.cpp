@@ -13,6 +13,7 @@
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
 #include "tests/e2e/laser_session.h"
+#include "tests/e2e/session.h"
 
 // Named: the test files of this folder are compiled a few to a unit.
 namespace job_dialog_test {
@@ -36,12 +37,8 @@ std::string Crlf(const std::vector<std::string>& lines) {
 }
 
 RunResult RunDialogScript(const ScratchFolder& folder, const std::string& script, const std::string& language = "EN") {
-    const fs::path registry = e2e::writeLanguageRegistry(folder, language);
-    writeBytes(folder / "run.scr", script);
-    return cadhost({"--load", NESTING_MODULE, "--install", (kSource / "data").string(), "--registry",
-                    registry.string(), "--script", (folder / "run.scr").string(), "--save",
-                    (folder / "sheet.dxf").string()},
-                   folder);
+    return e2e::Session{folder, NESTING_MODULE, {}, e2e::registryText(language)}.run(
+        script, {"--save", (folder / "sheet.dxf").string()});
 }
 
 void CopyDrawings(const ScratchFolder& folder, const std::vector<std::string>& names) {

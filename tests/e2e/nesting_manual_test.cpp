@@ -20,6 +20,7 @@
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
 #include "tests/e2e/laser_session.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/sheet_overlap.h"
 
 namespace {
@@ -91,22 +92,12 @@ protected:
     RunResult Run(const std::string& job, const std::string& script, const fs::path& saved, bool clamps = false,
                   bool nest = true) {
         writeBytes(folder / "job.nst", job);
-        const fs::path registry = e2e::writeLanguageRegistry(folder);
-        if (clamps) {
-            writeBytes(registry, host::sys::testing::readBytes(registry) +
-                                     "\"Nesing_ClampUse\"=\"1\"\r\n\"Nesing_ClampQuantity\"=\"2\"\r\n"
-                                     "\"Nesing_ClampWidth\"=\"20\"\r\n\"Nesing_ClampHeight\"=\"10\"\r\n");
-        }
         // The job dialog opens on the last job file, and OK takes it.
-        std::string lastJob = (folder / "job.nst").string();
-        for (std::size_t at = lastJob.find('\\'); at != std::string::npos; at = lastJob.find('\\', at + 2))
-            lastJob.insert(at, "\\");
-        writeBytes(registry, host::sys::testing::readBytes(registry) + "\"LastFileNesting\"=\"" + lastJob + "\"\r\n");
-        writeBytes(folder / "run.scr",
-                   std::string("OpenFileNesting\ndlg ok\n") + (nest ? "StartNestingAdv\ndlg ok\n" : "") + script);
-        return cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
-                        (folder / "run.scr").string(), "--save", saved.string()},
-                       folder);
+        const std::string values =
+            std::string(clamps ? e2e::kTwoClampsValues : "") + e2e::lastJobValue(folder / "job.nst");
+        return e2e::Session{folder, NESTING_MODULE, {}, e2e::registryText("EN", values), false}.run(
+            std::string("OpenFileNesting\ndlg ok\n") + (nest ? "StartNestingAdv\ndlg ok\n" : "") + script,
+            {"--save", saved.string()});
     }
     // The plates of the nested sheet as the run leaves it (the run is repeatable: its random numbers start the
     // same in every session), the leftmost lowest first.

@@ -11,6 +11,7 @@
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
 #include "tests/e2e/laser_session.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/sheet_overlap.h"
 
 namespace nesting_outlines {
@@ -65,12 +66,10 @@ RunResult Nest(const ScratchFolder& folder, const char* command, const std::vect
     for (const char* name : {"frame", "twin_plates", "rect_holes", "flange", "lshape", "nested_frames"})
         fs::copy_file(kDrawings / (std::string(name) + ".dxf"), folder / (std::string(name) + ".dxf"));
     writeBytes(folder / "job.nst", JobText(parts, delta));
-    const fs::path registry = e2e::writeLanguageRegistry(folder);
-    writeBytes(folder / "run.scr", "OpenFileNesting\ndlg press Load\nfile " + (folder / "job.nst").string() +
-                                       "\ndlg press OK\n" + command + "\ndlg ok\n");
-    return cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
-                    (folder / "run.scr").string(), "--save", (folder / "sheet.dxf").string()},
-                   folder);
+    return e2e::Session{folder, NESTING_MODULE, {}, e2e::registryText(), false}.run(
+        "OpenFileNesting\ndlg press Load\nfile " + (folder / "job.nst").string() + "\ndlg press OK\n" + command +
+            "\ndlg ok\n",
+        {"--save", (folder / "sheet.dxf").string()});
 }
 
 TEST(NestingOutlines, PartsOfSeveralOutlinesNestClearOfEachOtherAndOfPlainParts) {

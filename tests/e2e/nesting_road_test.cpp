@@ -15,6 +15,7 @@
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
 #include "tests/e2e/laser_session.h"
+#include "tests/e2e/session.h"
 #include "tests/e2e/sheet_overlap.h"
 
 namespace {
@@ -70,20 +71,9 @@ std::string SampleJob(const ScratchFolder& folder) {
 // folder/job.nst.
 RunResult RunNesting(const ScratchFolder& folder, const std::string& script, const fs::path& saved,
                      bool clamps = false) {
-    const fs::path registry = e2e::writeLanguageRegistry(folder);
-    std::string lastJob = (folder / "job.nst").string();
-    for (std::size_t at = lastJob.find('\\'); at != std::string::npos; at = lastJob.find('\\', at + 2))
-        lastJob.insert(at, "\\");
-    writeBytes(registry, host::sys::testing::readBytes(registry) + "\"LastFileNesting\"=\"" + lastJob + "\"\r\n");
-    if (clamps) {
-        writeBytes(registry, host::sys::testing::readBytes(registry) +
-                                 "\"Nesing_ClampUse\"=\"1\"\r\n\"Nesing_ClampQuantity\"=\"2\"\r\n"
-                                 "\"Nesing_ClampWidth\"=\"20\"\r\n\"Nesing_ClampHeight\"=\"10\"\r\n");
-    }
-    writeBytes(folder / "run.scr", script);
-    return cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
-                    (folder / "run.scr").string(), "--save", saved.string()},
-                   folder);
+    const std::string values = e2e::lastJobValue(folder / "job.nst") + (clamps ? e2e::kTwoClampsValues : "");
+    return e2e::Session{folder, NESTING_MODULE, {}, e2e::registryText("EN", values), false}.run(
+        script, {"--save", saved.string()});
 }
 
 // Block references of model space by block name, and the count of entities on `layer`.

@@ -10,6 +10,7 @@
 
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
+#include "tests/e2e/session.h"
 
 namespace optional_answer_test {
 
@@ -21,11 +22,6 @@ using host::sys::testing::readBytes;
 using host::sys::testing::ScratchFolder;
 using host::sys::testing::writeBytes;
 
-RunResult runScript(const ScratchFolder& folder, const std::string& lines) {
-    const fs::path script = folder / "run.scr";
-    writeBytes(script, lines);
-    return cadhost({"--load", "testmodule", "--script", script.string()}, folder);
-}
 
 struct OptionalCase {
     const char* what;
@@ -55,7 +51,7 @@ TEST(OptionalAnswer, AnswersOnlyWhatShowsAndStopsWhereALineDoesNotFit) {
     for (const OptionalCase& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        const RunResult r = runScript(folder, c.script);
+        const RunResult r = e2e::testModuleSession(folder).run(c.script);
         EXPECT_EQ(r.status, c.status) << r.out << r.err;
         EXPECT_TRUE(has(r.out + r.err, c.shown)) << r.out << r.err;
     }
@@ -73,9 +69,8 @@ TEST(OptionalAnswer, TheExampleScriptsRunTwiceInARowAlike) {
     const std::string registry = (folder / "registry.reg").string();
     const std::string data = (source / "data").string();
     auto contours = [&](const std::string& part, const std::string& script) {
-        return cadhost({(nest / part).string(), "--load", "laser", "--registry", registry, "--install", data,
-                        "--script", (source / "examples" / script).string(), "--save", (nest / part).string()},
-                       folder);
+        return e2e::Session{folder, "laser", {nest / part}}.runFile(
+            source / "examples" / script, {"--registry", registry, "--save", (nest / part).string()});
     };
     // The plate's path and program, twice: the second run replaces the program with the same one.
     const RunResult plate = contours("plate.dxf", "plate_path.scr");
