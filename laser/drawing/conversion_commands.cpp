@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "cadlib/layers.h"
 #include "host/db/database.h"
 #include "host/db/entities.h"
+#include "host/db/face_up.h"
 #include "host/ed/command.h"
 #include "host/ed/commands/polyline_edit.h"
 #include "host/ed/prompts.h"
@@ -21,6 +23,7 @@
 #include "host/sys/number_text.h"
 #include "laser/contours/drawing_validation.h"
 #include "laser/contours/segment_correction.h"
+#include "laser/contours/tilted_curves.h"
 #include "laser/drawing/drawing_messages.h"
 #include "laser/settings/laser_settings.h"
 #include "laser/job/drawing_slot.h"
@@ -97,28 +100,28 @@ bool IsClass(const host::db::Entity& entity, const char* className) {
     return std::strcmp(entity.className(), className) == 0;
 }
 
-// Draws the ellipse as circular arcs in the working drawing. An ellipse whose normal points down runs clockwise
-// seen from above: with the same major axis it is the upward ellipse over the mirrored parameters, so its polar
-// angles are mirrored too and the arcs are drawn where the ellipse lies (drawn over the unmirrored angles, a
-// mirrored elliptical arc came out on the other side of its axis). The arcs lie in plan: an ellipse tilted out of
-// the plan (a normal with x or y) is drawn as if seen along its own normal, not as its shadow in plan.
-void DrawEllipseAsArcs(const host::db::Ellipse& ellipse, ObjectId space) {
-    const host::ge::Vector3d major = ellipse.majorAxis();
+// Draws what is seen from above of the ellipse (open for write) as circular arcs in the working drawing, in plan.
+// The ellipse is first taken into the plan plane as contour creation takes it: one whose normal points down, or
+// leaves the z axis by float noise only, is rewritten with the normal +z through the same world points (seen from
+// above a downward one runs clockwise: drawn over its angles as they stood, a mirrored elliptical arc came out on
+// the other side of its axis); one tilted out of the plan is drawn as its shadow in plan. Before, a tilted ellipse
+// was drawn as if seen along its own normal: a circle's worth of arcs where an ellipse is seen. False for one that
+// stands upright (seen from above it is a line): nothing is drawn.
+bool DrawEllipseAsArcs(host::db::Ellipse& ellipse, ObjectId space) {
+    std::unique_ptr<host::db::Ellipse> shadow;
+    const host::db::Ellipse* flat = &ellipse;
+    if (host::db::turnFaceUp(ellipse) == host::db::FaceUp::Tilted) {
+        shadow = host::db::planShadow(ellipse);
+        if (!shadow) return false;
+        flat = shadow.get();
+    }
+    const host::ge::Vector3d major = flat->majorAxis();
     const double axisAngle = std::atan2(major.y, major.x);
     const double a = major.length();
-    const double b = a * ellipse.radiusRatio();
-    if (ellipse.isClosed()) {
-        AddEllipseAsArcs(ellipse.center(), axisAngle, a, b, space);
-        return;
-    }
-    double start = ellipse.startAngle();
-    double end = ellipse.endAngle();
-    if (ellipse.normal().z < 0.0) {
-        const double mirroredStart = -end;
-        end = -start;
-        start = mirroredStart;
-    }
-    AddEllipseArcAsArcs(ellipse.center(), axisAngle, a, b, start, end, space);
+    const double b = a * flat->radiusRatio();
+    if (flat->isClosed()) AddEllipseAsArcs(flat->center(), axisAngle, a, b, space);
+    else AddEllipseArcAsArcs(flat->center(), axisAngle, a, b, flat->startAngle(), flat->endAngle(), space);
+    return true;
 }
 
 // The entities inside the definitions of the block references among `ids`, and of the references inside those,
@@ -202,7 +205,7 @@ void CommandConvertEllipseToPolyline() {
         for (const ObjectId id : ids) {
             host::db::ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);
             if (!entity || !IsClass(*entity, "AcDbEllipse")) continue;
-            const auto* ellipse = host::db::objectCast<const host::db::Ellipse*>(entity.get());
+            auto* ellipse = host::db::objectCast<host::db::Ellipse*>(entity.get());
             if (ellipse == nullptr) continue;
             // The new arcs take the current layer: the ellipse's own. The frame gives the user's layer back. An
             // ellipse inside a block definition is replaced there; one in a drawing's space, in model space.
@@ -212,7 +215,11 @@ void CommandConvertEllipseToPolyline() {
                 host::db::ObjectPtr<host::db::BlockTableRecord> owner(entity->ownerId(), OpenMode::Read);
                 if (owner && !owner->isLayout()) space = entity->ownerId();
             }
-            DrawEllipseAsArcs(*ellipse, space);
+            if (!DrawEllipseAsArcs(*ellipse, space)) {
+                // Standing upright it has nothing to cut: it is named and left, as contour creation names it.
+                NameUprightCurve(*ellipse);
+                continue;
+            }
             entity->erase();
             ++converted;
         }

@@ -5,6 +5,9 @@
   drawn_geometry.py loops IN.dxf           prints the closed loops of model space in world coordinates
   drawn_geometry.py turn IN.dxf OUT.dxf    writes the drawing with every polyline and circle of model space stored
                                            upside down (extrusion -z), each where it was
+  drawn_geometry.py apart A.dxf B.dxf      prints how far apart model space of A and of B lie seen from above: the
+                                           largest distance from a point of either to the nearest curve of the
+                                           other, and where it is
   drawn_geometry.py sheet IN.dxf           prints each block reference of a nested sheet as "PART name" and the
                                            segments of its loops, for a check of overlaps
 
@@ -60,6 +63,14 @@ def one_point_marks(msp, points):
         msp.add_lwpolyline([p], close=True)
 
 
+def tilted_ellipse(msp, centre, normal, a, ratio, start, end):
+    """An elliptical arc in the plane of `normal` with its major semi-axis `a` as near world x as that plane lets it."""
+    n = Vec3(normal).normalize()
+    major = (Vec3(1, 0, 0) - n * n.x).normalize(a)
+    return msp.add_ellipse(centre, major_axis=major, ratio=ratio, start_param=start, end_param=end,
+                           dxfattribs={"extrusion": n})
+
+
 def make(variant, out):
     doc = ezdxf.new("R2000")
     doc.units = 4  # millimetres
@@ -84,6 +95,48 @@ def make(variant, out):
         s, t = e.start_point, e.end_point
         msp.add_line(t, (20, 20))
         msp.add_line((20, 20), s)
+    elif variant == "tilted-ellipses":
+        # Ellipses drawn out of the plan plane, seen from above as other ellipses: a whole one (a circle's
+        # worth of arcs when drawn as if seen along its own normal), two halves of one seen from below, a quarter
+        # closed by two lines through its centre, and one whose normal leaves -z by float noise.
+        msp.add_ellipse((22, 30, 3), major_axis=(10, 0, 0), ratio=0.8, dxfattribs={"extrusion": (0, 0.6, 0.8)})
+        for start, end in ((0, math.pi), (math.pi, 2 * math.pi)):
+            tilted_ellipse(msp, (55, 18, -2), (0.3, -0.2, -0.93), 9, 0.6, start, end)
+        e = tilted_ellipse(msp, (60, 42, 1), (-0.4, 0.1, 0.9), 12, 0.5, 0, math.pi / 2)
+        msp.add_line(e.end_point, e.dxf.center)
+        msp.add_line(e.dxf.center, e.start_point)
+        msp.add_ellipse((86, 30), major_axis=(0, 7, 0), ratio=0.8, dxfattribs={"extrusion": (1e-6, 0, -1)})
+    elif variant == "tilted-curves":
+        # What the manual conversions take, with normals plan, seen from below, near plan (float noise) and
+        # tilted, at heights: ellipses and elliptical arcs, splines in the plane of their normals and splines
+        # that leave it (a writer that sets the normal whatever the curve), polylines with vertices a conversion
+        # may drop, a 3D polyline, and ellipses inside mirrored and scaled references. No plate: nothing is cut.
+        msp.delete_all_entities()
+        normals = [(0, 0, 1), (0, 0, -1), (1e-9, 0, -1), (0, 1e-6, 1), (0.01, 0, -0.99995), (0, 0.6, 0.8),
+                   (0.3, -0.2, -0.93), (-0.5, 0.5, 0.3)]
+        for k, normal in enumerate(normals):
+            x = 40 * k
+            tilted_ellipse(msp, (x, 0, 5), normal, 10, 0.5, 0, 2 * math.pi)
+            tilted_ellipse(msp, (x, 30, -5), normal, 10, 0.7, 0.3, 2.0)
+            n = Vec3(normal).normalize()
+            ocs = ezdxf.math.OCS(n)
+            u, v = Vec3(ocs.ux), Vec3(ocs.uy)
+            flat = [Vec3(x, 60, 3) + u * a + v * b for a, b in ((0, 0), (5, 8), (10, -4), (15, 6), (20, 0))]
+            msp.add_open_spline(flat, degree=3, dxfattribs={"extrusion": n})
+            rising = [(x, 90, 0), (x + 5, 98, 20), (x + 10, 86, -15), (x + 15, 96, 30), (x + 20, 90, 0)]
+            msp.add_open_spline(rising, degree=3, dxfattribs={"extrusion": n})
+            msp.add_lwpolyline([(x, 120, 0, 0, 0.5), (x + 8, 125, 0, 0, -0.3), (x + 15, 120, 0, 0, 0),
+                                (x + 4, 130, 0, 0, 0)], format="xyseb", dxfattribs={"extrusion": n, "elevation": 2.0})
+            msp.add_lwpolyline([(x, 140), (x + 0.001, 140.00001), (x + 8, 140.00002), (x + 15, 141), (x + 20, 140)],
+                               dxfattribs={"extrusion": n, "elevation": -3.0})
+        msp.add_polyline3d([(0, 160, 0), (10, 165, 30), (20, 160, -10), (30, 170, 5)])
+        inside = doc.blocks.new("ELLIPSES")
+        tilted_ellipse(inside, (0, 0, 0), (0, 0, 1), 10, 0.5, 0, 2 * math.pi)
+        tilted_ellipse(inside, (30, 0, 2), (0, 0.6, 0.8), 8, 0.6, 0.2, 2.5)
+        tilted_ellipse(inside, (60, 0, 0), (1e-7, 0, -1), 6, 0.5, 0, 2 * math.pi)
+        msp.add_blockref("ELLIPSES", (0, 200), dxfattribs={"xscale": -1.5, "yscale": 1, "rotation": 30})
+        msp.add_blockref("ELLIPSES", (0, 250), dxfattribs={"extrusion": (0, 0, -1)})
+        msp.add_blockref("ELLIPSES", (0, 300), dxfattribs={"extrusion": (1e-6, 0, -1), "xscale": 2})
     elif variant.startswith("block-"):
         hole = doc.blocks.new("HOLE")
         mirrored_arcs(hole, 0, 0, 4)
@@ -221,6 +274,60 @@ def loops(path):
             print("%.6f %.6f" % (x, y))
 
 
+def plan_segments(path):
+    """The straight pieces, flattened to within 0.001, of what model space shows from above."""
+    segments = []
+    for primitive in disassemble.to_primitives(disassemble.recursive_decompose(ezdxf.readfile(path).modelspace())):
+        p = primitive.path
+        if p is None:
+            continue
+        for sub in (p.sub_paths() if p.has_sub_paths else [p]):
+            points = [(v.x, v.y) for v in sub.flattening(0.001, segments=16)]
+            segments += list(zip(points, points[1:]))
+    return segments
+
+
+def to_segment(p, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    length2 = dx * dx + dy * dy
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / length2))
+    return math.hypot(p[0] - a[0] - t * dx, p[1] - a[1] - t * dy)
+
+
+def farthest(ours, theirs, cell=1.0, step=0.1):
+    """The largest distance from a point along `ours` (taken `step` apart) to the nearest piece of `theirs`."""
+    grid = {}
+    for a, b in theirs:
+        for i in range(int(min(a[0], b[0]) // cell), int(max(a[0], b[0]) // cell) + 1):
+            for j in range(int(min(a[1], b[1]) // cell), int(max(a[1], b[1]) // cell) + 1):
+                grid.setdefault((i, j), []).append((a, b))
+    worst, where = 0.0, None
+    for a, b in ours:
+        n = max(1, int(math.dist(a, b) / step))
+        for k in range(n + 1):
+            p = (a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n)
+            ci, cj = int(p[0] // cell), int(p[1] // cell)
+            best = math.inf
+            for ring in range(0, 1000):
+                for i in range(ci - ring, ci + ring + 1):
+                    for j in range(cj - ring, cj + ring + 1):
+                        if max(abs(i - ci), abs(j - cj)) == ring:
+                            for s in grid.get((i, j), ()):
+                                best = min(best, to_segment(p, *s))
+                if best <= ring * cell or not grid:
+                    break
+            if best > worst:
+                worst, where = best, p
+    return worst, where
+
+
+def apart(path_a, path_b):
+    a, b = plan_segments(path_a), plan_segments(path_b)
+    (d1, w1), (d2, w2) = farthest(a, b), farthest(b, a)
+    d, w = (d1, w1) if d1 >= d2 else (d2, w2)
+    print("APART %.6f AT %.3f %.3f" % (d, w[0] if w else 0.0, w[1] if w else 0.0))
+
+
 def turn(path, out):
     """Every polyline and circle of model space stored seen from below, at the same world place: object x is world
     -x, so x and the elevation are negated, and bulges turn the other way."""
@@ -254,6 +361,8 @@ if __name__ == "__main__":
         loops(sys.argv[2])
     elif len(sys.argv) == 4 and sys.argv[1] == "turn":
         turn(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) == 4 and sys.argv[1] == "apart":
+        apart(sys.argv[2], sys.argv[3])
     elif len(sys.argv) == 3 and sys.argv[1] == "sheet":
         sheet(sys.argv[2])
     else:

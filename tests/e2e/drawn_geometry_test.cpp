@@ -1,5 +1,5 @@
 // What is drawn is what is cut: drawings with the habits of other CAD programs (arcs, polylines and ellipses left
-// mirrored with the normal -z, blocks nested, mirrored and scaled in plan alone, a layout with a title block and a
+// mirrored with the normal -z, ellipses tilted out of the plan plane, blocks nested, mirrored and scaled in plan alone, a layout with a title block and a
 // viewport, exporters' one-point polylines and lines of no length) prepared as a shop does (ellipses converted,
 // NCCreateContour, NCSliceAuto, NCCreate) and the program read by LinuxCNC's interpreter with the kerf as the tool
 // diameter. The program is compared with model space as ezdxf reads it (tests/e2e/drawn_geometry.py: blocks
@@ -316,6 +316,9 @@ TEST(DrawnGeometry, EveryLoopOfModelSpaceIsCutWhereItIsDrawn) {
         {"mirrored-lwpolyline"},
         {"mirrored-polyline"},
         {"mirrored-ellipses", true},
+        // Before, the conversion drew a tilted ellipse as if seen along its own normal: a hole 10 x 8 where one of
+        // 10 x 6.4 is seen from above.
+        {"tilted-ellipses", true, "Converted ellipses - 5"},
         {"block-nested"},
         {"block-negative-scale"},
         {"block-extrusion"},
@@ -329,6 +332,55 @@ TEST(DrawnGeometry, EveryLoopOfModelSpaceIsCutWhereItIsDrawn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
         ExpectCutAsDrawn(c.variant, c.ellipses, c.note);
+    }
+}
+
+// The manual conversions change how curves are stored, never what is seen of them from above, which is what is
+// cut: model space before and after each, as ezdxf reads the saved drawings (references taken apart, extrusions
+// applied by ezdxf), lies within 0.01 of itself, whatever the curves' normals (plan, seen from below, float noise
+// off the z axis, tilted). Before, Convert_Ellipse_to_Polyline drew a tilted ellipse as if seen along its own
+// normal (4.3 off), and Convert_Spline_to_Polyline flattened a spline whose points leave the plane of the normal
+// it was written with along that normal (7.7 off).
+TEST(DrawnGeometry, ManualConversionsKeepWhatIsSeenFromAbove) {
+    if (!Ready()) GTEST_SKIP() << "python3-ezdxf is not installed; scripts/setup installs it";
+    ScratchFolder folder;
+    const std::string helper = e2e::quoted(kPython.string()) + " " + e2e::quoted(kHelper.string());
+    const fs::path drawing = folder / "curves.dxf";
+    ASSERT_EQ(e2e::runCommand(helper + " make tilted-curves " + e2e::quoted(drawing.string()), folder).status, 0);
+    writeBytes(folder / "registry.reg", Registry("EN"));
+    const struct {
+        const char* what;
+        const char* script;
+        std::vector<const char*> notes;  // lines the transcript holds once each
+    } cases[] = {
+        {"ellipses, splines as arcs, smoothing",
+         "Convert_Ellipse_to_Polyline\nALL\n\nConvert_Spline_to_Polyline\nALL\n\n1\n99\n"
+         "SmoothingPolyline\nALL\n\n0.0001\n",
+         {"Converted ellipses - 19", "Converted Splines - 16",
+          "Converted polylines - 33,"}},
+        // Exploded, the tilted polylines become tilted arcs.
+        {"splines as lines, all exploded", "Convert_Spline_to_Polyline\nALL\n\n0\n99\nEXPLODE\nALL\n\n",
+         {"Converted Splines - 16"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path saved = folder / "saved.dxf";
+        writeBytes(folder / "run.scr", c.script);
+        const RunResult run = cadhost({drawing.string(), "--load", "laser", "--install", (kSource / "data").string(),
+                                       "--registry", (folder / "registry.reg").string(), "--script",
+                                       (folder / "run.scr").string(), "--save", saved.string()},
+                                      folder);
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+        for (const char* note : c.notes) EXPECT_EQ(e2e::count(run.out, note), 1u) << note << "\n" << run.out;
+        const RunResult apart = e2e::runCommand(
+            helper + " apart " + e2e::quoted(drawing.string()) + " " + e2e::quoted(saved.string()), folder);
+        ASSERT_EQ(apart.status, 0) << apart.err;
+        std::istringstream words(apart.out);
+        std::string word;
+        double distance = INFINITY;
+        words >> word >> distance;
+        ASSERT_EQ(word, "APART") << apart.out;
+        EXPECT_LT(distance, 0.01) << apart.out;
     }
 }
 

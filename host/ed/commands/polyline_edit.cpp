@@ -48,6 +48,21 @@ std::optional<PolyPath> arcPath(const db::Arc& arc) {
     return path;
 }
 
+// Whether the points lie in one plane square to `normal`, within a billionth of their spread (and never less than
+// the global point tolerance). A spline keeps the normal it was written with even when its points leave that
+// plane (a non-planar curve whose writer set group 210 anyway): flattened along that normal it was drawn as seen
+// along it, another curve than the one seen from above; such a spline is flattened in plan instead.
+bool liesInPlane(const std::vector<ge::Point3d>& points, const ge::Vector3d& normal) {
+    double low = INFINITY, high = -INFINITY, spread = 0.0;
+    for (const ge::Point3d& p : points) {
+        const double height = (p - points.front()).dot(normal);
+        low = std::min(low, height);
+        high = std::max(high, height);
+        spread = std::max(spread, p.distanceTo(points.front()));
+    }
+    return high - low <= std::max(1e-9 * spread, ge::globalTolerance().equalPoint);
+}
+
 // The spacing below which a sample of a curve adds nothing to its shape: a fiftieth of the middle spacing of its
 // samples, and never less than the global point tolerance.
 double shortestKeptSpacing(const std::vector<ge::Point2d>& samples) {
@@ -60,10 +75,11 @@ double shortestKeptSpacing(const std::vector<ge::Point2d>& samples) {
 
 std::optional<PolyPath> splinePath(const db::Spline& spline, const SplineConversion& conversion) {
     PolyPath path;
-    if (spline.normal().lengthSqrd() > 0.0) path.normal = spline.normal().normal();
     const int samples = splineSamplesPerSpan(conversion);
     std::vector<ge::Point3d> points = spline.tessellate(samples);
     if (points.size() < 2) return std::nullopt;
+    if (spline.normal().lengthSqrd() > 0.0 && liesInPlane(points, spline.normal().normal()))
+        path.normal = spline.normal().normal();
     path.elevation = (*ge::Matrix3d::planeToWorld(path.normal).inverse() * points.front()).z;
     std::vector<ge::Point2d> flat;
     for (const ge::Point3d& p : points) flat.push_back(planePoint(path, p));

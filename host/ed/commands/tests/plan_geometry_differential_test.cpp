@@ -8,7 +8,9 @@
 // the host names the entity as one it does not cut.
 //
 // KESTRION_PLAN_DIFF_ENTITIES=1000000 runs the long run (drawings of 2000 entities from seeds 1000 on) instead of
-// the few thousand entities of the suite.
+// the few thousand entities of the suite; KESTRION_PLAN_DIFF_FIRST_SEED starts it at another seed, so that the long
+// run can be cut into chunks run side by side (1000000 entities from 1000 are 334000 from 1000, 334000 from 1167
+// and 332000 from 1334).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -232,7 +234,8 @@ TEST(PlanGeometryDifferential, TheHostSeesFromAboveWhatEzdxfSees) {
     if (const char* env = std::getenv("KESTRION_PLAN_DIFF_ENTITIES")) {
         const long total = std::atol(env);
         constexpr int kPerDrawing = 2000;
-        for (long done = 0, seed = 1000; done < total; done += kPerDrawing, ++seed)
+        const char* first = std::getenv("KESTRION_PLAN_DIFF_FIRST_SEED");
+        for (long done = 0, seed = first ? std::atol(first) : 1000; done < total; done += kPerDrawing, ++seed)
             compareSeed(int(seed), int(std::min<long>(kPerDrawing, total - done)));
         return;
     }
