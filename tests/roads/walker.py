@@ -149,15 +149,28 @@ FALSE_REFUSALS = re.compile(r"(?i)THE LINES INTERSECT|unused layers|three or mor
 def kind_target(step, meaning):
     """The hole a kind step picks (its index in the meaning) or None."""
     rng = random.Random(step["pick_seed"])
-    holes = [k for k, lp in enumerate(meaning["loops"]) if lp["role"] == "hole" and lp.get("how") in PICKABLE]
+    # an ellipse the road converted is a chain of arcs: a pick selects one of them, not the hole
+    pickable = PICKABLE - ({"ellipse"} if meaning.get("ellipses_converted") else set())
+    holes = [k for k, lp in enumerate(meaning["loops"]) if lp["role"] == "hole" and lp.get("how") in pickable]
     return rng.choice(holes) if holes else None
+
+
+# Drawing units in which a road picks. A drawing in a unit no machine works in (centimetres) is scaled to
+# millimetres by the first command that makes its job (a kind command, contour creation), before that command asks
+# for anything: every pick comes after, so it is given in millimetres. Inch and millimetre drawings keep their unit.
+MACHINE_UNITS = {"mm", "unitless", "inch"}
+
+
+def pick_factor(meaning):
+    """Millimetres per unit of the points a road's picks type."""
+    return drawings.UNITS[meaning["units"]][1] if meaning["units"] in MACHINE_UNITS else 1.0
 
 
 def cut_step_lines(step, meaning):
     if "lines" in step:
         return step["lines"]
     cmd = step["command"]
-    f = drawings.UNITS[meaning["units"]][1]
+    f = pick_factor(meaning)
     rng = random.Random(step["pick_seed"])
     if step.get("kind_pick"):
         k = kind_target(step, meaning)
@@ -462,11 +475,12 @@ def excused(truth, where, named, meaning, near):
     for text, x, y in named:
         if not re.search(kind, text):
             continue
-        if isinstance(where, int):
-            lp = meaning["loops"][where]
-            shape = ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims"))
-            if shape.dist(x, y, near) <= near:
-                return True
+        if isinstance(where, (int, list)):
+            for k in ([where] if isinstance(where, int) else where):
+                lp = meaning["loops"][k]
+                shape = ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims"))
+                if shape.dist(x, y, near) <= near:
+                    return True
         elif isinstance(where, tuple) and math.hypot(where[0] - x, where[1] - y) <= near:
             return True
     return False
@@ -515,16 +529,27 @@ def apply_kinds(meaning, steps, out):
     seen = {}
     loops = [dict(lp) for lp in meaning["loops"]]
     for s in steps:
+        # each run of a kind command in the transcript is a step's: a picked one, or one on ALL
+        command = s.get("command") or (s.get("lines") or [None])[0]
+        if command not in KIND_ROLE:
+            continue
+        nth = seen.get(command, 0)
+        seen[command] = nth + 1
+        runs = command_blocks(out, command)
         if not s.get("kind_pick"):
+            if command == "setBaseLine" and nth < len(runs) and re.search(r"\b[1-9]\d* found|Найдено: [1-9]",
+                                                                         runs[nth]):
+                # every object on the base line: a hole's copy drawn on NoLeadIn is cut as drawn again
+                loops = [dict(lp, on_line=False) if lp.get("on_line") else lp for lp in loops]
             continue
         k = kind_target(s, meaning)
-        nth = seen.get(s["command"], 0)
-        seen[s["command"]] = nth + 1
-        runs = command_blocks(out, s["command"])
         if k is None or nth >= len(runs) or not re.search(r"\b1 found|Найдено: 1\b", runs[nth]):
             continue
         role = KIND_ROLE[s["command"]]
-        if role == "on line":
+        if role is None:
+            # the base line: cut as drawn again, whatever kind an earlier step gave it
+            loops[k] = dict(meaning["loops"][k])
+        elif role == "on line":
             loops[k] = dict(loops[k], on_line=True)
         elif role is not None:
             loops[k] = dict(loops[k], role=role, kind=s["command"])
@@ -534,6 +559,7 @@ def apply_kinds(meaning, steps, out):
 def walk_cut(env, road, folder, steps):
     part = os.path.join(folder, "part.dxf")
     meaning = drawings.make_part(road["seed"], part)
+    meaning["ellipses_converted"] = any(s.get("name") == "convert ellipses" for s in steps)
     settings = settings_folder(folder)
     shutil.copy(part, os.path.join(settings, "part.dxf"))
     reg = os.path.join(settings, "registry.reg")
@@ -885,6 +911,7 @@ def walk_nest(env, road, folder, steps):
         if block and (CREATED.search(block) or WRITTEN_WITH_FAULTS.search(block)) and os.path.exists(prog):
             out = cut_res["out"]
             meaning = sheet.sheet_meaning(saved, unit)
+            road["sheet_meaning"] = meaning
             text = open(prog, encoding="utf-8", errors="replace").read()
             told = LEFT_OUT.search(block)
             kerf = float(read_registry_value(reg, "DiameterTool") or 0.2)
@@ -1152,6 +1179,11 @@ OPEN_FAULTS = [
     ("a unit switch between two nesting runs", 61,
      lambda c: c.road["kind"] == "nest" and "unit switch" in c.steps and c.truth in (
          "part not at its true size on the sheet", "program not at the drawing's true size")),
+    # setBaseLine on ALL moves the job's own hidden texts off "NC_Laser" with the drawing; the saved drawing then
+    # opens in a new run without its contours and path ("Contours are not created")
+    ("the job's texts moved off their layer by a kind command on ALL: a saved drawing opens without its path", 62,
+     lambda c: c.road["kind"] == "cut" and "base line on all" in c.steps and
+     c.truth == "cutting path lost by QSAVE and a new run"),
     ("an exploded part reference hidden from the overlap check", 61,
      lambda c: c.road["kind"] == "nest" and "EXPLODE" in c.steps and
      c.truth == "parts overlap or leave the stock without a word" and "exploded #" in c.detail),
@@ -1162,9 +1194,13 @@ def lead_cannot_fit(c):
     """Whether the fault lies at a hole too small for the lead-in the road asks for: a hole narrower than twice
     the lead-in and the kerf (the lead-in is laid from outside it)."""
     m = re.search(r"\(hole at (-?\d+\.\d+),(-?\d+\.\d+)\)", c.detail)
-    if not m or c.road["kind"] != "cut":
+    if not m or c.road["kind"] not in ("cut", "nest"):
         return False
-    meaning = drawings.make_part(c.road["seed"], os.devnull)
+    # a sheet's holes are where the nesting put them: the sheet the road cut
+    meaning = drawings.make_part(c.road["seed"], os.devnull) if c.road["kind"] == "cut" else c.road.get(
+        "sheet_meaning")
+    if meaning is None:
+        return False
     x, y = float(m.group(1)), float(m.group(2))
     lead = float(c.road.get("lead_in") or 6.0)
     for lp in meaning["loops"]:
