@@ -338,7 +338,14 @@ class OpenFaults(unittest.TestCase):
             ("OPEN went on", cut, "script went on after OPEN failed", "", [], None),
             # the job's texts moved by setBaseLine on ALL: the path lost in a new run is that fault, and only then
             ("a path lost after the base line on ALL", dict(cut, steps=[{"name": "base line on all"}]),
-             "cutting path lost by QSAVE and a new run", "", [], 62),
+             "cutting path lost by QSAVE and a new run", "", [], "new"),
+            # seed 1200151: a part of 3.1 x 2.1 mm at kerf 5, and the same fault at kerf 1
+            ("a lead-in nicking a part narrower than the kerf", dict(cut, seed=1200151, kerf=5.0),
+             "kerf swept into the part", "pass 1: the kerf enters the material at 82.664,440.611, the tool centre "
+             "0.000 mm inside it (outline at 82.630,440.406)", [], 59),
+            ("a lead-in nicking a part wider than the kerf", dict(cut, seed=1200151, kerf=1.0),
+             "kerf swept into the part", "pass 1: the kerf enters the material at 82.664,440.611, the tool centre "
+             "0.000 mm inside it (outline at 82.630,440.406)", [], None),
             ("a path lost otherwise", cut, "cutting path lost by QSAVE and a new run", "", [], None),
             # on a nested sheet a hole too small for the lead-in is known by the sheet the road cut
             ("a pierce at a sheet's small slot", dict(nest, sheet_meaning=SLOT_SHEET), "pierce in the part",
@@ -352,6 +359,8 @@ class OpenFaults(unittest.TestCase):
                 known = walker.known_fault(road, truth, detail, habits)
                 if issue is None:
                     self.assertIsNone(known)
+                elif issue == "new":
+                    self.assertTrue(known and known.endswith("(found by the roads, no issue yet)"), known)
                 else:
                     self.assertTrue(known and known.endswith("(issue %d)" % issue), known)
 
