@@ -465,10 +465,22 @@ class Drawings(unittest.TestCase):
             loops += [ncread.Shape([tuple(p) for p in lp["pts"]], True) for lp in m["loops"]]
             doc = ezdxf.readfile(name)
             entities = []
+
+            def expand(insert):
+                # a block's references in world coordinates, nested ones followed
+                out = []
+                for one in (insert.multi_insert() if insert.mcount > 1 else [insert]):
+                    for v in one.virtual_entities():
+                        if v.dxftype() == "INSERT":
+                            seen.add("nested")
+                            out += expand(v)
+                        else:
+                            out.append(v)
+                return out
+
             for e in doc.modelspace():
                 if e.dxftype() == "INSERT":
-                    for one in (e.multi_insert() if e.mcount > 1 else [e]):
-                        entities += list(one.virtual_entities())
+                    entities += expand(e)
                     seen.add("minsert" if e.mcount > 1 else "insert")
                 elif e.dxftype() in ("CIRCLE", "ARC", "LWPOLYLINE", "LINE", "ELLIPSE", "SPLINE", "POLYLINE"):
                     entities.append(e)
@@ -491,7 +503,7 @@ class Drawings(unittest.TestCase):
                                   for o in m["opens"])
                     self.assertTrue(near < tol or on_open, "seed %d: %s at %.4f,%.4f is %.4f off the meaning" % (
                         seed, e.dxftype(), x, y, near))
-        self.assertEqual(seen, {"minsert", "insert", "near-plan", "tiny"})
+        self.assertEqual(seen, {"minsert", "insert", "near-plan", "tiny", "nested"})
 
 
     def test_the_same_seed_makes_the_same_drawing_and_meaning(self):
