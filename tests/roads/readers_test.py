@@ -346,6 +346,10 @@ class OpenFaults(unittest.TestCase):
             ("a lead-in nicking a part wider than the kerf", dict(cut, seed=1200151, kerf=1.0),
              "kerf swept into the part", "pass 1: the kerf enters the material at 82.664,440.611, the tool centre "
              "0.000 mm inside it (outline at 82.630,440.406)", [], None),
+            ("a mirrored polyline hole smoothed", dict(cut, steps=[{"name": "smoothing 0.01"}]),
+             "closed contour not cut", "hole at -63.896,319.304: not cut (0% at most)", ["mirrored polyline"], "new"),
+            ("a mirrored polyline hole not smoothed", cut, "closed contour not cut",
+             "hole at -63.896,319.304: not cut (0% at most)", ["mirrored polyline"], None),
             ("a path lost otherwise", cut, "cutting path lost by QSAVE and a new run", "", [], None),
             # on a nested sheet a hole too small for the lead-in is known by the sheet the road cut
             ("a pierce at a sheet's small slot", dict(nest, sheet_meaning=SLOT_SHEET), "pierce in the part",

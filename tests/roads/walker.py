@@ -329,6 +329,9 @@ def make_nest_road(seed):
         what = more.choice(FIXED_TURNS)
         at = more.randint(0, len([s for s in road["steps"] if s["command"] != "cut the sheet"]))
         road["steps"].insert(at, {"name": what, "command": what, "pick_seed": more.randrange(1 << 30)})
+    if more.random() < 0.2:
+        # the job dialog's part table edited before the run: a part's quantity
+        road["table"] = [(more.randint(1, len(parts)), 6, str(more.randint(1, 6)))]
     return road
 
 
@@ -839,7 +842,10 @@ def prepare_nest(env, road, folder):
 def nest_head(road):
     """The job loaded in the job dialog (its edge offset set from a field's edges, now and then), and nested."""
     offset = ['dlg set 229 "%s"' % road["offset"]] if road.get("offset") is not None else []
-    return ["OpenFileNesting", "optional msgbox OK", "dlg press Load", "file job.nst"] + offset + [
+    table = []
+    for row, column, value in road.get("table", []):
+        table += ["dlg tab Parts", "dlg set 223 %d %d %s" % (row, column, value)]
+    return ["OpenFileNesting", "optional msgbox OK", "dlg press Load", "file job.nst"] + table + offset + [
         "dlg press OK", road["run"], "dlg ok"]
 
 
@@ -1241,6 +1247,8 @@ def describe(road, steps):
             road["lead_in"], road["lead_out"]) if road.get("lead_in") else "", " RU" if road.get("lang") == "RU"
             else "")] + parts + ["NCCreate" + (
             " feed %r" % road["final_value"] if road.get("final_value") is not None else "")]
+    if road.get("table"):
+        parts = ["part table %s" % ", ".join("row %d column %d = %s" % t for t in road["table"])] + parts
     return head[road["kind"]] + ": " + " > ".join(parts)
 
 
@@ -1314,6 +1322,12 @@ OPEN_FAULTS = [
      c.truth in ("cut where the drawing has nothing", "pierce in the part", "kerf swept into the part",
                  "closed contour not cut", "closed contour cut partly", "paper space cut",
                  "contour cut after the contour around it")),
+    # SmoothingPolyline straightens the arcs of a polyline stored mirrored (extrusion 0,0,-1): a hole drawn as two
+    # half circles becomes a line there and back, an open contour, and the hole is not cut (seed 2046)
+    ("a mirrored polyline's arcs straightened by SmoothingPolyline", None,
+     lambda c: c.road["kind"] == "cut" and "mirrored polyline" in c.habits and
+     any(s.startswith("smoothing") for s in c.steps) and
+     c.truth in ("closed contour not cut", "closed contour cut partly", "cut where the drawing has nothing")),
     ("an exploded part reference hidden from the overlap check", 61,
      lambda c: c.road["kind"] == "nest" and "EXPLODE" in c.steps and
      c.truth == "parts overlap or leave the stock without a word" and "exploded #" in c.detail),
