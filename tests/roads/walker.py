@@ -627,6 +627,9 @@ def judge_program(prog, text, block, meaning, kerf, folder, removed_told, order_
 # created, and the refusal is told)
 RS274_NAMED = [
     (r"entry move is not greater than the tool radius", r"not longer than the kerf radius|не длиннее радиуса реза"),
+    # seed 1200186: a lead-in of 0.01 makes compensation come on in the contour's first arc
+    (r"compensation entry arc is not greater than the tool radius",
+     r"kerf compensation turned on in an arc|коррекция на ширину реза включена на дуге"),
     (r"without gouging|Tool radius not less than arc radius",
      r"cannot reach without cutting into the part|not larger than the kerf radius|не дойдёт|не больше радиуса реза"),
 ]
@@ -942,13 +945,18 @@ def sheet_fault_told(text, a, b, out):
     return False
 
 
+# A nesting run of a job of twenty parts takes up to two minutes in the sanitized build on a busy machine (seed
+# 1200064: StartNestingAdv took 109 s and the run was called a hang at 120 s)
+NEST_RUN_SECONDS = 240
+
+
 def walk_nest(env, road, folder, steps):
     reg, stock, areas = prepare_nest(env, road, folder)
     # The layout the run makes (it is the same in every session), for picks on parts
     with open(os.path.join(folder, "nest.scr"), "w") as f:
         f.write("\n".join(nest_head(road)) + "\n")
     first = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", REG, "--script",
-                              "nest.scr", "--save", "nested.dxf"], folder)
+                              "nest.scr", "--save", "nested.dxf"], folder, timeout=NEST_RUN_SECONDS)
     faults = common_faults(first)
     layout = placed(os.path.join(folder, "nested.dxf")) if first["status"] == 0 else []
     w, h = [int(v) for v in stock.split("_")[1].split("x")]
@@ -969,11 +977,10 @@ def walk_nest(env, road, folder, steps):
     with open(os.path.join(folder, "road.scr"), "w") as f:
         f.write("\n".join(lines) + "\n")
     before = snapshot(folder)
-    # each nesting run of a job of twenty parts takes up to two minutes in the sanitized build on a busy machine:
-    # the run's time grows with the runs it holds (seed 1200064: two runs, 20 parts, ended at 120 s as a hang)
+    # the run's time grows with the nesting runs it holds
     runs = 1 + sum(1 for s in steps if s["command"] in ("StartNestingRect", "unit switch", "InsertPart"))
     res = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", REG, "--script",
-                            "road.scr", "--save", "sheet.dxf"], folder, timeout=150 * runs)
+                            "road.scr", "--save", "sheet.dxf"], folder, timeout=NEST_RUN_SECONDS * runs)
     res["line_steps"] = line_steps
     faults += common_faults(res)
     faults += file_faults(before, snapshot(folder), {"sheet.dxf", "road.scr"})
@@ -984,7 +991,7 @@ def walk_nest(env, road, folder, steps):
             f.write("\n".join(cut) + "\n")
         before = snapshot(folder)
         cut_res = run_cadhost(env, ["sheet.dxf", "--load", "laser,nesting", "--install", env.data, "--registry",
-                                    REG, "--script", "cut.scr", "--save", "cut.dxf"], folder)
+                                    REG, "--script", "cut.scr", "--save", "cut.dxf"], folder, timeout=NEST_RUN_SECONDS)
         faults += common_faults(cut_res)
         faults += file_faults(before, snapshot(folder), {"cut.dxf", "cut.scr", "sheet.nc"})
         res = dict(res, out=res["out"] + cut_res["out"], err=res["err"] + cut_res["err"], cmd=cut_res["cmd"])
