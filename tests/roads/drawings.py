@@ -9,6 +9,7 @@ this meaning, never with what the code under test made of the drawing.
 """
 
 import math
+import random
 
 import ezdxf
 from ezdxf.math import OCS
@@ -103,6 +104,7 @@ class Part:
         self.small_holes = 0
         self.simple = False
         self.tiny = []       # circles too small to cut (their centres, world mm)
+        self.extra = random.Random(0)  # the ways drawn later, from a sequence of their own (make_part sets it)
 
     # Drawing coordinates from a point in mm relative to the part's origin.
     def d(self, x, y):
@@ -187,6 +189,10 @@ class Part:
                                "polyline circle", "nearly closed", "exporter point", "spline", "ellipse",
                                "mirrored polyline", "near-plan arcs", "minsert", "tiny circle beside",
                                "few vertices", "oval ellipse"])
+        if not self.simple and self.extra.random() < 0.06:
+            # drawn later than the other ways, from a sequence of its own: a block holding a reference to a block
+            # of the circle (nested), the outer reference mirrored now and then
+            kind = "nested block"
         (dx, dy), dr = self.d(cx, cy), self.s(r)
         ref = circle_points(cx, cy, r)
         prims = [("arc", cx, cy, r, 0.0, 2 * math.pi)]
@@ -219,6 +225,17 @@ class Part:
             sz = rng.choice([scale, 1.0, scale])
             self.msp.add_blockref(name, (dx, dy), dxfattribs={"xscale": sx, "yscale": scale, "zscale": sz})
             self.habit("block scale %g,%g,%g" % (sx, scale, sz))
+        elif kind == "nested block":
+            inner = "HOLE_%d" % len(self.doc.blocks)
+            self.doc.blocks.new(name=inner).add_circle((0, 0), dr / 2)
+            outer = "NEST_%d" % len(self.doc.blocks)
+            # the inner reference off the outer block's origin, scaled by 2 back to the hole's radius
+            self.doc.blocks.new(name=outer).add_blockref(inner, (dr, 0), dxfattribs={"xscale": 2, "yscale": 2,
+                                                                                     "zscale": 2})
+            sx = self.extra.choice([1, -1])
+            # world centre = insert + (sx * dr, 0): the insert placed so the circle lies on the hole
+            self.msp.add_blockref(outer, (dx - sx * dr, dy), dxfattribs={"xscale": sx})
+            self.habit("nested block%s" % (" mirrored" if sx < 0 else ""))
         elif kind == "twice":
             how = rng.choice(["exact", "microns", "layer", "polyline", "three"])
             self.msp.add_circle((dx, dy), dr)
@@ -493,6 +510,7 @@ def make_part(seed, path, kind=None, units=None, for_nesting=False, simple=False
         origin = rng.choice([(0.0, 0.0), (0.0, 0.0), (rng.uniform(0, 10000), rng.uniform(0, 10000)),
                              (rng.uniform(-500, 500), rng.uniform(-500, 500))])
     part = Part(rng, units, origin)
+    part.extra = random.Random(seed * 7 + 3)
     part.simple = simple
     kind = kind or rng.choice(["plate", "plate", "flange", "lshape", "frame", "rounded"])
     W = _size(rng) if not for_nesting else rng.uniform(30, 120)

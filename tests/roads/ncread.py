@@ -510,7 +510,7 @@ def material(meaning):
 def kerf_faults(canon, meaning, kerf, tol):
     """What of the kerf swept between each tool-on and tool-off lies in a part's material, deeper than `tol`: the
     pierce itself, or the kerf along the lead-in, the contour or the lead-out. A list of (truth, text, where), where
-    the index of the loop nearest the fault."""
+    the indexes of the loop the pass cuts and of the loop nearest the fault (one index when they are one)."""
     from shapely.geometry import LineString, Point
     mat = material(meaning)
     if mat is None or mat.is_empty:
@@ -543,12 +543,31 @@ def kerf_faults(canon, meaning, kerf, tol):
                     at += " (%s, drawn as %s)" % (lp.get("kind", lp["role"]), lp.get("how", "?"))
         return at, which
 
+    def traced(pts):
+        """The loop a pass cuts (the tool centre half a kerf off its edge along most of the pass), as near()
+        answers it; the loop nearest `pts[0]` when the pass traces none. A pierce or lead in the part is the fault
+        of the contour its pass cuts, not of the part it lies in."""
+        sample = pts[::max(1, len(pts) // 400)]
+        best, which = 0, None
+        for k, s in enumerate(loops):
+            n = sum(1 for x, y in sample if abs(s.dist(x, y, kerf / 2 + tol + 0.01) - kerf / 2) <= tol + 0.01)
+            if n > best:
+                best, which = n, k
+        if which is None or best < 0.3 * len(sample):
+            return near(*pts[0])
+        lp, s = meaning["loops"][which], loops[which]
+        at = "%s at %.3f,%.3f" % (lp["role"], s.pts[0][0], s.pts[0][1])
+        if lp["role"] not in ("outline", "hole"):
+            at += " (%s, drawn as %s)" % (lp.get("kind", lp["role"]), lp.get("how", "?"))
+        return at, which
+
     faults = []
     boundary = mat.boundary
     for p, pts in enumerate(paths_or(canon)):
         px, py = pts[0]
         if inner.contains(Point(px, py)):
-            at, which = near(px, py)
+            at, which = traced(pts)
+            which = [k for k in dict.fromkeys([which, near(px, py)[1]]) if k is not None]
             faults.append(("pierce in the part", "pass %d pierces at %.3f,%.3f, %.3f mm inside the material (%s)" % (
                 p + 1, px, py, boundary.distance(Point(px, py)), at), which))
             continue
@@ -561,7 +580,8 @@ def kerf_faults(canon, meaning, kerf, tol):
             continue
         deep = max((boundary.distance(Point(q)) for q in pts if mat.contains(Point(q))), default=0.0)
         q = bad.representative_point()
-        at, which = near(q.x, q.y)
+        at, which = traced(pts)
+        which = [k for k in dict.fromkeys([which, near(q.x, q.y)[1]]) if k is not None]
         faults.append(("kerf swept into the part", "pass %d: the kerf enters the material at %.3f,%.3f, the tool "
                        "centre %.3f mm inside it (%s)" % (p + 1, q.x, q.y, deep, at), which))
     return faults

@@ -182,6 +182,24 @@ class KerfTruths(unittest.TestCase):
         self.assertNotIn("closed contour compensated to the wrong side", found)
 
 
+    def test_a_pierce_is_the_fault_of_the_contour_its_pass_cuts(self):
+        # pierced 2 mm inside the plate's edge and led 21 mm to the hole: the pass cuts the hole, the outline is
+        # only the nearest edge; the fault names the hole (an open fault of too small holes is told by it)
+        folder = tempfile.mkdtemp()
+        path = os.path.join(folder, "p.nc")
+        led = "G00 G40 X50 Y58\nM03\nG01 X50 Y36 F300\nG01 G41 D01 X50 Y35\nG03 X50 Y35 I0 J-5\nG01 G40 X50 Y30\nM05\n"
+        with open(path, "w") as f:
+            f.write(program(led, OUTLINE_OFF))
+        canon = []
+        ok, why = ncread.rs274(path, 1.0, folder, canon)
+        self.assertTrue(ok, why)
+        found = [f for f in ncread.kerf_faults(canon[0], PLATE, 1.0, 0.02) if f[0] == "pierce in the part"]
+        shutil.rmtree(folder)
+        self.assertEqual(len(found), 1, found)
+        self.assertIn("(hole at 55.000,30.000)", found[0][1])
+        self.assertEqual(found[0][2], [1, 0])
+
+
 class Excuses(unittest.TestCase):
     """A truth is excused only by the line that names that very fault at its contour."""
 
@@ -245,6 +263,59 @@ class Kinds(unittest.TestCase):
         self.assertEqual(ncread.check_cut(program(on_line, OUTLINE_OFF), engraved), [])
 
 
+    def test_a_base_line_gives_a_hole_its_cut_back_and_runs_on_all_are_counted(self):
+        meaning = dict(PLATE, loops=[PLATE["loops"][0], dict(PLATE["loops"][1], how="circle")], units="mm")
+        on_line = {"name": "setNoLeadInLine", "command": "setNoLeadInLine", "kind_pick": True, "pick_seed": 5}
+        base = {"name": "setBaseLine", "command": "setBaseLine", "kind_pick": True, "pick_seed": 6}
+        on_all = {"name": "base line on all", "lines": ["setBaseLine", "ALL", "", "^C"]}
+        runs = {"setNoLeadInLine": "Command: setNoLeadInLine\nSelect objects: 1 found\n",
+                "setBaseLine": "Command: setBaseLine\nSelect objects: 1 found\n",
+                "on all": "Command: setBaseLine\nSelect objects: ALL\n15 found\n",
+                "missed": "Command: setBaseLine\nSelect objects: 0 found\n"}
+        cases = [
+            ("a hole set to no lead-in", [on_line], ["setNoLeadInLine"], True),
+            ("then set to the base line", [on_line, base], ["setNoLeadInLine", "setBaseLine"], False),
+            ("the base line's pick missed", [on_line, base], ["setNoLeadInLine", "missed"], True),
+            # the run on ALL is the first run of setBaseLine: the picked one is the second
+            ("ALL, then no lead-in", [on_all, on_line, base], ["on all", "setNoLeadInLine", "missed"], True),
+            ("ALL, no lead-in, the base line", [on_all, on_line, base], ["on all", "setNoLeadInLine",
+                                                                          "setBaseLine"], False),
+        ]
+        for name, steps, said, expected in cases:
+            with self.subTest(name):
+                after = walker.apply_kinds(meaning, steps, "".join(runs[k] for k in said))
+                self.assertEqual(bool(after["loops"][1].get("on_line")), expected)
+                self.assertEqual(after["loops"][1]["role"], "hole")
+        # a hole drawn twice with one copy on NoLeadIn is cut as drawn once ALL is on the base line
+        twice = dict(meaning, loops=[meaning["loops"][0], dict(meaning["loops"][1], how="hole drawn twice (layer)",
+                                                               on_line=True)])
+        self.assertFalse(walker.apply_kinds(twice, [on_all], runs["on all"])["loops"][1]["on_line"])
+
+    def test_a_converted_ellipse_is_no_pick_target(self):
+        # an ellipse converted by the road is a chain of arcs: a pick on it selects one arc, not the hole
+        meaning = dict(PLATE, loops=[PLATE["loops"][0], dict(PLATE["loops"][1], how="ellipse")], units="mm")
+        step = {"name": "setMarkLine", "command": "setMarkLine", "kind_pick": True, "pick_seed": 5}
+        self.assertEqual(walker.kind_target(step, meaning), 1)
+        self.assertIsNone(walker.kind_target(step, dict(meaning, ellipses_converted=True)))
+
+    def test_picks_are_typed_in_millimetres_once_a_centimetre_drawing_is_scaled(self):
+        # the first command making the job scales a drawing in centimetres to millimetres, before any pick
+        step = {"name": "setMarkLine", "command": "setMarkLine", "kind_pick": True, "pick_seed": 5}
+        for units, factor in (("mm", 1.0), ("cm", 1.0), ("inch", 25.4), ("unitless", 1.0)):
+            with self.subTest(units):
+                meaning = dict(PLATE, loops=[PLATE["loops"][0], dict(PLATE["loops"][1], how="circle")],
+                               units=units)
+                x, y = [float(v) for v in walker.cut_step_lines(step, meaning)[1].split(",")]
+                self.assertAlmostEqual(math.hypot(x * factor - 50, y * factor - 30), 5.0, 4)
+
+
+# A sheet with a slot 2 mm wide (narrower than twice the default lead-in) and a hole 30 mm wide
+SLOT_SHEET = {"loops": [
+    {"role": "outline", "pts": [(0, 290), (120, 290), (120, 340), (0, 340)], "part": 0},
+    {"role": "hole", "pts": [(64, 307), (64, 309), (60, 309), (60, 307)], "part": 0},
+    {"role": "hole", "pts": drawings.circle_points(65, 307, 15), "part": 0}], "opens": [], "texts": []}
+
+
 class OpenFaults(unittest.TestCase):
     """A road is told as meeting an open fault only by that fault's own signature."""
 
@@ -265,6 +336,26 @@ class OpenFaults(unittest.TestCase):
             ("a wrong size without a switch", dict(nest, steps=[]), "part not at its true size on the sheet",
              "part1 at (0, 0): 1 mm2", [], None),
             ("OPEN went on", cut, "script went on after OPEN failed", "", [], None),
+            # the job's texts moved by setBaseLine on ALL: the path lost in a new run is that fault, and only then
+            ("a path lost after the base line on ALL", dict(cut, steps=[{"name": "base line on all"}]),
+             "cutting path lost by QSAVE and a new run", "", [], "new"),
+            # seed 1200151: a part of 3.1 x 2.1 mm at kerf 5, and the same fault at kerf 1
+            ("a lead-in nicking a part narrower than the kerf", dict(cut, seed=1200151, kerf=5.0),
+             "kerf swept into the part", "pass 1: the kerf enters the material at 82.664,440.611, the tool centre "
+             "0.000 mm inside it (outline at 82.630,440.406)", [], 59),
+            ("a lead-in nicking a part wider than the kerf", dict(cut, seed=1200151, kerf=1.0),
+             "kerf swept into the part", "pass 1: the kerf enters the material at 82.664,440.611, the tool centre "
+             "0.000 mm inside it (outline at 82.630,440.406)", [], None),
+            ("a mirrored polyline hole smoothed", dict(cut, steps=[{"name": "smoothing 0.01"}]),
+             "closed contour not cut", "hole at -63.896,319.304: not cut (0% at most)", ["mirrored polyline"], "new"),
+            ("a mirrored polyline hole not smoothed", cut, "closed contour not cut",
+             "hole at -63.896,319.304: not cut (0% at most)", ["mirrored polyline"], None),
+            ("a path lost otherwise", cut, "cutting path lost by QSAVE and a new run", "", [], None),
+            # on a nested sheet a hole too small for the lead-in is known by the sheet the road cut
+            ("a pierce at a sheet's small slot", dict(nest, sheet_meaning=SLOT_SHEET), "pierce in the part",
+             "pass 6 pierces at 56.374,304.124, 1.144 mm inside the material (hole at 64.000,307.000)", [], 59),
+            ("a pierce at a sheet's large hole", dict(nest, sheet_meaning=SLOT_SHEET), "pierce in the part",
+             "pass 2 pierces at 1,1, 1.1 mm inside the material (hole at 80.000,307.000)", [], None),
             ("a crash", cut, "crash", "exit -11", ["minsert", "near-plan normal 0,1e-06,1"], None),
         ]
         for name, road, truth, detail, habits, issue in cases:
@@ -272,6 +363,8 @@ class OpenFaults(unittest.TestCase):
                 known = walker.known_fault(road, truth, detail, habits)
                 if issue is None:
                     self.assertIsNone(known)
+                elif issue == "new":
+                    self.assertTrue(known and known.endswith("(found by the roads, no issue yet)"), known)
                 else:
                     self.assertTrue(known and known.endswith("(issue %d)" % issue), known)
 
@@ -376,10 +469,22 @@ class Drawings(unittest.TestCase):
             loops += [ncread.Shape([tuple(p) for p in lp["pts"]], True) for lp in m["loops"]]
             doc = ezdxf.readfile(name)
             entities = []
+
+            def expand(insert):
+                # a block's references in world coordinates, nested ones followed
+                out = []
+                for one in (insert.multi_insert() if insert.mcount > 1 else [insert]):
+                    for v in one.virtual_entities():
+                        if v.dxftype() == "INSERT":
+                            seen.add("nested")
+                            out += expand(v)
+                        else:
+                            out.append(v)
+                return out
+
             for e in doc.modelspace():
                 if e.dxftype() == "INSERT":
-                    for one in (e.multi_insert() if e.mcount > 1 else [e]):
-                        entities += list(one.virtual_entities())
+                    entities += expand(e)
                     seen.add("minsert" if e.mcount > 1 else "insert")
                 elif e.dxftype() in ("CIRCLE", "ARC", "LWPOLYLINE", "LINE", "ELLIPSE", "SPLINE", "POLYLINE"):
                     entities.append(e)
@@ -402,7 +507,7 @@ class Drawings(unittest.TestCase):
                                   for o in m["opens"])
                     self.assertTrue(near < tol or on_open, "seed %d: %s at %.4f,%.4f is %.4f off the meaning" % (
                         seed, e.dxftype(), x, y, near))
-        self.assertEqual(seen, {"minsert", "insert", "near-plan", "tiny"})
+        self.assertEqual(seen, {"minsert", "insert", "near-plan", "tiny", "nested"})
 
 
     def test_the_same_seed_makes_the_same_drawing_and_meaning(self):

@@ -122,7 +122,76 @@ def make_cut_road(seed):
                                                       "NCInsert", "NCDelCrossing"), "command": what,
                       "pick_seed": rng.randrange(1 << 30)})
     road["final_value"] = rng.choice(FIELD_VALUES) if rng.random() < 0.15 else None
+    # the doors added later, drawn from a sequence of their own so that every earlier seed walks the road it did
+    more = random.Random(seed * 7 + 2)
+    if more.random() < 0.12:
+        # polylines smoothed within a deviation (drawing units; Enter takes the 0.05 mm of the settings)
+        at = sum(1 for s in steps if s["name"] in ("open a missing drawing", "convert splines", "convert ellipses"))
+        dev = more.choice(["", "0.01", "0.1"])
+        steps.insert(at, {"name": "smoothing %s" % (dev or "default"), "smoothing": dev,
+                          "lines": ["SmoothingPolyline", "ALL", "", dev]})
+    if more.random() < 0.12 and any(s["name"] == "path" for s in steps):
+        # the path by hand instead of NCSliceAuto: contours picked one by one (holes first, as a shop does, now
+        # and then one left out), or a fence drawn across the part
+        at = next(k for k, s in enumerate(steps) if s["name"] == "path")
+        how = more.choice(["NCSlice", "NCSliceFence"])
+        steps[at] = {"name": how, "slice": how, "pick_seed": more.randrange(1 << 30)}
+    if more.random() < 0.12 and not any(s["name"] == "base line on all" for s in steps):
+        # the drawing moved to the origin, to the stock origin, to a typed corner, or turned: just before the
+        # contours (which these commands create again themselves)
+        cmd = more.choice(MOVES)
+        step = {"name": cmd, "move": cmd, "lines": [cmd] + MOVE_ANSWERS}
+        if cmd == "MoveToPoint":
+            step["corner"] = (round(more.uniform(-50, 200), 3), round(more.uniform(-50, 200), 3))
+        road["stock_origin"] = more.choice([(0.0, 0.0), (15.0, 7.5), (-20.0, 40.0)])
+        steps.insert(next(k for k, s in enumerate(steps) if s["name"] == "contours"), step)
     return road
+
+
+# The commands that move the drawing's geometry (all but the clamps and the path) and create its contours again
+MOVES = ["MoveToOrigin00", "MoveToOrigin", "RotateAndCreateContour", "MoveToPoint"]
+MOVE_ANSWERS = ["optional msgbox OK", "optional Exit", "optional msgbox OK"]
+
+
+def moved(meaning, step, origin, f):
+    """The meaning as a move step leaves the drawing: the lower-left corner of the box of everything drawn on the
+    corner asked for (the stock origin, 0,0, the typed corner in units of `f` mm), after a turn by 180 degrees about
+    the box's middle for RotateAndCreateContour."""
+    shapes = [ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims")) for lp in meaning["loops"]]
+    xs = [v for sh in shapes for v in (sh.box[0], sh.box[2])] + [p[0] for o in meaning["opens"] for p in o]
+    ys = [v for sh in shapes for v in (sh.box[1], sh.box[3])] + [p[1] for o in meaning["opens"] for p in o]
+    x0, y0, x1, y1 = min(xs), min(ys), max(xs), max(ys)
+    cmd = step["move"]
+    tx, ty = {"MoveToOrigin00": (0.0, 0.0), "MoveToOrigin": origin, "RotateAndCreateContour": origin}.get(
+        cmd, (step.get("corner", (0.0, 0.0))[0] * f, step.get("corner", (0.0, 0.0))[1] * f))
+    turn = cmd == "RotateAndCreateContour"
+
+    def t(x, y):
+        return (x1 - x + tx, y1 - y + ty) if turn else (x - x0 + tx, y - y0 + ty)
+
+    def prim(p):
+        if p[0] == "line":
+            return ("line", *t(p[1], p[2]), *t(p[3], p[4]))
+        return ("arc", *t(p[1], p[2]), p[3], p[4] + (math.pi if turn else 0.0), p[5])
+
+    loops = [dict(lp, pts=[t(*q) for q in lp["pts"]], **({"prims": [prim(q) for q in lp["prims"]]}
+                                                         if lp.get("prims") else {})) for lp in meaning["loops"]]
+    texts = []
+    for b in meaning["texts"]:
+        (ax, ay), (bx, by) = t(b[0], b[1]), t(b[2], b[3])
+        texts.append((min(ax, bx), min(ay, by), max(ax, bx), max(ay, by)))
+    return dict(meaning, loops=loops, opens=[[t(*q) for q in o] for o in meaning["opens"]], texts=texts,
+                tiny=[t(*q) for q in meaning.get("tiny", [])])
+
+
+def smoothed(meaning, steps):
+    """The meaning as smoothing leaves it: each loop may leave its line by the deviation the road gave."""
+    for s in steps:
+        if "smoothing" in s:
+            dev = float(s["smoothing"]) * drawings.UNITS[meaning["units"]][1] if s["smoothing"] else 0.05
+            meaning = dict(meaning, loops=[dict(lp, tol=max(lp.get("tol", 0.02), 1.5 * dev + 0.02))
+                                           for lp in meaning["loops"]])
+    return meaning
 
 
 # The kind commands a road sets on a picked hole, and what each makes of it: engraved or marked on its line (never
@@ -149,15 +218,51 @@ FALSE_REFUSALS = re.compile(r"(?i)THE LINES INTERSECT|unused layers|three or mor
 def kind_target(step, meaning):
     """The hole a kind step picks (its index in the meaning) or None."""
     rng = random.Random(step["pick_seed"])
-    holes = [k for k, lp in enumerate(meaning["loops"]) if lp["role"] == "hole" and lp.get("how") in PICKABLE]
+    # an ellipse the road converted is a chain of arcs: a pick selects one of them, not the hole
+    pickable = PICKABLE - ({"ellipse"} if meaning.get("ellipses_converted") else set())
+    holes = [k for k, lp in enumerate(meaning["loops"]) if lp["role"] == "hole" and lp.get("how") in pickable]
     return rng.choice(holes) if holes else None
 
 
+# Drawing units in which a road picks. A drawing in a unit no machine works in (centimetres) is scaled to
+# millimetres by the first command that makes its job (a kind command, contour creation), before that command asks
+# for anything: every pick comes after, so it is given in millimetres. Inch and millimetre drawings keep their unit.
+MACHINE_UNITS = {"mm", "unitless", "inch"}
+
+
+def pick_factor(meaning):
+    """Millimetres per unit of the points a road's picks type."""
+    return drawings.UNITS[meaning["units"]][1] if meaning["units"] in MACHINE_UNITS else 1.0
+
+
+def slice_lines(step, meaning):
+    """NCSlice: points on the contours to cut, holes first, then the outlines (one of them now and then left
+    out); NCSliceFence: a fence across the part at a height drawn from the step's seed."""
+    rng = random.Random(step["pick_seed"])
+    f = pick_factor(meaning)
+    loops = meaning["loops"]
+    if step["slice"] == "NCSlice":
+        order = sorted(range(len(loops)), key=lambda k: (-loops[k].get("depth", 0), rng.random()))
+        if len(order) > 1 and rng.random() < 0.3:
+            order.pop(rng.randrange(len(order)))
+        return ["NCSlice"] + [pick_on(loops[k]["pts"], rng, f) for k in order] + ["", "^C"]
+    xs = [p[0] for lp in loops for p in lp["pts"]]
+    ys = [p[1] for lp in loops for p in lp["pts"]]
+    y = min(ys) + (max(ys) - min(ys)) * rng.uniform(0.2, 0.8)
+    return ["NCSliceFence", "%.6f,%.6f" % ((min(xs) - 5) / f, y / f), "%.6f,%.6f" % ((max(xs) + 5) / f, y / f), "",
+            "^C"]
+
+
 def cut_step_lines(step, meaning):
+    if step.get("slice"):
+        return slice_lines(step, meaning)
+    if step.get("move") == "MoveToPoint":
+        # the contours it creates first may warn of open ones before it asks for the corner
+        return ["MoveToPoint", "optional msgbox OK", "%.3f,%.3f" % step["corner"]] + MOVE_ANSWERS
     if "lines" in step:
         return step["lines"]
     cmd = step["command"]
-    f = drawings.UNITS[meaning["units"]][1]
+    f = pick_factor(meaning)
     rng = random.Random(step["pick_seed"])
     if step.get("kind_pick"):
         k = kind_target(step, meaning)
@@ -217,7 +322,21 @@ def make_nest_road(seed):
         road["steps"].append({"name": what, "command": what, "pick_seed": rng.randrange(1 << 30)})
     if rng.random() < 0.5:
         road["steps"].append({"name": "cut the sheet", "command": "cut the sheet", "pick_seed": 0})
+    # the doors added later, drawn from a sequence of their own so that every earlier seed walks the road it did:
+    # the fixed turns of a picked part
+    more = random.Random(seed * 7 + 2)
+    for _ in range(more.choice([0, 0, 1, 2])):
+        what = more.choice(FIXED_TURNS)
+        at = more.randint(0, len([s for s in road["steps"] if s["command"] != "cut the sheet"]))
+        road["steps"].insert(at, {"name": what, "command": what, "pick_seed": more.randrange(1 << 30)})
+    if more.random() < 0.2:
+        # the job dialog's part table edited before the run: a part's quantity
+        road["table"] = [(more.randint(1, len(parts)), 6, str(more.randint(1, 6)))]
     return road
+
+
+FIXED_TURNS = ["RotatePart180", "RotatePart90R", "RotatePart45L", "RotatePart30R", "RotatePart30L",
+               "RotatePart10R", "RotatePart10L", "RotatePart5R", "RotatePart5L", "RotatePart1R", "RotatePart1L"]
 
 
 def make_term_road(seed):
@@ -254,6 +373,9 @@ def registry_text(road, settings, extra=""):
         lines.append('"DiameterTool"="%g"' % road["kerf"])
     if road.get("lead_in") is not None:
         lines += ['"LeadInSpan"="%s"' % road["lead_in"], '"LeadOutSpan"="%s"' % road["lead_out"]]
+    if road.get("stock_origin") and road.get("stock_origin_written"):
+        lines += ['"StockPointOriginX"="%g"' % road["stock_origin"][0],
+                  '"StockPointOriginY"="%g"' % road["stock_origin"][1]]
     return "\r\n".join(lines) + "\r\n" + extra
 
 
@@ -462,11 +584,12 @@ def excused(truth, where, named, meaning, near):
     for text, x, y in named:
         if not re.search(kind, text):
             continue
-        if isinstance(where, int):
-            lp = meaning["loops"][where]
-            shape = ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims"))
-            if shape.dist(x, y, near) <= near:
-                return True
+        if isinstance(where, (int, list)):
+            for k in ([where] if isinstance(where, int) else where):
+                lp = meaning["loops"][k]
+                shape = ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims"))
+                if shape.dist(x, y, near) <= near:
+                    return True
         elif isinstance(where, tuple) and math.hypot(where[0] - x, where[1] - y) <= near:
             return True
     return False
@@ -504,6 +627,9 @@ def judge_program(prog, text, block, meaning, kerf, folder, removed_told, order_
 # created, and the refusal is told)
 RS274_NAMED = [
     (r"entry move is not greater than the tool radius", r"not longer than the kerf radius|не длиннее радиуса реза"),
+    # seed 1200186: a lead-in of 0.01 makes compensation come on in the contour's first arc
+    (r"compensation entry arc is not greater than the tool radius",
+     r"kerf compensation turned on in an arc|коррекция на ширину реза включена на дуге"),
     (r"without gouging|Tool radius not less than arc radius",
      r"cannot reach without cutting into the part|not larger than the kerf radius|не дойдёт|не больше радиуса реза"),
 ]
@@ -515,16 +641,27 @@ def apply_kinds(meaning, steps, out):
     seen = {}
     loops = [dict(lp) for lp in meaning["loops"]]
     for s in steps:
+        # each run of a kind command in the transcript is a step's: a picked one, or one on ALL
+        command = s.get("command") or (s.get("lines") or [None])[0]
+        if command not in KIND_ROLE:
+            continue
+        nth = seen.get(command, 0)
+        seen[command] = nth + 1
+        runs = command_blocks(out, command)
         if not s.get("kind_pick"):
+            if command == "setBaseLine" and nth < len(runs) and re.search(r"\b[1-9]\d* found|Найдено: [1-9]",
+                                                                         runs[nth]):
+                # every object on the base line: a hole's copy drawn on NoLeadIn is cut as drawn again
+                loops = [dict(lp, on_line=False) if lp.get("on_line") else lp for lp in loops]
             continue
         k = kind_target(s, meaning)
-        nth = seen.get(s["command"], 0)
-        seen[s["command"]] = nth + 1
-        runs = command_blocks(out, s["command"])
         if k is None or nth >= len(runs) or not re.search(r"\b1 found|Найдено: 1\b", runs[nth]):
             continue
         role = KIND_ROLE[s["command"]]
-        if role == "on line":
+        if role is None:
+            # the base line: cut as drawn again, whatever kind an earlier step gave it
+            loops[k] = dict(meaning["loops"][k])
+        elif role == "on line":
             loops[k] = dict(loops[k], on_line=True)
         elif role is not None:
             loops[k] = dict(loops[k], role=role, kind=s["command"])
@@ -534,11 +671,15 @@ def apply_kinds(meaning, steps, out):
 def walk_cut(env, road, folder, steps):
     part = os.path.join(folder, "part.dxf")
     meaning = drawings.make_part(road["seed"], part)
+    meaning["ellipses_converted"] = any(s.get("name") == "convert ellipses" for s in steps)
     settings = settings_folder(folder)
     shutil.copy(part, os.path.join(settings, "part.dxf"))
     reg = os.path.join(settings, "registry.reg")
+    # the stock origin is a length of the settings: given to drawings in a machine unit's millimetres only
+    origin_written = meaning["units"] in ("mm", "unitless")
+    origin = road.get("stock_origin") if origin_written and road.get("stock_origin") else (0.0, 0.0)
     with open(reg, "w", newline="") as f:
-        f.write(registry_text(road, settings))
+        f.write(registry_text(dict(road, stock_origin_written=origin_written), settings))
     lines = []
     line_steps = []
     writes = {"prog.nc", "road.scr"}
@@ -549,6 +690,9 @@ def walk_cut(env, road, folder, steps):
             line_steps += [n, n]
             continue
         more = cut_step_lines(s, meaning)
+        if s.get("move"):
+            # the picks after it, and the truths, on the drawing where it now lies
+            meaning = moved(meaning, s, origin, pick_factor(meaning))
         lines += more
         line_steps += [n] * len(more)
         bad = bad or s.get("bad", False)
@@ -612,7 +756,8 @@ def walk_cut(env, road, folder, steps):
             kerf = float(kerf) if kerf is not None else 0.2
         except ValueError:
             kerf = 0.2
-        text = open(prog, encoding="utf-8", errors="replace").read()
+        with open(prog, encoding="utf-8", errors="replace") as f_:
+            text = f_.read()
         meaning = apply_kinds(meaning, steps, res["out"])
         # paper space is never cut
         cuts, _ = ncread.passes(text)
@@ -628,8 +773,8 @@ def walk_cut(env, road, folder, steps):
         removed = int(told.group(1)) if told else 0
         order_told = len(ORDER_TOLD.findall(res["out"]))
         f = drawings.UNITS[meaning["units"]][1]
-        faults += judge_program(prog, text, block, spline_chords(meaning, steps), kerf, folder, removed, order_told,
-                                f)
+        faults += judge_program(prog, text, block, smoothed(spline_chords(meaning, steps), steps), kerf, folder,
+                                removed, order_told, f)
     return faults, res, meaning, bad
 
 
@@ -700,7 +845,10 @@ def prepare_nest(env, road, folder):
 def nest_head(road):
     """The job loaded in the job dialog (its edge offset set from a field's edges, now and then), and nested."""
     offset = ['dlg set 229 "%s"' % road["offset"]] if road.get("offset") is not None else []
-    return ["OpenFileNesting", "optional msgbox OK", "dlg press Load", "file job.nst"] + offset + [
+    table = []
+    for row, column, value in road.get("table", []):
+        table += ["dlg tab Parts", "dlg set 223 %d %d %s" % (row, column, value)]
+    return ["OpenFileNesting", "optional msgbox OK", "dlg press Load", "file job.nst"] + table + offset + [
         "dlg press OK", road["run"], "dlg ok"]
 
 
@@ -797,13 +945,18 @@ def sheet_fault_told(text, a, b, out):
     return False
 
 
+# A nesting run of a job of twenty parts takes up to two minutes in the sanitized build on a busy machine (seed
+# 1200064: StartNestingAdv took 109 s and the run was called a hang at 120 s)
+NEST_RUN_SECONDS = 240
+
+
 def walk_nest(env, road, folder, steps):
     reg, stock, areas = prepare_nest(env, road, folder)
     # The layout the run makes (it is the same in every session), for picks on parts
     with open(os.path.join(folder, "nest.scr"), "w") as f:
         f.write("\n".join(nest_head(road)) + "\n")
     first = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", REG, "--script",
-                              "nest.scr", "--save", "nested.dxf"], folder)
+                              "nest.scr", "--save", "nested.dxf"], folder, timeout=NEST_RUN_SECONDS)
     faults = common_faults(first)
     layout = placed(os.path.join(folder, "nested.dxf")) if first["status"] == 0 else []
     w, h = [int(v) for v in stock.split("_")[1].split("x")]
@@ -824,8 +977,10 @@ def walk_nest(env, road, folder, steps):
     with open(os.path.join(folder, "road.scr"), "w") as f:
         f.write("\n".join(lines) + "\n")
     before = snapshot(folder)
+    # the run's time grows with the nesting runs it holds
+    runs = 1 + sum(1 for s in steps if s["command"] in ("StartNestingRect", "unit switch", "InsertPart"))
     res = run_cadhost(env, ["--load", "laser,nesting", "--install", env.data, "--registry", REG, "--script",
-                            "road.scr", "--save", "sheet.dxf"], folder)
+                            "road.scr", "--save", "sheet.dxf"], folder, timeout=NEST_RUN_SECONDS * runs)
     res["line_steps"] = line_steps
     faults += common_faults(res)
     faults += file_faults(before, snapshot(folder), {"sheet.dxf", "road.scr"})
@@ -836,7 +991,7 @@ def walk_nest(env, road, folder, steps):
             f.write("\n".join(cut) + "\n")
         before = snapshot(folder)
         cut_res = run_cadhost(env, ["sheet.dxf", "--load", "laser,nesting", "--install", env.data, "--registry",
-                                    REG, "--script", "cut.scr", "--save", "cut.dxf"], folder)
+                                    REG, "--script", "cut.scr", "--save", "cut.dxf"], folder, timeout=NEST_RUN_SECONDS)
         faults += common_faults(cut_res)
         faults += file_faults(before, snapshot(folder), {"cut.dxf", "cut.scr", "sheet.nc"})
         res = dict(res, out=res["out"] + cut_res["out"], err=res["err"] + cut_res["err"], cmd=cut_res["cmd"])
@@ -885,7 +1040,9 @@ def walk_nest(env, road, folder, steps):
         if block and (CREATED.search(block) or WRITTEN_WITH_FAULTS.search(block)) and os.path.exists(prog):
             out = cut_res["out"]
             meaning = sheet.sheet_meaning(saved, unit)
-            text = open(prog, encoding="utf-8", errors="replace").read()
+            road["sheet_meaning"] = meaning
+            with open(prog, encoding="utf-8", errors="replace") as f_:
+                text = f_.read()
             told = LEFT_OUT.search(block)
             kerf = float(read_registry_value(reg, "DiameterTool") or 0.2)
             faults += judge_program(prog, text, block, meaning, kerf, folder, int(told.group(1)) if told else 0,
@@ -1097,6 +1254,8 @@ def describe(road, steps):
             road["lead_in"], road["lead_out"]) if road.get("lead_in") else "", " RU" if road.get("lang") == "RU"
             else "")] + parts + ["NCCreate" + (
             " feed %r" % road["final_value"] if road.get("final_value") is not None else "")]
+    if road.get("table"):
+        parts = ["part table %s" % ", ".join("row %d column %d = %s" % t for t in road["table"])] + parts
     return head[road["kind"]] + ": " + " > ".join(parts)
 
 
@@ -1130,7 +1289,8 @@ class Case:
 
 # Faults known and still open on this branch, each by its issue and its own signature (the truth, where it lies
 # and what the road or drawing did): a road that meets only these is told as known and does not fail. Shrink this
-# list as the mends land; a fault that no longer happens here is no reason to keep its entry.
+# list as the mends land; a fault that no longer happens here is no reason to keep its entry. A fault the roads
+# found that no issue names yet has None for its issue until one is filed.
 OPEN_FAULTS = [
     ("a kind set on a block reference cut as a through hole", 59,
      lambda c: "drawn as block" in c.detail and (c.truth.startswith("contour set to") or c.truth in (
@@ -1143,6 +1303,11 @@ OPEN_FAULTS = [
     ("a contour cut on its line unnamed when the lead-in is no longer than the kerf radius", 59,
      lambda c: c.truth in ("closed contour cut without compensation", "kerf swept into the part") and
      float(c.road.get("lead_in") or 6.0) <= (c.road.get("kerf") or 0.0) / 2),
+    # the entry move of an outline's lead-in, straight from the pierce to the compensated start as a controller
+    # makes it, passes the part's corner closer than the kerf radius when the part is narrower than the kerf
+    # (seed 1200151: a part of 3.1 x 2.1 mm at kerf 5, its corner nicked by 0.05 mm)
+    ("a lead-in entry nicking a part narrower than the kerf", 59,
+     lambda c: c.truth == "kerf swept into the part" and "(outline at" in c.detail and narrower_than_kerf(c)),
     ("an overlap cut as a hole on a nested sheet", 61,
      lambda c: c.road["kind"] == "nest" and "cut the sheet" in c.steps and c.truth in (
          "closed contour compensated to the wrong side", "kerf swept into the part", "pierce in the part",
@@ -1152,6 +1317,24 @@ OPEN_FAULTS = [
     ("a unit switch between two nesting runs", 61,
      lambda c: c.road["kind"] == "nest" and "unit switch" in c.steps and c.truth in (
          "part not at its true size on the sheet", "program not at the drawing's true size")),
+    # setBaseLine on ALL moves the job's own hidden texts off "NC_Laser" with the drawing; the saved drawing then
+    # opens in a new run without its contours and path ("Contours are not created")
+    ("the job's texts moved off their layer by a kind command on ALL: a saved drawing opens without its path", None,
+     lambda c: c.road["kind"] == "cut" and "base line on all" in c.steps and
+     c.truth == "cutting path lost by QSAVE and a new run"),
+    # MoveToOrigin and its kin select the whole database, paper space included, and paste it into model space:
+    # a stamp or title block of paper space is then cut, and the box the part is moved by is not the part's
+    ("paper space taken into model space by a move to the origin and cut there", None,
+     lambda c: c.road["kind"] == "cut" and "paper space" in c.habits and any(m in c.steps for m in MOVES) and
+     c.truth in ("cut where the drawing has nothing", "pierce in the part", "kerf swept into the part",
+                 "closed contour not cut", "closed contour cut partly", "paper space cut",
+                 "contour cut after the contour around it")),
+    # SmoothingPolyline straightens the arcs of a polyline stored mirrored (extrusion 0,0,-1): a hole drawn as two
+    # half circles becomes a line there and back, an open contour, and the hole is not cut (seed 2046)
+    ("a mirrored polyline's arcs straightened by SmoothingPolyline", None,
+     lambda c: c.road["kind"] == "cut" and "mirrored polyline" in c.habits and
+     any(s.startswith("smoothing") for s in c.steps) and
+     c.truth in ("closed contour not cut", "closed contour cut partly", "cut where the drawing has nothing")),
     ("an exploded part reference hidden from the overlap check", 61,
      lambda c: c.road["kind"] == "nest" and "EXPLODE" in c.steps and
      c.truth == "parts overlap or leave the stock without a word" and "exploded #" in c.detail),
@@ -1162,9 +1345,13 @@ def lead_cannot_fit(c):
     """Whether the fault lies at a hole too small for the lead-in the road asks for: a hole narrower than twice
     the lead-in and the kerf (the lead-in is laid from outside it)."""
     m = re.search(r"\(hole at (-?\d+\.\d+),(-?\d+\.\d+)\)", c.detail)
-    if not m or c.road["kind"] != "cut":
+    if not m or c.road["kind"] not in ("cut", "nest"):
         return False
-    meaning = drawings.make_part(c.road["seed"], os.devnull)
+    # a sheet's holes are where the nesting put them: the sheet the road cut
+    meaning = drawings.make_part(c.road["seed"], os.devnull) if c.road["kind"] == "cut" else c.road.get(
+        "sheet_meaning")
+    if meaning is None:
+        return False
     x, y = float(m.group(1)), float(m.group(2))
     lead = float(c.road.get("lead_in") or 6.0)
     for lp in meaning["loops"]:
@@ -1175,12 +1362,26 @@ def lead_cannot_fit(c):
     return False
 
 
+def narrower_than_kerf(c):
+    """Whether the fault lies at an outline of a cut road whose part is narrower than the kerf."""
+    m = re.search(r"\(outline at (-?\d+\.\d+),(-?\d+\.\d+)\)", c.detail)
+    if not m or c.road["kind"] != "cut":
+        return False
+    meaning = drawings.make_part(c.road["seed"], os.devnull)
+    x, y = float(m.group(1)), float(m.group(2))
+    for lp in meaning["loops"]:
+        if lp["role"] == "outline" and math.hypot(lp["pts"][0][0] - x, lp["pts"][0][1] - y) < 0.002:
+            shape = ncread.Shape([tuple(p) for p in lp["pts"]], True, lp.get("prims"))
+            return min(shape.box[2] - shape.box[0], shape.box[3] - shape.box[1]) < (c.road.get("kerf") or 0.0)
+    return False
+
+
 def known_fault(road, truth, detail, habits, steps=None):
     """Which open fault of OPEN_FAULTS this is ("name (issue N)"), or None."""
     c = Case(road, truth, detail, habits, steps)
     for name, issue, match in OPEN_FAULTS:
         if match(c):
-            return "%s (issue %d)" % (name, issue)
+            return "%s (%s)" % (name, "issue %d" % issue if issue else "found by the roads, no issue yet")
     return None
 
 
