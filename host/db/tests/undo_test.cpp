@@ -5,6 +5,7 @@
 #include <random>
 
 #include "db_test_support.h"
+#include "host/db/entity_data.h"
 
 namespace host::db {
 namespace {
@@ -501,6 +502,9 @@ TEST(Undo, EntitiesAStepMadeAndErasedAreLetGoWhenItEnds) {
     EXPECT_NE(db.peek(next), nullptr);
     ObjectPtr<Line> reopened(dropped, OpenMode::Read, true);
     EXPECT_FALSE(reopened);
+    // Toggling its erased flag by name brings nothing back.
+    EXPECT_EQ(entDel(idToName(dropped)), RTERROR);
+    EXPECT_EQ(db.peek(dropped), nullptr);
 
     EXPECT_NE(db.peek(open), nullptr);    // it was open when the step ended
     EXPECT_NE(db.peek(layer), nullptr);   // not an entity
