@@ -27,14 +27,14 @@ position and angle on the sheet the saved drawing shows (read back with ezdxf, n
 summary line (sheets, parts, metal recovery).
 --callgrind runs cadhost under valgrind's callgrind and prints the instructions of the whole run (the process;
 slow: some 50 times the CPU time); otherwise the CPU seconds (user + system) of the process, best of --rounds
-(default 1), are printed with the machine's load average, since on a shared machine they run high and vary.
+(default 1), are printed with its peak resident memory and the machine's load average, since on a shared machine
+the seconds run high and vary (the memory does not).
 """
 
 import argparse
 import hashlib
 import os
 import re
-import resource
 import subprocess
 import sys
 import time
@@ -127,6 +127,15 @@ def build_environment(build):
     return env
 
 
+def run_measured(command, **kwargs):
+    """Runs `command` and answers its exit status and the resource use of that process alone (CPU seconds, peak
+    resident memory), not of the programs run before it."""
+    process = subprocess.Popen(command, **kwargs)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return process.returncode, usage
+
+
 def run_case(args, case, count=None):
     """Runs a case and prints its line; answers (status, best CPU seconds or instructions)."""
     name = case if count is None else "%s-%d" % (case, count)
@@ -192,14 +201,13 @@ def run_case(args, case, count=None):
         if args.callgrind:
             command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + callgrind_out] + command
         load = os.getloadavg()[0]
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         wall = time.monotonic()
         with open(os.path.join(out, "transcript.txt"), "w") as log:
-            status = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                    env=build_environment(args.build), cwd=out).returncode
+            status, usage = run_measured(command, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                                         env=build_environment(args.build), cwd=out)
         wall = time.monotonic() - wall
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+        cpu = usage.ru_utime + usage.ru_stime
+        peak = usage.ru_maxrss / 1024.0  # MB (ru_maxrss is in kB)
         if status != 0:
             print("%s: cadhost exited with %d (see %s/transcript.txt)" % (name, status, out))
             return 1, None
@@ -209,8 +217,8 @@ def run_case(args, case, count=None):
                 m = re.search(r"^summary:\s+(\d+)", f.read(), re.M)
                 instructions = int(m.group(1)) if m else None
         if best is None or cpu < best[0]:
-            best = (cpu, wall, load, instructions)
-    cpu, wall, load, instructions = best
+            best = (cpu, wall, load, instructions, peak)
+    cpu, wall, load, instructions, peak = best
     if program:
         digest = "program %s" % file_digest(program)
     else:
@@ -222,7 +230,7 @@ def run_case(args, case, count=None):
         print("%-8s instructions %.3f thousand million (CPU %.1f s under callgrind, load %.0f)  %s"
               % (name, instructions / 1e9, cpu, load, digest))
     else:
-        print("%-8s CPU %.2f s  wall %.2f s  load %.0f  %s" % (name, cpu, wall, load, digest))
+        print("%-8s CPU %.2f s  wall %.2f s  peak %.0f MB  load %.0f  %s" % (name, cpu, wall, peak, load, digest))
     sys.stdout.flush()
     return 0, (instructions if instructions is not None else cpu)
 

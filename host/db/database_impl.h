@@ -131,6 +131,8 @@ struct Database::Impl {
         openStep.createdEnd = openStep.firstNew;
         openStep.values = now;
     }
+    // Lets go of the entities the step made and erased (when it ends; undo.cpp).
+    void dropErasedCreations(const UndoStep& step);
     // The record of the object in a slot as it stands (undo.cpp).
     UndoRecord recordOf(std::uint32_t index);
     // Puts a record's state back into its slot; the record is used up (undo.cpp).

@@ -12,11 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 #include <new>
 
 #if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
-#include <sys/mman.h>
 #define HOST_DB_OBJECT_POOL 1
 #endif
 
@@ -43,10 +43,13 @@ struct Pool {
     char* next = nullptr;  // the unused rest of the newest region
     char* end = nullptr;
 
-    // A new region; false when the system has no memory to give.
+    // A new region; false when the system has no memory to give. It comes from the general heap: the pages a
+    // command's working tables held and gave back (contour creation's tables of a whole sheet, kept by the
+    // allocator for reuse) then carry the objects the next command makes, where a region of fresh pages of its
+    // own added to the process's memory beside them.
     bool grow() {
-        void* region = ::mmap(nullptr, kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (region == MAP_FAILED) return false;
+        void* region = std::malloc(kRegionBytes);
+        if (region == nullptr) return false;
         next = static_cast<char*>(region);
         end = next + kRegionBytes;
         return true;

@@ -6,6 +6,12 @@
 // Undo swaps the clones back into their slots; an object the step created loses its slot's object, so its id
 // stays safe to use (it answers erased) and its handle is never given again. A block is recorded without its list
 // of entities (see UndoRecord).
+//
+// An entity that a step both made and erased is let go when the step ends: its slot is left as an undone creation
+// leaves it, so its id stays safe to use and answers erased, and its handle is never given again. Undo of the step
+// would empty the slot anyway; only un-erasing it in a later command is no longer possible (it then names nothing).
+// A command that makes pieces as entities and joins them (an explode and PEDIT's joins of a whole sheet) made and
+// erased a third of the objects a cut sheet's drawing held, all kept to its end.
 #include <algorithm>
 #include <utility>
 
@@ -26,6 +32,14 @@ Database::Impl::UndoRecord Database::Impl::recordOf(std::uint32_t index) {
         ~Lent() { block.entities_ = std::move(entities); }
     } lent{*block, std::exchange(block->entities_, {})};
     return {index, block->clone(), lent.entities.size()};
+}
+
+void Database::Impl::dropErasedCreations(const UndoStep& step) {
+    for (std::uint32_t i = step.firstNew; i < step.createdEnd; ++i) {
+        Slot& slot = slots[i];
+        if (!slot.object || !slot.erased || slot.isOpen() || !slot.object->asEntity()) continue;
+        slot.object.reset();
+    }
 }
 
 void Database::Impl::restore(UndoRecord& record) {
@@ -50,6 +64,7 @@ void Database::beginUndoStep() {
 void Database::endUndoStep() {
     if (impl_->stepDepth == 0 || --impl_->stepDepth > 0) return;
     Impl::UndoStep& step = impl_->openStep;
+    impl_->dropErasedCreations(step);
     const Impl::CurrentValues now{clayer_, celtype_, textStyle_, header_};
     if (step.hasChanges(now)) {
         impl_->doneSteps.push_back(std::move(step));

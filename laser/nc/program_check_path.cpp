@@ -146,6 +146,7 @@ double ProgramUnitsPerJobUnit(const PostprocessorRuntime& runtime) {
 std::vector<NcExpectedGroup> ExpectedPathGroups(const PostprocessorRuntime& runtime,
                                                 const std::vector<PathRecord>& records) {
     std::vector<NcExpectedGroup> groups;
+    groups.reserve(records.size());
     const double step = 1.0 / (static_cast<double>(runtime.Precision) * ProgramUnitsPerJobUnit(runtime));
     for (int n = 1; n <= static_cast<int>(records.size()); ++n) {
         const PathRecord& record = records[static_cast<std::size_t>(n) - 1];
@@ -156,6 +157,9 @@ std::vector<NcExpectedGroup> ExpectedPathGroups(const PostprocessorRuntime& runt
                              record.typeWord == kPolylineGroupWord || record.typeWord == kCircleGroupWord;
         std::vector<host::db::ObjectId> ids;
         GetGroupEntityIds(FormatPathGroupName(static_cast<unsigned>(n)), ids);
+        // The contour's pieces are most of the members: room for them at once, not grown piece by piece (a
+        // sheet's groups held twice the room their pieces took).
+        group.contour.reserve(ids.size());
         bool leadInMoves = false;
         for (host::db::ObjectId id : ids) {
             const std::uint64_t handle = id.handle().value;
@@ -178,6 +182,7 @@ std::vector<NcExpectedGroup> ExpectedPathGroups(const PostprocessorRuntime& runt
             continue;
         }
         if (!written) continue;
+        group.contour.shrink_to_fit();
         group.compensated = !home && runtime.CutCompensation == 1 && record.offsetSide != 0 &&
                             record.closure == kClosureClosed && leadInMoves;
         const auto kind = static_cast<ContourKind>(record.kind);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "host/db/tables.h"
 #include "host/dxf/dxf_file.h"
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
@@ -186,6 +187,50 @@ TEST(PathUndo, TheStatusLineFollowsThePathThroughUndoAndRedo) {
     EXPECT_EQ(shown[1].rfind("Contours=3/0 ", 0), 0u) << shown[1];
     EXPECT_TRUE(has(shown[1], "Time=0min0sec")) << shown[1];
     EXPECT_EQ(shown[2], shown[0]);
+}
+
+// The live entities of a saved drawing's model space, by type and handle, in the drawing's order.
+std::vector<std::string> liveEntities(const fs::path& drawing) {
+    host::dxf::ReadResult read = host::dxf::readDxfFile(drawing);
+    if (!read) return {read.error};
+    const host::db::Database& db = *read.database;
+    std::vector<std::string> entities;
+    const auto* space = dynamic_cast<const host::db::BlockTableRecord*>(db.peek(db.modelSpaceId()));
+    if (space == nullptr) return {"no model space"};
+    for (host::db::ObjectId id : space->entityList()) {
+        const host::db::DbObject* entity = db.peek(id);
+        if (entity != nullptr && !entity->isErased())
+            entities.push_back(std::string(entity->dxfName()) + " " + id.handle().text());
+    }
+    return entities;
+}
+
+// Contour creation explodes polylines and blocks into pieces and joins them again, and the pieces it made and
+// erased are let go when the command ends. UNDO of the command still gives back the drawing before it, and REDO
+// the entities it made, handle for handle, on a drawing of lines and one of a polyline and a block.
+TEST(PathUndo, ContourCreationUndoneAndRedoneGivesBackItsDrawings) {
+    const fs::path fixtures = kSource / "laser" / "contours" / "tests" / "fixtures";
+    for (const char* name : {"plate_two_holes.dxf", "other_cad.dxf"}) {
+        SCOPED_TRACE(name);
+        ScratchFolder folder;
+        const fs::path drawing = fixtures / name;
+        const auto run = [&](const std::string& script, const char* saved) {
+            const RunResult r = e2e::runLaserScript(drawing, folder, script, folder / saved);
+            EXPECT_EQ(r.status, 0) << r.err << r.out;
+            EXPECT_FALSE(has(r.out, "Error:")) << r.out;
+            return r;
+        };
+        run("REGEN\n", "before.dxf");
+        run("NCCreateContour\n", "made.dxf");
+        run("NCCreateContour\nUNDO\n1\n", "undone.dxf");
+        run("NCCreateContour\nUNDO\n1\nREDO\n", "redone.dxf");
+        const std::vector<std::string> before = liveEntities(folder / "before.dxf");
+        const std::vector<std::string> made = liveEntities(folder / "made.dxf");
+        ASSERT_FALSE(made.empty());
+        EXPECT_NE(made, before);
+        EXPECT_EQ(liveEntities(folder / "undone.dxf"), before);
+        EXPECT_EQ(liveEntities(folder / "redone.dxf"), made);
+    }
 }
 
 }  // namespace path_undo_test

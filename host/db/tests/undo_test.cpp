@@ -5,6 +5,7 @@
 #include <random>
 
 #include "db_test_support.h"
+#include "host/db/entity_data.h"
 
 namespace host::db {
 namespace {
@@ -462,6 +463,70 @@ TEST(Undo, AskingWhetherAnObjectCanBeWrittenRecordsNothing) {
 // A long random run of steps that add lines, erase and unerase them, undo and redo: after every operation each
 // id answers "erased" as its object does (or as a gone object does), and a walk of the drawing meets exactly the
 // live lines of model space in their order.
+// Entities a step made and erased are let go at its end, as an undo of their creation leaves them; what existed
+// before the step, what is still open, what the step left live and what is not an entity stay as they were, and
+// undo and redo give back the same drawing as before.
+TEST(Undo, EntitiesAStepMadeAndErasedAreLetGoWhenItEnds) {
+    Database db;
+    const ObjectId before = addLine(db, {0, 0, 0}, {1, 0, 0});
+    db.beginUndoStep();
+    ASSERT_EQ(eraseObject(before), Status::Ok);
+    const ObjectId kept = addLine(db, {0, 1, 0}, {1, 1, 0});
+    const ObjectId dropped = addLine(db, {0, 2, 0}, {1, 2, 0});
+    const ObjectId revived = addLine(db, {0, 3, 0}, {1, 3, 0});
+    const ObjectId open = addLine(db, {0, 4, 0}, {1, 4, 0});
+    const ObjectId layer = addLayer(db, "PIECES");
+    ASSERT_EQ(eraseObject(dropped), Status::Ok);
+    ASSERT_EQ(eraseObject(revived), Status::Ok);
+    ASSERT_EQ(eraseObject(revived, false), Status::Ok);
+    ASSERT_EQ(eraseObject(layer), Status::Ok);
+    const Handle droppedHandle = dropped.handle();
+    ObjectPtr<Line> held(open, OpenMode::Write);
+    ASSERT_EQ(held->erase(), Status::Ok);
+    {
+        // Nested steps are one: nothing goes before the outermost ends.
+        db.beginUndoStep();
+        db.endUndoStep();
+        EXPECT_NE(db.peek(dropped), nullptr);
+    }
+    db.endUndoStep();
+    held.close();
+
+    EXPECT_EQ(db.peek(dropped), nullptr);
+    EXPECT_TRUE(dropped.isErased());
+    EXPECT_TRUE(db.idFromHandle(droppedHandle).isNull());
+    EXPECT_EQ(dropped.handle(), droppedHandle);  // the handle stays taken
+    const ObjectId next = addLine(db, {0, 5, 0}, {1, 5, 0});
+    EXPECT_GT(next.handle().value, revived.handle().value);
+    ASSERT_EQ(eraseObject(next), Status::Ok);  // outside any step: kept
+    EXPECT_NE(db.peek(next), nullptr);
+    ObjectPtr<Line> reopened(dropped, OpenMode::Read, true);
+    EXPECT_FALSE(reopened);
+    // Toggling its erased flag by name brings nothing back.
+    EXPECT_EQ(entDel(idToName(dropped)), RTERROR);
+    EXPECT_EQ(db.peek(dropped), nullptr);
+
+    EXPECT_NE(db.peek(open), nullptr);    // it was open when the step ended
+    EXPECT_NE(db.peek(layer), nullptr);   // not an entity
+    EXPECT_NE(db.peek(before), nullptr);  // made before the step: erased, kept
+    EXPECT_TRUE(before.isErased());
+    EXPECT_FALSE(kept.isErased());
+    EXPECT_FALSE(revived.isErased());
+    std::vector<ObjectId> walked;
+    for (ObjectId id = db.firstEntity(); !id.isNull(); id = db.nextEntity(id)) walked.push_back(id);
+    EXPECT_EQ(walked, (std::vector<ObjectId>{kept, revived}));
+
+    ASSERT_EQ(db.undo(1), Status::Ok);
+    EXPECT_FALSE(before.isErased());
+    for (ObjectId id : {kept, dropped, revived, open, layer}) EXPECT_EQ(db.peek(id), nullptr);
+    ASSERT_EQ(db.redo(1), Status::Ok);
+    EXPECT_TRUE(before.isErased());
+    EXPECT_FALSE(kept.isErased());
+    EXPECT_FALSE(revived.isErased());
+    EXPECT_TRUE(dropped.isErased());
+    EXPECT_TRUE(open.isErased());
+}
+
 TEST(Undo, ErasedAnswersAndWalksFollowEveryStepUndoAndRedo) {
     Database db;
     std::mt19937 random(7);
