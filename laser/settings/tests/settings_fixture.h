@@ -1,4 +1,5 @@
-// A registry file of the test's own for the settings tests, and the language put back afterwards.
+// A registry file of the test's own for the settings tests (in a folder of this process, so that runs side by side
+// do not share it), and the language put back afterwards.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include <unistd.h>
 
 #include "host/ed/transcript.h"
 #include "host/reg/machine_registry.h"
@@ -18,7 +21,8 @@ protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = std::filesystem::temp_directory_path() /
-               (std::string("laser_settings_") + info->test_suite_name() + "_" + info->name());
+               (std::string("laser_settings_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+                info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         before_ = host::reg::machineRegistry().file();
