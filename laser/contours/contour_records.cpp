@@ -127,6 +127,8 @@ int GetEntityTypeCode(const host::db::ResBufList& data) {
     return name ? CodeOfTypeName(*name) : kEntityOther;
 }
 
+bool IsJobLayer(std::string_view layer) { return layer == "NC_Laser" || layer == "NC_Laser_Off"; }
+
 int GetEntityTypeCodeByName(const host::db::EntityName& entity) {
     return GetEntityTypeCode(host::db::entGet(entity));
 }
@@ -135,7 +137,7 @@ namespace {
 
 // The code of GetEntityTypeAndLayer from an entity's layer and its type name (none when its list has none).
 int CodeOfTypeAndLayer(std::optional<std::string_view> name, std::string_view layer) {
-    if (layer == "NC_Laser" || layer == "NC_Laser_Off") return kEntityOnJobLayer;
+    if (IsJobLayer(layer)) return kEntityOnJobLayer;
     if (!name) return kEntityOther;
     if (*name == "POLYLINE") return kEntityPolyline;
     if (*name == "TEXT") return kEntityText;

@@ -58,6 +58,10 @@ ContourKind ContourTableKind(std::string_view layer, bool isPoint);
 
 // The type code of an entity data list (the first group 0 item, compared exactly): 1 LINE, 2 ARC, 3 LWPOLYLINE,
 // 4 CIRCLE, 5 POINT, 99 otherwise or for an empty list.
+// Whether `layer` is one of the job's own layers ("NC_Laser", "NC_Laser_Off"): the cutting path and the job's
+// stored texts lie there, never geometry to cut.
+bool IsJobLayer(std::string_view layer);
+
 int GetEntityTypeCode(const host::db::ResBufList& data);
 // The same for an entity named by its entity name (99 when it names nothing).
 int GetEntityTypeCodeByName(const host::db::EntityName& entity);

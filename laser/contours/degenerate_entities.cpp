@@ -6,6 +6,7 @@
 #include "cadlib/messages.h"
 #include "host/db/database.h"
 #include "host/db/entities.h"
+#include "laser/contours/contour_records.h"
 #include "laser/contours/drawing_validation.h"
 
 namespace {
@@ -22,10 +23,7 @@ const TwoLanguageText kDegenerateNote = {
 int erasedCount = 0;
 
 // The layers of the job's own texts and path, which contour creation keeps as they are.
-bool OnJobLayer(const host::db::Entity& entity) {
-    const std::string layer = entity.layer();
-    return layer == "NC_Laser" || layer == "NC_Laser_Off";
-}
+bool OnJobLayer(const host::db::Entity& entity) { return IsJobLayer(entity.layer()); }
 
 // Whether all the points coincide in plan, by the host's point equality on x and y (a flat part has no use for
 // z: a line standing upright is nothing in plan). No points at all count as coinciding. The points are asked for

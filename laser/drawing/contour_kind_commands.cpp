@@ -16,6 +16,7 @@
 #include "host/ed/prompts.h"
 #include "host/ed/selection.h"
 #include "host/sys/number_text.h"
+#include "laser/contours/contour_records.h"
 #include "laser/drawing/drawing_messages.h"
 #include "laser/drawing/entity_layers.h"
 #include "laser/job/job_life_cycle.h"
@@ -91,6 +92,12 @@ int AssignSelectionToLayer(CLaserSettings& /*settings*/, std::string layer, std:
     if (host::ed::ssGet(nullptr, nullptr, nullptr, nullptr, set) != host::db::RTNORM) return 0;
     const std::optional<int> colour = WholeNumber(colourText);
     for (const ObjectId id : host::ed::selectionIds(set)) {
+        // The cutting path and the job's stored texts are no geometry: a kind given to ALL left them on "0", where
+        // a saved drawing opened again found neither its job nor its path, and the path's lines became contours.
+        {
+            host::db::ObjectPtr<host::db::Entity> entity(id, OpenMode::Read);
+            if (entity && IsJobLayer(entity->layer())) continue;
+        }
         std::vector<ObjectId> owned;
         {
             host::db::ObjectPtr<host::db::Entity> entity(id, OpenMode::Write);

@@ -31,12 +31,14 @@ using host::db::RTNORM;
 using host::db::RTSTR;
 using host::ge::Point3d;
 
-// Everything of the drawing apart from the clamp drawings (layer "Clamp" or block "Clamp") and the cutting path
-// (layer "NC_Laser"), as a selection set released when it goes out of scope.
+// Everything of model space apart from the clamp drawings (layer "Clamp" or block "Clamp") and the cutting path
+// (layer "NC_Laser"), as a selection set released when it goes out of scope. Paper space (a title block, a stamp)
+// stays where it is: pasted into model space it would be cut with the part.
 class MovingSelection {
 public:
     MovingSelection() {
         const host::db::ResBufList filter = {
+            ResBuf(67, 0),
             ResBuf(-4, "<not"), ResBuf(-4, "<or"),    ResBuf(8, "Clamp"), ResBuf(2, "Clamp"),
             ResBuf(8, "NC_Laser"), ResBuf(-4, "or>"), ResBuf(-4, "not>"),
         };

@@ -77,17 +77,13 @@ class Doors(unittest.TestCase):
                     faults, _, _ = self.walk(seed, [step, CONTOURS, PATH], origin)
                 self.assertIn("closed contour not cut", [t for t, _ in faults])
 
-    def test_a_move_taking_paper_space_along_is_the_open_fault(self):
-        # the stamp drawn in paper space is moved into model space with the part and cut there
-        road = {"kind": "cut", "seed": CM_FAR, "kerf": 0.2}
+    def test_a_move_leaves_paper_space_where_it_is(self):
+        # the stamp drawn in paper space stays there: it was moved into model space with the part and cut there
         for step in (move("MoveToOrigin00"), move("MoveToPoint", (40.0, 60.0))):
             with self.subTest(step["name"]):
                 faults, created, out = self.walk(CM_FAR, [step, CONTOURS, PATH])
-                self.assertTrue(faults, out)
-                habits = walker.drawings.make_part(CM_FAR, os.devnull)["habits"]
-                for truth, detail in faults:
-                    self.assertIn("paper space", walker.known_fault(road, truth, detail, habits,
-                                                                    [step, CONTOURS, PATH]) or "", detail)
+                self.assertTrue(created, out)
+                self.assertEqual(faults, [], out)
 
     def test_smoothed_polylines_are_cut_within_the_deviation(self):
         for dev in ("", "0.1"):

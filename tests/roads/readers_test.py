@@ -336,9 +336,9 @@ class OpenFaults(unittest.TestCase):
             ("a wrong size without a switch", dict(nest, steps=[]), "part not at its true size on the sheet",
              "part1 at (0, 0): 1 mm2", [], None),
             ("OPEN went on", cut, "script went on after OPEN failed", "", [], None),
-            # the job's texts moved by setBaseLine on ALL: the path lost in a new run is that fault, and only then
+            # the job's texts moved by setBaseLine on ALL (mended: a kind leaves the job's layers): no longer excused
             ("a path lost after the base line on ALL", dict(cut, steps=[{"name": "base line on all"}]),
-             "cutting path lost by QSAVE and a new run", "", [], "new"),
+             "cutting path lost by QSAVE and a new run", "", [], None),
             # seed 1200151: a part of 3.1 x 2.1 mm at kerf 5, and the same fault at kerf 1
             ("a lead-in nicking a part narrower than the kerf", dict(cut, seed=1200151, kerf=5.0),
              "kerf swept into the part", "pass 1: the kerf enters the material at 82.664,440.611, the tool centre "

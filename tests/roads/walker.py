@@ -1317,18 +1317,6 @@ OPEN_FAULTS = [
     ("a unit switch between two nesting runs", 61,
      lambda c: c.road["kind"] == "nest" and "unit switch" in c.steps and c.truth in (
          "part not at its true size on the sheet", "program not at the drawing's true size")),
-    # setBaseLine on ALL moves the job's own hidden texts off "NC_Laser" with the drawing; the saved drawing then
-    # opens in a new run without its contours and path ("Contours are not created")
-    ("the job's texts moved off their layer by a kind command on ALL: a saved drawing opens without its path", None,
-     lambda c: c.road["kind"] == "cut" and "base line on all" in c.steps and
-     c.truth == "cutting path lost by QSAVE and a new run"),
-    # MoveToOrigin and its kin select the whole database, paper space included, and paste it into model space:
-    # a stamp or title block of paper space is then cut, and the box the part is moved by is not the part's
-    ("paper space taken into model space by a move to the origin and cut there", None,
-     lambda c: c.road["kind"] == "cut" and "paper space" in c.habits and any(m in c.steps for m in MOVES) and
-     c.truth in ("cut where the drawing has nothing", "pierce in the part", "kerf swept into the part",
-                 "closed contour not cut", "closed contour cut partly", "paper space cut",
-                 "contour cut after the contour around it")),
     # SmoothingPolyline straightens the arcs of a polyline stored mirrored (extrusion 0,0,-1): a hole drawn as two
     # half circles becomes a line there and back, an open contour, and the hole is not cut (seed 2046)
     ("a mirrored polyline's arcs straightened by SmoothingPolyline", None,

@@ -124,6 +124,25 @@ TEST_F(PreparedDrawingTest, EachKindCommandGivesTheKindContourCreationFinds) {
     }
 }
 
+// A kind given to ALL reaches the drawing's geometry only: the cutting path and the job's stored texts stay on the
+// job's layers. Moved onto "0", a saved drawing opened again found neither its job nor its path.
+TEST_F(PreparedDrawingTest, AKindGivenToAllLeavesTheJobsLayers) {
+    for (const char* command : {"setBaseLine", "setEngraveLine"}) {
+        SetUp();
+        Rectangle(0, 0, 200, 100);
+        const ObjectId hole = Circle({50, 50, 0}, 10, "Parts");
+        const ObjectId pathLine = Line({0, 0, 0}, {0, -10, 0}, "NC_Laser");
+        const ObjectId offLine = Line({10, 0, 0}, {10, -10, 0}, "NC_Laser_Off");
+        Answer({"ALL", ""});
+        Run(command);
+        const std::string layer = std::string(command) == "setBaseLine" ? "0" : "EngraveLine";
+        EXPECT_EQ(Open<host::db::Entity>(hole)->layer(), layer) << command;
+        EXPECT_EQ(Open<host::db::Entity>(pathLine)->layer(), "NC_Laser") << command;
+        EXPECT_EQ(Open<host::db::Entity>(offLine)->layer(), "NC_Laser_Off") << command;
+        TearDown();
+    }
+}
+
 // In a new drawing no prepared command has made the layer "MarkPoint": the point used to go on the current layer
 // with no word, and contour creation later refused it as a point on an unused layer.
 TEST_F(OpenedDrawingTest, MarkPointLandsOnItsLayerInADrawingNoCommandPrepared) {

@@ -365,6 +365,42 @@ TEST_F(PreparedDrawingTest, SmoothingAsksForADeviationWithinItsBounds) {
     }
 }
 
+// A round hole drawn as two half circles, stored mirrored (normal 0,0,-1) as many CAD programs write it: smoothing
+// keeps its arcs and the circle it draws seen from above, as it does for the same hole stored face up.
+TEST_F(PreparedDrawingTest, SmoothingKeepsTheArcsOfAMirroredPolyline) {
+    for (const double nz : {1.0, -1.0}) {
+        SetUp();
+        const ObjectId hole = Add(std::make_unique<host::db::LwPolyline>(), "0");
+        // Object x runs the other way under a normal of -z: the hole's centre lies at world (50, 40) either way.
+        const double ox = nz > 0 ? 50.0 : -50.0;
+        Change<host::db::LwPolyline>(hole, [&](host::db::LwPolyline& p) {
+            p.addVertexAt(0, host::ge::Point2d(ox - 10, 40), 1.0);
+            p.addVertexAt(1, host::ge::Point2d(ox + 10, 40), 1.0);
+            p.setClosed(true);
+            ASSERT_EQ(p.setNormal(host::ge::Vector3d(0, 0, nz)), host::db::Status::Ok);
+        });
+        Answer({"60,40", "", "0.05"});
+        Run("SmoothingPolyline");
+        {
+        auto after = Open<host::db::LwPolyline>(hole);
+        ASSERT_TRUE(after) << nz;
+        ASSERT_EQ(after->numVerts(), 2u) << nz << Transcript();
+        for (unsigned i = 0; i < 2; ++i) {
+            double bulge = 0.0;
+            after->getBulgeAt(i, bulge);
+            EXPECT_NEAR(std::fabs(bulge), 1.0, 1e-12) << nz << " vertex " << i;
+        }
+        const auto box = after->geomExtents();
+        ASSERT_TRUE(box) << nz;
+        EXPECT_NEAR(box->min.x, 40.0, 1e-9) << nz;
+        EXPECT_NEAR(box->max.x, 60.0, 1e-9) << nz;
+        EXPECT_NEAR(box->min.y, 30.0, 1e-9) << nz;
+        EXPECT_NEAR(box->max.y, 50.0, 1e-9) << nz;
+        }
+        TearDown();
+    }
+}
+
 TEST_F(PreparedDrawingTest, SmoothingReplacesA3dPolylineByAFlatOneWithNoMoreVertices) {
     const ObjectId polyline3d = Add(std::make_unique<host::db::Polyline3d>(), "0");
     Change<host::db::Polyline3d>(polyline3d, [](host::db::Polyline3d& p) {

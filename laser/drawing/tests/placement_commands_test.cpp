@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
@@ -67,6 +68,43 @@ TEST_F(PreparedDrawingTest, MoveToOriginPutsThePartsCornerOnTheTargetAndLeavesTh
         Run(c.command);
         EXPECT_EQ(HandlesOf(*this, "CIRCLE", "0"), before) << c.command;
         ExpectNear(BoxOfLayer("0")->min, c.corner, c.command);
+        TearDown();
+    }
+}
+
+// A title block in paper space is not part of the drawing to be cut: the move leaves it in paper space, where it
+// was, and model space holds only the part (it used to be cut and pasted into model space and cut with the part).
+TEST_F(PreparedDrawingTest, MoveToOriginLeavesPaperSpaceWhereItIs) {
+    for (const char* command : {"MoveToOrigin00", "MoveToOrigin", "RotateAndCreateContour"}) {
+        SetUp();
+        Rectangle(100, 100, 200, 150);
+        Circle({150, 125, 0}, 10);
+        {
+            host::db::ObjectPtr<host::db::BlockTableRecord> paper(db().paperSpaceId(), host::db::OpenMode::Write);
+            ASSERT_TRUE(paper) << command;
+            auto stamp = std::make_unique<host::db::Circle>(Point3d(400, 300, 0), 30.0);
+            stamp->setLayer(db().recordId(host::db::TableKind::Layer, "0"));
+            ASSERT_EQ(paper->appendEntity(std::move(stamp)), host::db::Status::Ok) << command;
+        }
+
+        Run(command);
+        EXPECT_EQ(Entities("CIRCLE", "0").size(), 1u) << command << Transcript();
+        ExpectNear(BoxOfLayer("0")->min, {command == std::string("MoveToOrigin") ? settings().StockPointOriginX : 0.0,
+                                          command == std::string("MoveToOrigin") ? settings().StockPointOriginY : 0.0,
+                                          0},
+                   command);
+        EXPECT_EQ(CurrentJob(settings())->contourCount, 2) << command << Transcript();
+        std::size_t stamps = 0;
+        {
+            host::db::ObjectPtr<host::db::BlockTableRecord> paper(db().paperSpaceId(), host::db::OpenMode::Read);
+            for (const ObjectId id : paper->entityIds()) {
+                host::db::ObjectPtr<host::db::Circle> circle(id, host::db::OpenMode::Read);
+                if (!circle) continue;
+                ++stamps;
+                ExpectNear(circle->center(), {400, 300, 0}, command);
+            }
+        }
+        EXPECT_EQ(stamps, 1u) << command;
         TearDown();
     }
 }
