@@ -143,17 +143,15 @@ TEST(CncImportSession, LeadsDroppedAndAProgramDrawnIntoTheCurrentDrawing) {
     ScratchFolder folder;
     writeBytes(folder / "leads.cnc", kLeads);
     writeBytes(folder / "brackets.tap", kBrackets);
-    // A scale of 0 or below is refused at its prompt, and asked again.
     const RunResult r = RunImport(folder,
                                   "ImportCNCDWG\n" + Chosen(folder, {"leads.cnc"}) + "Y\n1\n\n" +
-                                      "ImportCNCACAD\n" + Chosen(folder, {"brackets.tap"}) + "N\n0\n0\n-5\n1000\n",
+                                      "ImportCNCACAD\n" + Chosen(folder, {"brackets.tap"}) + "N\n0\n1000\n",
                                   folder / "current.dxf");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_EQ(Entities(folder / "leads.dxf"),
               (std::vector<std::string>{"c5 L 10.000,15.000-10.000,10.000", "c5 L 10.000,10.000-20.000,10.000",
                                         "c5 L 20.000,10.000-20.000,20.000", "c5 L 20.000,20.000-10.000,20.000",
                                         "c5 L 10.000,20.000-10.000,15.000"}));
-    EXPECT_TRUE(Has(r.out, "Value must be positive and not zero")) << r.out;
     EXPECT_EQ(Entities(folder / "current.dxf"),
               (std::vector<std::string>{"c3 L 0.000,0.000-10.000,10.000", "c3 L 10.000,10.000-0.000,0.000",
                                         "c5 L 10.000,10.000-12.000,10.000", "c5 L 12.000,10.000-20.000,10.000",
@@ -444,20 +442,31 @@ TEST(CncImportSession, NothingAfterTheProgramsEndAndTheArcDistanceModes) {
 }
 
 // The mode question takes 0 to 4: another number is told and asked again.
-// The mode question asks 0 to 4. In a script a mode out of range stops the script at its line: the next line was
-// written for the scale. Before, 7 was told and the next line was taken as the mode. A person at a terminal is told
-// and types again.
+// The mode question asks 0 to 4, the scale question a scale above 0. In a script an answer out of range stops the
+// script at its line: the next line was written for the next question. Before, 7 was told and the next line (the
+// scale) was taken as the mode. A person at a terminal is told and types again.
 TEST(CncImportSession, TheModeQuestionTakesZeroToFour) {
-    for (const char* mode : {"7", "-1"}) {
-        SCOPED_TRACE(mode);
+    struct Case {
+        const char* answers;  // from the mode question on
+        std::size_t line;     // the refused line
+        const char* refused;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"7\n1\n\n", 4, "7", "The mode is a number from 0 to 4"},
+        {"-1\n1\n\n", 4, "-1", "Value must not be negative"},
+        {"1\n0\n1\n", 5, "0", "Value must be positive and not zero"},
+        {"1\n-5\n1\n", 5, "-5", "Value must be positive and not zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
         ScratchFolder folder;
         writeBytes(folder / "square.iso", kSquare);
-        const RunResult r = RunImport(folder, "ImportCNCDWG\n" + Chosen(folder, {"square.iso"}) + "N\n" + mode +
-                                                  "\n1\n\n",
+        const RunResult r = RunImport(folder, "ImportCNCDWG\n" + Chosen(folder, {"square.iso"}) + "N\n" + c.answers,
                                       folder / "last.dxf");
         EXPECT_EQ(r.status, 1) << r.err << r.out;
-        EXPECT_TRUE(Has(r.err, "run.scr, line 4: the answer \"" + std::string(mode) + "\" is refused: ")) << r.err;
-        EXPECT_TRUE(Has(r.err, *mode == '7' ? "The mode is a number from 0 to 4" : "Value must not be negative"))
+        EXPECT_TRUE(Has(r.err, "run.scr, line " + std::to_string(c.line) + ": the answer \"" + c.refused +
+                                   "\" is refused: " + c.says))
             << r.err;
         EXPECT_FALSE(fs::exists(folder / "square.dxf")) << r.out;
         EXPECT_FALSE(fs::exists(folder / "last.dxf")) << r.out;
