@@ -182,6 +182,7 @@ std::optional<CncImportAnswers> AskImportAnswers(const TwoLanguageText& deleteQu
         PrintLocalized(kModeOutOfRange, kMaxImportMode);
         // A script stops at the refused mode: its next line answers the scale, not the mode again.
         host::ed::retryFromInput(FormatLocalized(kModeOutOfRange, kMaxImportMode));
+        if (host::ed::scriptStopped()) return std::nullopt;
         host::ed::initGet(host::ed::RSG_NONEG);
     }
     if (status == RTNORM) answers.mode = mode;
