@@ -2,6 +2,7 @@
 // transcript showing each prompt and what answered it.
 #include "host/ed/answers.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/ed/command.h"
@@ -122,6 +123,7 @@ Answer fromInput(std::string_view prompt) {
                 print("\nResuming " + cmd->name + " command.");
             continue;
         }
+        detail::lastTypedAnswer() = {*line, input().position()};
         if (line->empty()) {
             answer.kind = Answer::Kind::Enter;
         } else {
@@ -165,8 +167,16 @@ Answer nextAnswer(std::string_view prompt, WhenArgumentsEnd whenEnd) {
     return answer;
 }
 
-void retryFromInput() {
+void retryFromInput(std::string_view complaint) {
     detail::retryingFromInput() = true;
+    if (input().isInteractive()) return;
+    std::string why(complaint);
+    while (!why.empty() && (why.front() == '\n' || why.front() == ' ')) why.erase(0, 1);
+    while (!why.empty() && (why.back() == '.' || why.back() == ' ' || why.back() == '\n')) why.pop_back();
+    std::replace(why.begin(), why.end(), '\n', ' ');
+    const detail::TypedAnswer& refused = detail::lastTypedAnswer();
+    stopScript((refused.position.empty() ? std::string() : refused.position + ": ") + "the answer \"" + refused.text +
+               "\" is refused" + (why.empty() ? std::string() : ": " + why));
 }
 
 bool answeringFromArguments() {

@@ -42,10 +42,14 @@ enum class WhenArgumentsEnd { CancelCommand, EndSelection };
 // setCommandResult(RTERROR) (command.h), so command() reports the failure to the module.
 Answer nextAnswer(std::string_view prompt, WhenArgumentsEnd whenEnd = WhenArgumentsEnd::CancelCommand);
 
-// A prompt that refuses an answer that came from the input (it prints its complaint and asks again) calls this
+// A prompt that refuses an answer that came from the input (it prints `complaint` and asks again) calls this
 // before asking again, so the new answer comes from the input too, even when the refused one was typed for a pause
-// token of an argument list (the list's next item is not the retry's answer).
-void retryFromInput();
+// token of an argument list (the list's next item is not the retry's answer). A module's own check of an answer
+// (a number out of its range) calls it as well.
+// At a terminal the person reads the complaint and types again. A script stops there (stopScript), naming the
+// refused line and the complaint ("run.scr, line 7: the answer \"7\" is refused: ..."): its next line was written
+// for the next question, and taken as the retry's answer it answered the wrong one.
+void retryFromInput(std::string_view complaint);
 
 // True while a module's argument list is being answered.
 bool answeringFromArguments();

@@ -58,6 +58,11 @@ bool& retryingFromInput() {
     return retrying;
 }
 
+TypedAnswer& lastTypedAnswer() {
+    static TypedAnswer answer;
+    return answer;
+}
+
 std::string promptForMessage(std::string_view prompt) {
     while (!prompt.empty() && (prompt.front() == '\n' || prompt.front() == '\r')) prompt.remove_prefix(1);
     while (!prompt.empty() && (prompt.back() == ' ' || prompt.back() == '\n' || prompt.back() == '\r'))

@@ -64,6 +64,13 @@ struct InputExhausted : std::runtime_error {
 // Words typed after the command name at the command prompt: the next answers, before the input is read again.
 std::deque<std::string>& pendingWords();
 
+// The last answer a prompt took from the input, and where it stands ("run.scr, line 7"), for retryFromInput's stop.
+struct TypedAnswer {
+    std::string text;
+    std::string position;
+};
+TypedAnswer& lastTypedAnswer();
+
 // Set by retryFromInput(): the next answer comes from the input. Cleared when a command starts or ends, so a
 // prompt that asked for a retry and then gave up leaves nothing behind for another command.
 bool& retryingFromInput();

@@ -129,7 +129,7 @@ Jig::DragStatus Jig::acquire(Acquired& out, const ge::Point3d* base, int kind) {
             input_ = Input::Cancel;
             return kCancel;
         }
-        retryFromInput();
+        retryFromInput(complaint);
     }
 }
 

@@ -103,7 +103,7 @@ int askPick(std::string_view prompt, std::optional<Picked>& picked) {
             setErrno(kErrnoNone);
             return db::RTERROR;
         }
-        retryFromInput();
+        retryFromInput(localized(kNeedsPickText));
     }
 }
 

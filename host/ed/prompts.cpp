@@ -87,7 +87,7 @@ int ask(std::string_view prompt, const PromptSettings& settings, const std::func
             setCommandResult(db::RTERROR);
             return db::RTERROR;
         }
-        retryFromInput();
+        retryFromInput(verdict.complaint);
     }
 }
 

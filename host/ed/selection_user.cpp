@@ -75,7 +75,7 @@ public:
                     setCommandResult(db::RTERROR);
                     return db::RTERROR;
                 }
-                retryFromInput();
+                retryFromInput(localized(kInvalidSelectionText));
             }
         }
     }
@@ -186,7 +186,7 @@ private:
                 setCommandResult(db::RTERROR);
                 return Step::Cancelled;
             }
-            retryFromInput();
+            retryFromInput("\nInvalid point.");
         }
     }
 
@@ -229,7 +229,7 @@ private:
                     setCommandResult(db::RTERROR);
                     return Step::Cancelled;
                 }
-                retryFromInput();
+                retryFromInput("\nInvalid point.");
                 continue;
             }
             points.push_back(q->to2d());
@@ -251,12 +251,14 @@ private:
                 apply(passing);
                 return Step::Answered;
             }
-            print("\nGroup \"" + std::string(trimSpaces(a.value.str())) + "\" has not been defined.");
+            const std::string complaint =
+                "Group \"" + std::string(trimSpaces(a.value.str())) + "\" has not been defined.";
+            print("\n" + complaint);
             if (a.fromArguments) {
                 setCommandResult(db::RTERROR);
                 return Step::Cancelled;
             }
-            retryFromInput();
+            retryFromInput(complaint);
         }
     }
 

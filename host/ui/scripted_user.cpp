@@ -78,26 +78,47 @@ std::vector<std::pair<std::string, std::string>>& appliedLines() {
     return lines;
 }
 
-// What a line that answers none of a box's buttons is told: the box's own buttons, and what Enter presses.
-std::string notABoxAnswer(MessageBoxDialog& box, std::string_view line) {
+// A box that reports a failure or a refused value (defined below).
+bool reportsAFailure(const MessageBoxDialog& box);
+
+// What a line that answers none of a box's buttons is told: the box's own buttons, and what Enter presses, then
+// `advice`. The box's own text is named: a stop that named only what the line wanted ("shows no control 223") hid
+// what the box said ("File not found"). A box that reports a failure opened by a line of the script (a field's check
+// refusing "dlg set ... 1500,0") names that line first, and the stop is told at its place: the stop named the line
+// after it, which did nothing wrong but come next.
+AnswerOutcome notABoxAnswer(MessageBoxDialog& box, std::string_view line, std::string_view advice = {}) {
     std::string buttons;
     const std::vector<int> answers = box.answers();
     for (std::size_t i = 0; i < answers.size(); ++i)
         buttons += (i == 0 ? "" : i + 1 == answers.size() ? " or " : ", ") + std::string(answerName(answers[i]));
     const std::string_view enter = answerName(box.defaultId());
-    // The box's own text is named: a stop that named only what the line wanted ("shows no control 223") hid what
-    // the box said ("File not found").
-    std::string told = "\"" + std::string(trimSpaces(line)) + "\" does not answer the message box \"" + box.text() +
-                       "\" (\"" + oneLine(trimSpaces(box.message())) + "\"): answer " + buttons +
-                       (enter.empty() ? "" : " (Enter: " + std::string(enter) + ")") + ".";
-    // The line whose value the box refused is named too: the stop named only the line after it.
+    const std::string answerWith =
+        "answer " + buttons + (enter.empty() ? "" : " (Enter: " + std::string(enter) + ")") + ".";
+    const std::string says = "\"" + box.text() + "\" (\"" + oneLine(trimSpaces(box.message())) + "\")";
+    const std::string tail = advice.empty() ? std::string() : " " + std::string(advice);
     const auto& applied = appliedLines();
     if (applied.size() >= 2) {
         const auto& [where, opener] = applied[applied.size() - 2];
-        told += " The box came from " + (where.empty() ? std::string() : where + ": ") + "\"" +
-                std::string(trimSpaces(opener)) + "\".";
+        // The next line by its number alone: the script's name is already told with the refused line.
+        const std::string& lineWhere = applied.back().first;
+        const std::size_t number = lineWhere.rfind(", line ");
+        const std::string nextLine = number == std::string::npos ? lineWhere : lineWhere.substr(number + 2);
+        if (reportsAFailure(box)) {
+            AnswerOutcome refused;
+            refused.complaint = "\"" + std::string(trimSpaces(opener)) + "\" is refused by the message box " + says +
+                                ", and the next line" + (nextLine.empty() ? std::string() : " (" + nextLine + ")") +
+                                ", \"" + std::string(trimSpaces(line)) + "\", does not answer it: " + answerWith + tail;
+            refused.place = where;
+            return refused;
+        }
+        return {"\"" + std::string(trimSpaces(line)) + "\" does not answer the message box " + says + ": " +
+                    answerWith + " The box came from " + (where.empty() ? std::string() : where + ": ") + "\"" +
+                    std::string(trimSpaces(opener)) + "\"." + tail,
+                {}};
     }
-    return told;
+    return {"\"" + std::string(trimSpaces(line)) + "\" does not answer the message box " + says + ": " + answerWith +
+                tail,
+            {}};
 }
 
 // Answer lines being applied now, outermost first: a box that opens while a line is applied to a dialog (a field's
@@ -246,7 +267,7 @@ AnswerOutcome answerDialogVerb(Dialog& dialog, DialogDriver& driver, std::string
         if (!desktop.saveSnapshot(&dialog, unquoted(rest), &error)) return {error, {}};
         return {};
     }
-    if (auto* box = dynamic_cast<MessageBoxDialog*>(&dialog)) return {notABoxAnswer(*box, text), {}};
+    if (auto* box = dynamic_cast<MessageBoxDialog*>(&dialog)) return notABoxAnswer(*box, text);
     return {"\"" + std::string(trimSpaces(text)) + "\" is not something to do to the dialog \"" + dialog.text() +
                 "\": use set, press, tab, ok, cancel, show or picture.",
             {}};
@@ -317,7 +338,7 @@ AnswerOutcome applyAnswerLine(Dialog& dialog, std::string_view line, AnswerSynta
         // A dialog's line that meets a box is no answer to it ("dlg ok" pressed the OK of a box that said the
         // feed was refused, and the program was written with the old one): the box is told, with what it says.
         if (box && syntax == AnswerSyntax::Script)
-            return {notABoxAnswer(*box, text) + " A script writes msgbox <answer>.", {}};
+            return notABoxAnswer(*box, text, "A script writes msgbox <answer>.");
         return answerDialogVerb(dialog, driver, rest, syntax);
     }
     if (word == "msgbox") {
@@ -334,14 +355,14 @@ AnswerOutcome applyAnswerLine(Dialog& dialog, std::string_view line, AnswerSynta
         return fromResult(button ? driver.press(*button) : DriveResult::refused("The button is missing."));
     }
     if (word == "file" || word == "folder") {
-        if (box) return {notABoxAnswer(*box, text) + " A script writes msgbox <answer>.", {}};
+        if (box) return notABoxAnswer(*box, text, "A script writes msgbox <answer>.");
         if (!fileLike)
             return {"\"" + std::string(text) + "\" answers a file dialog, but the dialog \"" + dialog.text() +
                         "\" is waiting.",
                     {}};
         return answerFileDialog(dialog, driver, rest);
     }
-    if (box) return {notABoxAnswer(*box, text) + " A script writes msgbox <answer>.", {}};
+    if (box) return notABoxAnswer(*box, text, "A script writes msgbox <answer>.");
     return {"\"" + std::string(text) + "\" is not an answer to the dialog \"" + dialog.text() +
                 "\": start it with dlg, msgbox, file or folder.",
             {}};
@@ -371,12 +392,13 @@ bool ScriptedUser::act(Dialog& dialog) {
     if (!outcome.complaint.empty() && outcome.declined) {
         ed::print("\n" + outcome.complaint + (where.empty() ? "" : " (" + where + ")"));
     } else if (!outcome.complaint.empty()) {
-        ed::print("\n" + outcome.complaint + (where.empty() ? "" : " (" + where + ")"));
+        const std::string& place = outcome.place.empty() ? where : outcome.place;
+        ed::print("\n" + outcome.complaint + (place.empty() ? "" : " (" + place + ")"));
         // The script was written for another dialog, or for this one as it is not: what it does next would
         // answer the wrong thing. It stops here, and the run with it.
         std::string why = outcome.complaint;
         while (!why.empty() && (why.back() == '.' || why.back() == ' ')) why.pop_back();
-        ed::stopScript(where.empty() ? why : where + ": " + why);
+        ed::stopScript(place.empty() ? why : place + ": " + why);
     }
     if (!outcome.shown.empty()) ed::print("\n" + outcome.shown);
     return true;

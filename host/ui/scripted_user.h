@@ -62,6 +62,9 @@ struct AnswerOutcome {
     // The line was a fitting action that the dialog declined after telling the user why (DriveResult::declined):
     // a script goes on. Any other complaint means the line does not fit what shows, and a script stops there.
     bool declined = false;
+    // Where the stop is told when not at the line itself: the line whose value a box refused, when the line after
+    // it does not answer that box.
+    std::string place{};
 };
 
 // Does what one answer line says to `dialog`.

@@ -15,6 +15,7 @@
 #include "host/db/database.h"
 #include "host/db/entities.h"
 #include "host/db/face_up.h"
+#include "host/ed/answers.h"
 #include "host/ed/command.h"
 #include "host/ed/commands/polyline_edit.h"
 #include "host/ed/prompts.h"
@@ -71,7 +72,8 @@ private:
 // Asks for a whole number from 0 to `max` after printing `question`, again while the answer is outside (a negative
 // one too). An empty answer takes `fallback`, also after a refused answer: the question never waits on an answer
 // it has already refused. Esc answers nullopt: the command ends and converts nothing (it used to take the
-// fallback and convert anyway, after the host had said "*Cancel*").
+// fallback and convert anyway, after the host had said "*Cancel*"). In a script a refused answer stops the script
+// there and answers nullopt.
 std::optional<int> AskWholeNumber(const TwoLanguageText& question, int fallback, int max) {
     while (true) {
         PrintLocalized(question);
@@ -80,12 +82,15 @@ std::optional<int> AskWholeNumber(const TwoLanguageText& question, int fallback,
         if (status == host::db::RTCAN) return std::nullopt;
         if (status != RTNORM) return fallback;
         if (static_cast<unsigned>(value) <= static_cast<unsigned>(max)) return value;
+        // A script stops at the refused number: its next line answers the next question, not this one again.
+        host::ed::retryFromInput(host::sys::formatC("a whole number from 0 to %d", max));
+        if (host::ed::scriptStopped()) return std::nullopt;
     }
 }
 
 // Asks for the maximum deviation, offering `offered`, again while it lies outside [kMinDeviation, kMaxDeviation].
 // An empty answer keeps the value (the offered one, or the last refused one, which is then asked again). False
-// after a cancel.
+// after a cancel, or after a refused answer in a script (which stops there).
 bool AskDeviation(double offered, double& deviation) {
     deviation = offered;
     while (true) {
@@ -93,6 +98,8 @@ bool AskDeviation(double offered, double& deviation) {
         const int status = host::ed::getReal("", deviation);
         if (status != RTNORM && status != host::db::RTNONE) return false;
         if (deviation >= kMinDeviation && deviation <= kMaxDeviation) return true;
+        host::ed::retryFromInput(host::sys::formatC("a deviation from %g to %g", kMinDeviation, kMaxDeviation));
+        if (host::ed::scriptStopped()) return false;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "cadlib/messages.h"
 #include "host/db/database.h"
 #include "host/dxf/dxf_file.h"
+#include "host/ed/answers.h"
 #include "host/ed/command.h"
 #include "host/ed/commands/block_edit.h"
 #include "host/ed/prompts.h"
@@ -80,6 +81,9 @@ std::optional<double> AskHeight(double offered) {
         const std::optional<double> height = AskReal(kTextHeightText, offered);
         if (!height || (*height > 0.0 && *height <= kMaxTextHeight)) return height;
         PrintLocalized(kTextHeightPositiveText, kMaxTextHeight);
+        // A script stops at the refused height: its next line answers the next question, not this one again.
+        host::ed::retryFromInput(FormatLocalized(kTextHeightPositiveText, kMaxTextHeight));
+        if (host::ed::scriptStopped()) return std::nullopt;
     }
 }
 
@@ -94,6 +98,8 @@ std::optional<double> AskSpacingRatio(double offered) {
         const std::optional<double> ratio = AskReal(kCharacterSpacingText, offered);
         if (!ratio || (*ratio > 0.0 && *ratio <= kMaxSpacingRatio)) return ratio;
         PrintLocalized(kSpacingRatioRangeText, kMaxSpacingRatio);
+        host::ed::retryFromInput(FormatLocalized(kSpacingRatioRangeText, kMaxSpacingRatio));
+        if (host::ed::scriptStopped()) return std::nullopt;
     }
 }
 

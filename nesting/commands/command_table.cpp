@@ -51,6 +51,7 @@ constexpr std::array kCommands{
                    [](CNestingState& s) { CommandStartNesting(s, true); }},
     NestingCommand{"DrawPartNesting", "vesk_DrawPartNesting", kTransparent, kEnvironmentFrame,
                    [](CNestingState& s) {
+                       if (!SheetMayReplaceTheDrawing()) return;
                        FollowDrawnSheet(s);
                        RestoreJobBlocks(s);
                        ShowNextSheet(s);

@@ -201,6 +201,9 @@ void CommandStartNesting(CNestingState& state, bool rectangular) {
             return;
         }
     }
+    // The first sheet takes the drawing's place: a sheet saved as a file and changed since (a cutting path made on
+    // sheet1.dxf) keeps its changes only when the user says so. Before, a second run dropped them without a word.
+    if (!host::ed::offerToSaveBeforeReplacing(host::ed::AskAbout::ChangedDrawingFile)) return;
     state.TellJobKeepsItsUnit();
 
     GapsKept fullGaps(state, state.EdgeGap, state.HalfPartGap);

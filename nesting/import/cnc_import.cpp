@@ -13,6 +13,7 @@
 #include "host/db/database.h"
 #include "host/db/resbuf.h"
 #include "host/dxf/dxf_file.h"
+#include "host/ed/answers.h"
 #include "host/ed/command.h"
 #include "host/ed/document_commands.h"
 #include "host/ed/documents.h"
@@ -179,6 +180,9 @@ std::optional<CncImportAnswers> AskImportAnswers(const TwoLanguageText& deleteQu
         if (!answered(status)) return std::nullopt;
         if (status == host::db::RTNONE || mode <= kMaxImportMode) break;
         PrintLocalized(kModeOutOfRange, kMaxImportMode);
+        // A script stops at the refused mode: its next line answers the scale, not the mode again.
+        host::ed::retryFromInput(FormatLocalized(kModeOutOfRange, kMaxImportMode));
+        if (host::ed::scriptStopped()) return std::nullopt;
         host::ed::initGet(host::ed::RSG_NONEG);
     }
     if (status == RTNORM) answers.mode = mode;

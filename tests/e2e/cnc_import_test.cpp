@@ -24,6 +24,7 @@
 #include "tests/e2e/laser_session.h"
 #include "tests/e2e/nested_sheet_session.h"
 #include "tests/e2e/path_visits.h"
+#include "tests/e2e/terminal_session.h"
 
 // Named, so that the helpers stay apart from those of the other tests built into one unit with them.
 namespace cnc_import_session {
@@ -142,17 +143,15 @@ TEST(CncImportSession, LeadsDroppedAndAProgramDrawnIntoTheCurrentDrawing) {
     ScratchFolder folder;
     writeBytes(folder / "leads.cnc", kLeads);
     writeBytes(folder / "brackets.tap", kBrackets);
-    // A scale of 0 or below is refused at its prompt, and asked again.
     const RunResult r = RunImport(folder,
                                   "ImportCNCDWG\n" + Chosen(folder, {"leads.cnc"}) + "Y\n1\n\n" +
-                                      "ImportCNCACAD\n" + Chosen(folder, {"brackets.tap"}) + "N\n0\n0\n-5\n1000\n",
+                                      "ImportCNCACAD\n" + Chosen(folder, {"brackets.tap"}) + "N\n0\n1000\n",
                                   folder / "current.dxf");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_EQ(Entities(folder / "leads.dxf"),
               (std::vector<std::string>{"c5 L 10.000,15.000-10.000,10.000", "c5 L 10.000,10.000-20.000,10.000",
                                         "c5 L 20.000,10.000-20.000,20.000", "c5 L 20.000,20.000-10.000,20.000",
                                         "c5 L 10.000,20.000-10.000,15.000"}));
-    EXPECT_TRUE(Has(r.out, "Value must be positive and not zero")) << r.out;
     EXPECT_EQ(Entities(folder / "current.dxf"),
               (std::vector<std::string>{"c3 L 0.000,0.000-10.000,10.000", "c3 L 10.000,10.000-0.000,0.000",
                                         "c5 L 10.000,10.000-12.000,10.000", "c5 L 12.000,10.000-20.000,10.000",
@@ -443,15 +442,103 @@ TEST(CncImportSession, NothingAfterTheProgramsEndAndTheArcDistanceModes) {
 }
 
 // The mode question takes 0 to 4: another number is told and asked again.
+// The mode question asks 0 to 4, the scale question a scale above 0. In a script an answer out of range stops the
+// script at its line: the next line was written for the next question. Before, 7 was told and the next line (the
+// scale) was taken as the mode. A person at a terminal is told and types again.
 TEST(CncImportSession, TheModeQuestionTakesZeroToFour) {
+    struct Case {
+        const char* answers;  // from the mode question on
+        std::size_t line;     // the refused line
+        const char* refused;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"7\n1\n\n", 4, "7", "The mode is a number from 0 to 4"},
+        {"-1\n1\n\n", 4, "-1", "Value must not be negative"},
+        {"1\n0\n1\n", 5, "0", "Value must be positive and not zero"},
+        {"1\n-5\n1\n", 5, "-5", "Value must be positive and not zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        ScratchFolder folder;
+        writeBytes(folder / "square.iso", kSquare);
+        const RunResult r = RunImport(folder, "ImportCNCDWG\n" + Chosen(folder, {"square.iso"}) + "N\n" + c.answers,
+                                      folder / "last.dxf");
+        EXPECT_EQ(r.status, 1) << r.err << r.out;
+        EXPECT_TRUE(Has(r.err, "run.scr, line " + std::to_string(c.line) + ": the answer \"" + c.refused +
+                                   "\" is refused: " + c.says))
+            << r.err;
+        EXPECT_FALSE(fs::exists(folder / "square.dxf")) << r.out;
+        EXPECT_FALSE(fs::exists(folder / "last.dxf")) << r.out;
+    }
     ScratchFolder folder;
     writeBytes(folder / "square.iso", kSquare);
-    const RunResult r = RunImport(folder, "ImportCNCDWG\n" + Chosen(folder, {"square.iso"}) + "N\n7\n-1\n1\n\n",
-                                  folder / "last.dxf");
-    ASSERT_EQ(r.status, 0) << r.err << r.out;
-    EXPECT_TRUE(Has(r.out, "The mode is a number from 0 to 4.")) << r.out;
-    EXPECT_TRUE(Has(r.out, "Value must not be negative")) << r.out;
-    EXPECT_EQ(Entities(folder / "square.dxf"), kSquareEntities);
+    e2e::writeLanguageRegistry(folder);
+    e2e::Terminal t(folder, {"--load", NESTING_MODULE});
+    ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+    const std::string chosen = Chosen(folder, {"square.iso"});
+    t.type("ImportCNCDWG\r" + chosen.substr(0, chosen.size() - 1) + "\r");
+    ASSERT_TRUE(t.waitFor("(Y/N) [N] ")) << t.screen();
+    t.type("N\r");
+    ASSERT_TRUE(t.waitFor("(0-4)[0] ")) << t.screen();
+    t.type("7\r");
+    ASSERT_TRUE(t.waitFor("The mode is a number from 0 to 4.")) << t.screen();
+    t.type("-1\r");
+    ASSERT_TRUE(t.waitFor("Value must not be negative")) << t.screen();
+    t.type("1\r");
+    ASSERT_TRUE(t.waitFor("[1.0] ")) << t.screen();
+    t.type("\r");
+    ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+    t.type("QUIT\r");
+    EXPECT_EQ(t.exitStatus(), 0) << t.screen();
+    EXPECT_EQ(Entities(folder / "square.dxf"), kSquareEntities) << t.screen();
+}
+
+// Ctrl-D at a real terminal, at each of the import's questions and at TTO's distance, ends the command with nothing
+// done (the session then leaves, as Ctrl-D at the command prompt does; nothing was changed, so it asks nothing).
+// Before, Ctrl-D counted as Enter: three Ctrl-D imported with the defaults, ImportCNCDWG wrote the drawing and
+// ImportCNCACAD replaced the drawing's content; TTO took the default distance and asked for an object.
+TEST(CncImportSession, CtrlDAtATerminalsImportQuestionOrDistanceEndsTheCommand) {
+    const fs::path plate = fs::path(KESTRION_SOURCE_DIR) / "examples" / "plate.dxf";
+    const std::vector<std::string> questions{"(Y/N) [N] ", "(0-4)[0] ", "[1.0] "};
+    for (const char* command : {"ImportCNCDWG", "ImportCNCACAD"}) {
+        for (std::size_t at = 0; at < questions.size(); ++at) {
+            SCOPED_TRACE(std::string(command) + ", question " + std::to_string(at + 1));
+            ScratchFolder folder;
+            fs::copy_file(plate, folder / "plate.dxf");
+            const std::string before = readBytes(folder / "plate.dxf");
+            writeBytes(folder / "square.iso", kSquare);
+            e2e::writeLanguageRegistry(folder);
+            e2e::Terminal t(folder, {(folder / "plate.dxf").string(), "--load", NESTING_MODULE});
+            ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+            const std::string chosen = Chosen(folder, {"square.iso"});
+            t.type(std::string(command) + "\r" + chosen.substr(0, chosen.size() - 1) + "\r");
+            for (std::size_t i = 0; i < at; ++i) {
+                ASSERT_TRUE(t.waitFor(questions[i])) << t.screen();
+                t.type(i == 0 ? "N\r" : "1\r");
+            }
+            ASSERT_TRUE(t.waitFor(questions[at])) << t.screen();
+            t.type("\x04");
+            EXPECT_EQ(t.exitStatus(), 0) << t.screen();
+            for (std::size_t i = at + 1; i < questions.size(); ++i)
+                EXPECT_FALSE(Has(t.screen(), questions[i])) << t.screen();
+            EXPECT_FALSE(Has(t.screen(), "Save changes")) << t.screen();
+            EXPECT_FALSE(fs::exists(folder / "square.dxf")) << t.screen();
+            EXPECT_EQ(readBytes(folder / "plate.dxf"), before);
+        }
+    }
+    {
+        SCOPED_TRACE("TTO's distance");
+        ScratchFolder folder;
+        e2e::writeLanguageRegistry(folder);
+        e2e::Terminal t(folder, {"--load", NESTING_MODULE});
+        ASSERT_TRUE(t.waitFor("Command: ")) << t.screen();
+        t.type("TTO\r");
+        ASSERT_TRUE(t.waitFor("Select Distance [10] ")) << t.screen();
+        t.type("\x04");
+        EXPECT_EQ(t.exitStatus(), 0) << t.screen();
+        EXPECT_FALSE(Has(t.screen(), "Select an object")) << t.screen();
+    }
 }
 
 // Esc (or Ctrl-C) at any of the import's questions ends the command with nothing done; so does a script that ends

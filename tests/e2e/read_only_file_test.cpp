@@ -1,7 +1,8 @@
 // A read-only file (mode 444) is refused by every writer, with a message, as a file in a read-only folder is: QSAVE,
-// SAVEAS (after Yes to the replace question), --save, --svg and NCCreate's program. Root may write any file, so
-// the runs are made as the user "nobody" in a folder that user may write; the test skips where that cannot be.
-// Before, the new file was renamed over the read-only one ("Saved a.dxf"), since a rename needs only the folder.
+// SAVEAS (after Yes to the replace question), --save, --svg, NCCreate's program, the registry and the job's Save As.
+// Root may write any file, so the runs are made as the user "nobody" in a folder that user may write; the test
+// skips where that cannot be. Before, the new file was renamed over the read-only one ("Saved a.dxf"), since a
+// rename needs only the folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -106,6 +107,51 @@ TEST(ReadOnlyFile, NCCreateRefusesAReadOnlyProgram) {
     EXPECT_NE(r.status, 0) << r.out << r.err;
     EXPECT_TRUE(has(r.out + r.err, "plate.nc: the file is read-only")) << r.out << r.err;
     EXPECT_EQ(readBytes(folder / "plate.nc"), "(the program the machine runs)\n");
+}
+
+// The registry and the job dialog's Save As onto read-only files: each write is refused with a message naming the
+// file, and the file keeps what it held. The job's Save As tells it in a box, which stops a script at the line that
+// pressed Save As.
+TEST(ReadOnlyFile, TheRegistryAndTheJobsSaveAsRefuseAReadOnlyFile) {
+    if (!canRunAsNobody()) GTEST_SKIP() << "cannot run cadhost as the user nobody here (setpriv, or not root)";
+    {
+        SCOPED_TRACE("the registry");
+        ScratchFolder folder;
+        fs::permissions(folder.path(), fs::perms::all);
+        const fs::path registry = e2e::writeLanguageRegistry(folder);
+        const std::string before = readBytes(registry);
+        makeReadOnly(registry);
+        writeBytes(folder / "run.scr", "KestrionLangRU\n");
+        const RunResult r =
+            cadhostAsNobody({"--load", "laser", "--install", (kSource / "data").string(), "--registry",
+                             registry.string(), "--script", (folder / "run.scr").string()},
+                            folder);
+        EXPECT_TRUE(has(r.out + r.err, registry.string() + ": the file is read-only")) << r.out << r.err;
+        EXPECT_EQ(readBytes(registry), before);
+    }
+    {
+        SCOPED_TRACE("the job's Save As");
+        ScratchFolder folder;
+        fs::permissions(folder.path(), fs::perms::all);
+        const fs::path registry = e2e::writeLanguageRegistry(folder);
+        fs::permissions(registry, fs::perms::all);
+        writeBytes(folder / "job.nst", "the notes kept\n");
+        makeReadOnly(folder / "job.nst");
+        writeBytes(folder / "run.scr",
+                   "OpenFileNesting\noptional msgbox OK\ndlg set Width 1000\ndlg set Height 500\n"
+                   "dlg press \"Add Stock Rectangle\"\ndlg tab Parts\ndlg set Width 100\ndlg set Height 50\n"
+                   "dlg press \"Add Part Rectangle\"\ndlg press \"Save As...\"\nfile " +
+                       (folder / "job.nst").string() + "\nmsgbox Yes\ndlg cancel\n");
+        const RunResult r =
+            cadhostAsNobody({"--load", "nesting", "--install", (kSource / "data").string(), "--registry",
+                             registry.string(), "--script", (folder / "run.scr").string()},
+                            folder);
+        EXPECT_EQ(r.status, 1) << r.out << r.err;
+        EXPECT_TRUE(has(r.err, "run.scr, line 10: \"dlg press \"Save As...\"\" is refused by the message box"))
+            << r.err;
+        EXPECT_TRUE(has(r.err, "job.nst: the file is read-only")) << r.err;
+        EXPECT_EQ(readBytes(folder / "job.nst"), "the notes kept\n");
+    }
 }
 
 }  // namespace read_only_file_test

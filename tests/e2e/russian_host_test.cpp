@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/sys/tests/scratch_folder.h"
 #include "tests/e2e/cadhost_runner.h"
@@ -40,17 +41,26 @@ TEST(RussianHost, TheHostsLinesFollowTheProductsLanguage) {
         {"\nSpecify other corner point: 10,10", "\nУкажите другой угол: 10,10"},
         {"*Cancel*", "*Отмена*"},
     };
-    const std::string script =
-        "RECTANGLE\n0,0\n10,10\nEXPLODE\nALL\n\nPEDIT\nM\nALL\n\nY\nJ\n\n\nREGEN\nUNDO\nabc\n1\nBREAK\nabc\n^C\n"
-        "ERASE\n500,500\n\nUNDO\n99\nUNDO\n\nPOINT\n1,1\nCLOSE\nNo\nFOO\n";
+    // A refused answer stops a script, and so does the unknown command at the end: each is a script of its own.
+    const std::vector<std::string> scripts{
+        "RECTANGLE\n0,0\n10,10\nEXPLODE\nALL\n\nPEDIT\nM\nALL\n\nY\nJ\n\n\nREGEN\nBREAK\n^C\n"
+        "ERASE\n500,500\n\nUNDO\n99\nUNDO\n\nPOINT\n1,1\nCLOSE\nNo\nFOO\n",
+        "UNDO\nabc\n",
+        "BREAK\nabc\n",
+    };
     for (const char* language : {"EN", "RU"}) {
         SCOPED_TRACE(language);
-        ScratchFolder folder;
-        const fs::path registry = e2e::writeLanguageRegistry(folder, language);
-        writeBytes(folder / "run.scr", script);
-        const RunResult r = e2e::cadhost({"--registry", registry.string(), "--script", (folder / "run.scr").string()},
-                                         folder);
-        EXPECT_EQ(r.status, 1) << r.err << r.out;  // the unknown command at the end stops the script
+        RunResult r;
+        for (const std::string& script : scripts) {
+            ScratchFolder folder;
+            const fs::path registry = e2e::writeLanguageRegistry(folder, language);
+            writeBytes(folder / "run.scr", script);
+            const RunResult one = e2e::cadhost(
+                {"--registry", registry.string(), "--script", (folder / "run.scr").string()}, folder);
+            EXPECT_EQ(one.status, 1) << one.err << one.out;
+            r.out += one.out;
+            r.err += one.err;
+        }
         const bool russian = std::string(language) == "RU";
         for (const Line& line : lines) {
             EXPECT_TRUE(has(r.out, russian ? line.russian : line.english)) << line.english << "\n" << r.out;

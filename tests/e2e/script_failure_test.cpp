@@ -1,8 +1,9 @@
 // A command of a script that fails stops the script there, with status 1 and the line: an OPEN of a drawing that
-// is not there, an INSERT of a block the drawing lacks, a command that finds nothing to work on, a file dialog's
-// file that is not there. Before, a failed OPEN went on with the drawing already open: the lines after it drew
-// into that drawing and QSAVE saved over it, exit 0. Piped input that ends while a command waits stops the run
-// the same way: the command did not do its work, and --save saves nothing.
+// is not there, an INSERT of a block the drawing lacks, a command that refuses its work, an answer a prompt refuses,
+// a file dialog's file that is not there. Before, a failed OPEN went on with the drawing already open: the lines
+// after it drew into that drawing and QSAVE saved over it, exit 0. A command that finds nothing to do and says so
+// goes on. Piped input that ends while a command waits stops the run the same way: the command did not do its
+// work, and --save saves nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +42,8 @@ TEST(ScriptFailure, AFailedCommandStopsTheScriptWithItsLine) {
         {"INSERT of a block the drawing lacks", "-INSERT\nno_such_block\n", 1, "-INSERT failed"},
         {"a second command failing", "TESTLINE\n5,5\n6,6\n-INSERT\nno_such_block\n", 4, "-INSERT failed"},
         {"QSAVE with no drawing open", "CLOSE\nQSAVE\n", 2, "QSAVE failed (\"No drawing is open"},
+        {"a point the prompt refuses", "TESTLINE\nabc\n5,5\n", 2, "the answer \"abc\" is refused: Invalid point"},
+        {"a selection word the prompt refuses", "EXPLODE\nQQ\nALL\n\n", 2, "the answer \"QQ\" is refused"},
     };
     for (const FailCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -70,8 +73,37 @@ TEST(ScriptFailure, AFailedCommandStopsTheScriptWithItsLine) {
     }
 }
 
+// A command that finds nothing to do, and says so, is no failure: the script goes on and saves. EXPLODE of a circle
+// or of an empty window (a script that explodes "all" to prepare a drawing without blocks), a purge with nothing to
+// purge. Before, an EXPLODE with nothing to explode stopped the script with status 1.
+TEST(ScriptFailure, ACommandThatFindsNothingToDoGoesOn) {
+    struct Case {
+        const char* what;
+        const char* lines;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"EXPLODE of a circle", "EXPLODE\nC\n23.5,29.9\n24.5,30.1\n\n", "1 object could not be exploded."},
+        {"EXPLODE of an empty window", "EXPLODE\nW\n1000,1000\n1001,1001\n\n", "0 found"},
+        {"a purge with nothing to purge", "-PURGE\nA\n*\nN\n-PURGE\nA\n*\nN\n", "No unreferenced blocks found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        fs::copy_file(kSource / "examples/plate.dxf", folder / "plate.dxf");
+        writeBytes(folder / "run.scr", std::string(c.lines) + "TESTLINE\n0,0\n10,10\n");
+        const RunResult r = cadhost({(folder / "plate.dxf").string(), "--load", "testmodule", "--script",
+                                     (folder / "run.scr").string(), "--save", (folder / "out.dxf").string()},
+                                    folder);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_TRUE(has(r.out, c.says)) << r.out;
+        EXPECT_TRUE(has(r.out, "Line from 0.0000,0.0000 to 10.0000,10.0000")) << r.out;
+        EXPECT_TRUE(fs::exists(folder / "out.dxf"));
+    }
+}
+
 // A file dialog given a file that is not there shows "File not found"; a line that does not answer that box stops
-// the script, and nothing after it runs.
+// the script at the file's line, and nothing after it runs.
 TEST(ScriptFailure, AFileDialogsMissingFileStopsTheScript) {
     ScratchFolder folder;
     const fs::path registry = e2e::writeLanguageRegistry(folder);
@@ -80,8 +112,11 @@ TEST(ScriptFailure, AFileDialogsMissingFileStopsTheScript) {
                                  "--script", (folder / "run.scr").string(), "--save", (folder / "out.dxf").string()},
                                 folder);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
-    EXPECT_TRUE(has(r.err, "run.scr, line 3")) << r.err;
+    EXPECT_TRUE(has(r.err, "run.scr, line 2: \"file " + (folder / "missing.nc").string() +
+                               "\" is refused by the message box"))
+        << r.err;
     EXPECT_TRUE(has(r.err, "File not found")) << r.err;
+    EXPECT_TRUE(has(r.err, "the next line (line 3), \"QSAVE\", does not answer it")) << r.err;
     EXPECT_FALSE(fs::exists(folder / "out.dxf"));
 }
 

@@ -81,20 +81,21 @@ TEST(ScriptStop, ABoxThatRefusesAValueStopsTheScriptUnlessTheNextLineAnswersIt) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         {
-            // The next line is for the dialog: the script stops there, names its line and what the box says, and
-            // nothing is written.
+            // The next line is for the dialog: the script stops at the refused line, named with what the box says
+            // and the line after it that does not answer the box, and nothing is written. Before, the stop named
+            // only the line after the refused one.
             ScratchFolder folder;
             const RunResult r = RunCase(folder, c, "");
             EXPECT_EQ(r.status, 1) << r.err << r.out;
             const std::string next = c.after.substr(0, c.after.find('\n'));
-            EXPECT_TRUE(has(r.err, "run.scr, line " + std::to_string(LineAfterRefused(c)) + ": \"" + next +
-                                       "\" does not answer the message box"))
+            const std::string refusedLine = c.refused.substr(c.refused.rfind('\n') + 1);
+            EXPECT_TRUE(has(r.err, "cadhost: " + (folder / "run.scr").string() + ", line " +
+                                       std::to_string(LineAfterRefused(c) - 1) + ": \"" + refusedLine +
+                                       "\" is refused by the message box "))
                 << r.err;
             EXPECT_TRUE(has(r.err, c.boxSays)) << r.err;
-            // The refused line itself is named too, with its place.
-            const std::string refusedLine = c.refused.substr(c.refused.rfind('\n') + 1);
-            EXPECT_TRUE(has(r.err, "The box came from " + (folder / "run.scr").string() + ", line " +
-                                       std::to_string(LineAfterRefused(c) - 1) + ": \"" + refusedLine + "\""))
+            EXPECT_TRUE(has(r.err, "and the next line (line " + std::to_string(LineAfterRefused(c)) + "), \"" + next +
+                                       "\", does not answer it"))
                 << r.err;
             EXPECT_FALSE(fs::exists(folder / c.written)) << r.out;
         }

@@ -23,7 +23,11 @@ constexpr std::size_t kMaxNameChars = 4096;
 // The prefix of -INSERT's name that inserts the block exploded.
 constexpr char kExplodedInsert = '*';
 
-// EXPLODE: every entity of the selection, one level. The command fails when nothing could be exploded.
+// EXPLODE: every entity of the selection, one level. Objects that cannot be exploded (lines, arcs) are counted and
+// left as they are. Typed, or in a script, a selection with nothing to explode is no failure: the drawing is already
+// as the user wants it ("EXPLODE all" to prepare a drawing that has no blocks stopped the script). Run by a module,
+// which explodes what it has just made ("_L" after an insert), nothing exploded fails the command, so the module
+// learns that its object was not there.
 void explodeCommand() {
     const auto ids = selectObjects();
     if (!ids) return;
@@ -35,7 +39,7 @@ void explodeCommand() {
     }
     if (refused == 0) return;
     const std::string message = counted(refused, "object", "objects") + " could not be exploded.";
-    if (exploded == 0) fail(message);
+    if (exploded == 0 && runByModule()) fail(message);
     else print("\n" + message);
 }
 

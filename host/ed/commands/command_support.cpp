@@ -3,6 +3,7 @@
 
 #include "host/ed/answers.h"
 #include "host/ed/command.h"
+#include "host/ed/command_frames.h"
 #include "host/ed/command_stack.h"
 #include "host/ed/commands/host_commands.h"
 #include "host/ed/prompt_parse.h"
@@ -26,6 +27,11 @@ db::Database* drawing() {
 void fail(std::string_view message) {
     print("\n" + std::string(message));
     setCommandResult(db::RTERROR);
+}
+
+bool runByModule() {
+    const detail::RunningCommand* cmd = detail::innermostCommand();
+    return cmd && cmd->arguments;
 }
 
 std::optional<std::vector<db::ObjectId>> selectObjects() {
@@ -73,7 +79,7 @@ Checked<T> askUntilTaken(std::string_view prompt, std::string_view complaint,
             return {db::RTERROR, {}};
         }
         print("\n" + std::string(complaint));
-        retryFromInput();
+        retryFromInput(complaint);
     }
 }
 

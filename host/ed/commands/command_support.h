@@ -23,6 +23,10 @@ db::Database* drawing();
 // Prints `message` (on a line of its own) and ends the command with a failure status (RTERROR).
 void fail(std::string_view message);
 
+// True when the running command was run by a module through command() (its answers come from an argument list),
+// false when the user typed it or a script's line did.
+bool runByModule();
+
 // The user's selection with the host's "Select objects: " prompt (entity names, sets, "_L", "_ALL", "_G" name,
 // windows ... from a module's arguments). nullopt when it was cancelled or nothing was selected.
 std::optional<std::vector<db::ObjectId>> selectObjects();

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "host/ed/prompts.h"
+#include "host/ed/selection.h"
 #include "host/ed/tests/command_test_support.h"
+#include "host/ed/tests/typed_lines.h"
 
 namespace host::ed::testing {
 namespace {
@@ -91,6 +96,68 @@ TEST_F(CommandLoop, AFailedCommandStopsTheScript) {
 
     script({"DRAW", "0,0", "^C", "DRAW", "2,2", "3,3"});
     EXPECT_TRUE(runCommandLoop(&reason));
+}
+
+// An answer a prompt refuses stops a script there, naming the refused line and why: the script's next line was
+// written for the next question. Before, the prompt asked again and took that next line as its answer ("5,5" meant
+// for the second point became the first, a scale became the mode). A person at a terminal is told and types again.
+TEST_F(CommandLoop, ARefusedAnswerStopsAScriptAtItsLineAndAsksAPersonAgain) {
+    // A count of 0 to 4: the host's prompt refuses text and negative numbers, the command's own check the rest.
+    addTestCommand("COUNT", 0, [] {
+        int n = 0;
+        for (;;) {
+            initGet(RSG_NONEG);
+            if (getInt("\nHow many (0-4): ", n) != db::RTNORM) return;
+            if (n <= 4) break;
+            print("\nThe count is a number from 0 to 4.");
+            retryFromInput("The count is a number from 0 to 4.");
+        }
+        seen().push_back("count " + std::to_string(n));
+    });
+    addTestCommand("PICKSET", 0, [] {
+        db::EntityName set;
+        if (ssGet("", nullptr, nullptr, nullptr, set) == db::RTNORM) ssFree(set);
+    });
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"text at a point prompt", {"DRAW", "north", "5,5", "6,6"},
+         "t.scr, line 2: the answer \"north\" is refused: Invalid point; the script stops here"},
+        {"the second answer refused", {"DRAW", "0,0", "x", "1,1"},
+         "t.scr, line 3: the answer \"x\" is refused: Invalid point; the script stops here"},
+        {"text at a number prompt", {"COUNT", "three", "3"},
+         "t.scr, line 2: the answer \"three\" is refused: Requires an integer value; the script stops here"},
+        {"a negative number", {"DRAW", "0,0", "1,1", "COUNT", "-1", "3"},
+         "t.scr, line 5: the answer \"-1\" is refused: Value must not be negative; the script stops here"},
+        {"a number the command's own check refuses", {"COUNT", "7", "3"},
+         "t.scr, line 2: the answer \"7\" is refused: The count is a number from 0 to 4; the script stops here"},
+        {"a word the selection does not know", {"PICKSET", "QQ", "ALL", ""},
+         "t.scr, line 2: the answer \"QQ\" is refused: *Invalid selection* Expects a point or "
+         "Window/Last/Crossing/ALL/Fence/Group/Add/Remove/Previous/Undo; the script stops here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seen().clear();
+        const std::size_t before = lines();
+        script(c.lines);
+        std::string reason;
+        EXPECT_FALSE(runCommandLoop(&reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(seen(), std::vector<std::string>{}) << "the refused command did not go on";
+        EXPECT_LE(lines(), before + 1) << "nothing after the refused line ran";
+        EXPECT_FALSE(isCommandActive());
+    }
+
+    // Typed by a person: told, asked again, and the next line answers.
+    seen().clear();
+    typeLines({"COUNT", "7", "-1", "3"});
+    std::string reason;
+    EXPECT_TRUE(runCommandLoop(&reason)) << reason;
+    EXPECT_EQ(seen(), std::vector<std::string>{"count 3"});
+    EXPECT_NE(said().find("The count is a number from 0 to 4."), std::string::npos) << said();
 }
 
 TEST_F(CommandLoop, QuitEndsTheLoopAfterTheRunningCommand) {

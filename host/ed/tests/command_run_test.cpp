@@ -5,6 +5,7 @@
 
 #include "host/ed/sysvars.h"
 #include "host/ed/tests/command_test_support.h"
+#include "host/ed/tests/typed_lines.h"
 
 namespace host::ed::testing {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(CommandRun, ArgumentListsAnswerPromptsInOrder) {
 
 TEST_F(CommandRun, AWrongTypedAnswerForAPauseIsAskedAgainFromTheUser) {
     // The user's retry must not take the list's next item: "10,0" answers the second prompt, not the first.
-    script({"north", "3,4"});
+    typeLines({"north", "3,4"});
     EXPECT_EQ(command({str("DRAW"), str("\\"), str("10,0")}), db::RTNORM);
     ASSERT_EQ(lines(), 1u);
     db::ObjectPtr<db::Line> line(db::workingDatabase()->lastEntity(), db::OpenMode::Read);

@@ -67,7 +67,7 @@ inline std::optional<ge::Point3d> askPoint(std::string_view prompt) {
             setCommandResult(db::RTERROR);
             return std::nullopt;
         }
-        retryFromInput();
+        retryFromInput("Invalid point.");
     }
 }
 

@@ -16,6 +16,7 @@
 #include "host/ed/prompt_parse.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/tests/input_test_drawing.h"
+#include "host/ed/tests/typed_lines.h"
 #include "host/ed/transcript.h"
 #include "host/ge/angle.h"
 
@@ -39,7 +40,7 @@ protected:
         setInput(nullptr);
         resetSystemVariables();
     }
-    static void typed(std::vector<std::string> lines) { setInput(ScriptInput::fromLines(std::move(lines))); }
+    static void typed(std::vector<std::string> lines) { testing::typeLines(std::move(lines)); }
     static bool said(const std::string& text) { return transcript().text().find(text) != std::string::npos; }
     static int count(const std::string& text) {
         int n = 0;

@@ -18,6 +18,7 @@
 #include "host/ed/input.h"
 #include "host/ed/sysvars.h"
 #include "host/ed/tests/input_test_drawing.h"
+#include "host/ed/tests/typed_lines.h"
 #include "host/ed/transcript.h"
 #include "host/ge/angle.h"
 
@@ -41,7 +42,7 @@ protected:
         setInput(nullptr);
         resetSystemVariables();
     }
-    static void typed(std::vector<std::string> lines) { setInput(ScriptInput::fromLines(std::move(lines))); }
+    static void typed(std::vector<std::string> lines) { testing::typeLines(std::move(lines)); }
     static bool said(const std::string& text) { return transcript().text().find(text) != std::string::npos; }
 
     // The members of a set, freed afterwards; empty when ssGet did not answer RTNORM.

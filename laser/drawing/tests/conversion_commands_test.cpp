@@ -14,6 +14,7 @@
 
 #include "cadlib/host_variables.h"
 #include "cadlib/layers.h"
+#include "host/ed/answers.h"
 #include "host/ed/sysvars.h"
 #include "host/sys/number_text.h"
 #include "laser/drawing/tests/drawing_commands_fixture.h"
@@ -122,7 +123,7 @@ TEST_F(PreparedDrawingTest, SplineBecomesAPolylineAfterAnswersWithinRange) {
         const Point3d onCurve = shape->evaluate(0.5);
         Add(std::move(shape), "MarkLine");
         // 2 and -1 are no segment type, 100 is no precision: each is asked again.
-        Answer({host::sys::formatC("%.9f,%.9f", onCurve.x, onCurve.y), "", "2", "-1", "1", "100", "10"});
+        AnswerTyped({host::sys::formatC("%.9f,%.9f", onCurve.x, onCurve.y), "", "2", "-1", "1", "100", "10"});
         Run("Convert_Spline_to_Polyline");
 
         const std::string text = Transcript();
@@ -356,7 +357,7 @@ TEST_F(PreparedDrawingTest, SmoothingAsksForADeviationWithinItsBounds) {
         host::ed::transcript().clear();
         std::vector<std::string> answers = {""};  // nothing selected: the question still comes
         answers.insert(answers.end(), c.answers.begin(), c.answers.end());
-        Answer(answers);
+        AnswerTyped(answers);
         Run("SmoothingPolyline");
         const std::string text = Transcript();
         EXPECT_EQ(Count(text, "Specify the maximum deviation of the profile [0.0500]"), c.asked) << c.answers.front()
@@ -399,6 +400,16 @@ TEST_F(PreparedDrawingTest, SmoothingKeepsTheArcsOfAMirroredPolyline) {
         }
         TearDown();
     }
+}
+
+// In a script a deviation out of bounds stops the script at its line, with nothing smoothed: the next line was
+// written for what comes after the question. Before, the next line was taken as the deviation.
+TEST_F(PreparedDrawingTest, AScriptsRefusedDeviationStopsTheScript) {
+    Answer({"", "11", "10"});
+    Run("SmoothingPolyline");
+    const std::string text = Transcript();
+    EXPECT_TRUE(host::ed::scriptStopped()) << text;
+    EXPECT_EQ(Count(text, "Specify the maximum deviation of the profile [0.0500]"), 1u) << text;
 }
 
 TEST_F(PreparedDrawingTest, SmoothingReplacesA3dPolylineByAFlatOneWithNoMoreVertices) {

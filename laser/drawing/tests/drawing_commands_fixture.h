@@ -12,6 +12,7 @@
 #include "host/db/database.h"
 #include "host/db/entities.h"
 #include "host/ed/input.h"
+#include "host/ed/tests/typed_lines.h"
 #include "host/ed/transcript.h"
 #include "laser/contours/tests/creation_drawing_fixture.h"
 #include "laser/frame/command_table.h"
@@ -50,6 +51,9 @@ public:
     void Answer(std::vector<std::string> lines) {
         host::ed::setInput(host::ed::ScriptInput::fromLines(std::move(lines), "answers.scr"));
     }
+    // The same answers typed by a person at a terminal: an answer a question refuses is asked again, where a
+    // script stops.
+    void AnswerTyped(std::vector<std::string> lines) { host::ed::testing::typeLines(std::move(lines)); }
     // Runs the command the user types as `localName`, in its frame.
     void Run(const std::string& localName) {
         for (const LaserCommand& command : LaserCommandTable()) {

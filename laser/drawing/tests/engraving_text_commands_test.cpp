@@ -17,6 +17,7 @@
 
 #include "cadlib/host_variables.h"
 #include "cadlib/layers.h"
+#include "host/ed/answers.h"
 #include "host/ed/sysvars.h"
 #include "host/sys/folders.h"
 #include "laser/drawing/tests/drawing_commands_fixture.h"
@@ -164,7 +165,7 @@ TEST_F(EngravingTextTest, AtNinetyDegreesCharactersGoUpAndTheNextLineStartsToThe
 // be saved; positions were written with five digits, so glyphs far out shifted.
 TEST_F(EngravingTextTest, HeightOutOfRangeIsAskedAgainAndPositionsKeepFullPrecision) {
     const ObjectId circle = Circle({-50, -50, 0}, 5, "0");
-    Answer({"0", "-2", "1e300", "1000000.5", "5", "", "12345.678901,0.000123", "", "AA", ""});
+    AnswerTyped({"0", "-2", "1e300", "1000000.5", "5", "", "12345.678901,0.000123", "", "AA", ""});
     Run("InsertText");
     const std::string text = Transcript();
     EXPECT_EQ(drawing_testing::Count(text, "The height of the text must be greater than 0 and at most 1e+06."), 4u)
@@ -179,10 +180,21 @@ TEST_F(EngravingTextTest, HeightOutOfRangeIsAskedAgainAndPositionsKeepFullPrecis
     EXPECT_EQ(InsertTextValues().height, 5.0);
 }
 
+// In a script a height out of range stops the script at its line, and no text is drawn: the next line ("5") was
+// written for the distance ratio. Before, it was taken as the height.
+TEST_F(EngravingTextTest, AScriptsRefusedHeightStopsTheScript) {
+    Answer({"0", "5", "", "0,0", "", "AA", ""});
+    Run("InsertText");
+    const std::string text = Transcript();
+    EXPECT_TRUE(host::ed::scriptStopped()) << text;
+    EXPECT_EQ(drawing_testing::Count(text, "Enter the height of the text [10.0]: "), 1u) << text;
+    EXPECT_TRUE(GlyphBoxes(2).empty()) << text;
+}
+
 // A distance ratio of -1 drew each character back over the one before; 0 ran the words together; 1e300 made glyphs
 // no drawing can hold. Each is asked again with the range, and the ratio given then is remembered.
 TEST_F(EngravingTextTest, DistanceRatioOutOfRangeIsAskedAgain) {
-    Answer({"5", "-1", "0", "1e300", "100.5", "-0.000001", "2", "0,0", "", "AA", ""});
+    AnswerTyped({"5", "-1", "0", "1e300", "100.5", "-0.000001", "2", "0,0", "", "AA", ""});
     Run("InsertText");
     const std::string text = Transcript();
     EXPECT_EQ(drawing_testing::Count(text, "The distance ratio between characters must be greater than 0 and at most 100."),

@@ -217,9 +217,9 @@ TEST_F(PathDeletion, DelAllRemovesEveryGroupAndStoresTheJob) {
 
 TEST_F(PathDeletion, DelPickRemovesThePickedGroupsUntilEnter) {
     SquaresWithPaths(4);
-    // A miss and a wrong answer are asked again; a pick on the path of group 2, then on what is then group 3 (the
-    // old group 4).
-    Answers({"500,500", "nonsense", "25,0", "65,0", ""});
+    // Typed: a miss and a wrong answer are asked again; a pick on the path of group 2, then on what is then group 3
+    // (the old group 4).
+    AnswersTyped({"500,500", "nonsense", "25,0", "65,0", ""});
     const int counter = Slot().changeCounter;
     EXPECT_EQ(CommandDelPick(), 0);
     EXPECT_EQ(Job().pathGroupCount, 2);

@@ -25,6 +25,7 @@
 #include "host/ed/documents.h"
 #include "host/ed/input.h"
 #include "host/ed/sysvars.h"
+#include "host/ed/tests/typed_lines.h"
 #include "host/ed/transcript.h"
 #include "host/reg/machine_registry.h"
 #include "host/ui/message_box.h"
@@ -217,6 +218,8 @@ public:
     void Answers(std::vector<std::string> lines) {
         host::ed::setInput(host::ed::ScriptInput::fromLines(std::move(lines), "answers.scr"));
     }
+    // The same answers typed by a person at a terminal: a refused answer is asked again, where a script stops.
+    void AnswersTyped(std::vector<std::string> lines) { host::ed::testing::typeLines(std::move(lines)); }
 
 private:
     host::db::Database* db_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "host/ed/tests/typed_lines.h"
 #include "host/ge/angle.h"
 #include "host_command_support.h"
 
@@ -102,8 +103,9 @@ TEST_F(PeditCommand, PrecisionOutOfRangeFailsFromArguments) {
 
 TEST_F(PeditCommand, TypedPrecisionOutOfRangeIsAskedAgain) {
     const ObjectId s = quarterSpline(*this, db());
-    // The answers come from the user through pause tokens; a precision out of range is told and asked again.
-    script({"Y", "120", "3", ""});
+    // The answers come from a person at the terminal through pause tokens; a precision out of range is told and
+    // asked again (a script stops there instead).
+    host::ed::testing::typeLines({"Y", "120", "3", ""});
     EXPECT_EQ(run({str("_.PEDIT"), name(s), str("\\"), str("\\"), str("\\")}), RTNORM);
     EXPECT_TRUE(s.isErased());
     EXPECT_NE(said().find("Requires an integer between 0 and 99."), std::string::npos) << said();

@@ -8,6 +8,7 @@
 #include "host/ed/commands/group_edit.h"
 #include "host/ed/commands/menu_model.h"
 #include "host/ed/display.h"
+#include "host/ed/tests/typed_lines.h"
 #include "host/sys/folders.h"
 #include "host/sys/number_text.h"
 #include "host/sys/tests/scratch_folder.h"
@@ -79,7 +80,7 @@ TEST_F(DrawCommands, PointAndRectangleTakeTheCurrentProperties) {
     EXPECT_EQ(r->layer(), "0");
     // Corners that make no rectangle: refused from arguments, asked again when typed.
     EXPECT_EQ(run({str("_.rectangle"), str("0,0"), str("5,0")}), RTERROR);
-    script({"5,0", "5,5"});
+    host::ed::testing::typeLines({"5,0", "5,5"});
     EXPECT_EQ(run({str("RECTANG"), str("0,0"), str("\\")}), RTNORM);
     EXPECT_NE(said().find("The corners make no rectangle"), std::string::npos) << said();
     EXPECT_EQ(entities().size(), 3u);
