@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cadlib/number_text.h"
+#include "cadlib/shared_settings.h"
 #include "host/ui/constants.h"
 #include "host/ui/message.h"
 #include "host/ui/message_box.h"
@@ -20,8 +21,8 @@ namespace {
 
 // The nesting module reads a quality from 3 to 9 and takes 3 for any other, so the slider offers that range: a
 // lower position would be stored and silently read back as 3.
-constexpr int kLowestQuality = 3;
-constexpr int kHighestQuality = 9;
+constexpr int kLowestQuality = kNestingQualitySetting.low;
+constexpr int kHighestQuality = kNestingQualitySetting.high;
 
 DialogTemplate NestingTemplate() {
     DialogTemplate t("Nesting", kPageWidth, kPageHeight);

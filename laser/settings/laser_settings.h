@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "cadlib/shared_settings.h"
+
 struct DrawingSlot;
 
 // Most slots the module keeps at once (one per open drawing).
@@ -168,10 +170,10 @@ public:
     int Nesting_Adv_TypeDeltaAngle = 1;
     int Nesting_Adv_DeltaAngle = 90;
     int Nesting_Rect_UsePair = 1;
-    int Nesing_Quality = 2;
+    int Nesing_Quality = kNestingQualitySetting.initial;
     double CheckZoomScale = 2.0;
     int Nesing_ClampUse = 0;
-    int Nesing_ClampQuantity = 0;
+    int Nesing_ClampQuantity = kClampQuantitySetting.initial;
     double Nesing_Clamp1PozX = 400.0;
     double Nesing_ClampingDistance = 1110.0;
     double Nesing_ClampHeight = 110.0;

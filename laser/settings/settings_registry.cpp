@@ -11,6 +11,7 @@
 
 #include "cadlib/messages.h"
 #include "cadlib/number_field_messages.h"
+#include "cadlib/shared_settings.h"
 #include "host/reg/machine_registry.h"
 #include "host/sys/message_text.h"
 #include "host/sys/number_text.h"
@@ -46,10 +47,7 @@ constexpr std::string_view kLanguageEnglish = "EN";
 constexpr std::string_view kLanguageRussian = "RU";
 constexpr const char* kLanguageValue = "LangMenu";
 
-// Ranges the reader holds the nesting and unloading values to.
-constexpr int kMinNestingQuality = 3;
-constexpr int kMaxNestingQuality = 9;
-constexpr int kMaxClampQuantity = 5;
+// The range the reader holds the unloading option to.
 constexpr int kMaxUnloadOption = 3;
 
 // The connect grid when the connect distance gives none: 10000 is the factor of a distance of 0.0001, the one the
@@ -264,10 +262,10 @@ int ConnectGridOf(double distance) {
 // The checks on the values just read. The nesting quality, the clamp count and choice and the unloading option
 // are read in their ranges (the table's, told as they are read); these hold for values set in memory too.
 void CheckReadValues(CLaserSettings& s) {
-    if (s.Nesing_Quality < kMinNestingQuality || s.Nesing_Quality > kMaxNestingQuality) {
-        s.Nesing_Quality = kMinNestingQuality;
+    if (s.Nesing_Quality < kNestingQualitySetting.low || s.Nesing_Quality > kNestingQualitySetting.high) {
+        s.Nesing_Quality = kNestingQualitySetting.standIn;
     }
-    s.Nesing_ClampQuantity = std::clamp(s.Nesing_ClampQuantity, 0, kMaxClampQuantity);
+    s.Nesing_ClampQuantity = std::clamp(s.Nesing_ClampQuantity, kClampQuantitySetting.low, kClampQuantitySetting.high);
     if (s.Nesing_ClampUse == 0) s.Nesing_ClampQuantity = 0;
     if (s.Nesing_ClampCenterList != 0 && s.Nesing_ClampCenterList != 1) s.Nesing_ClampCenterList = 1;
     if (s.UnloadOption < 0 || s.UnloadOption > kMaxUnloadOption) s.UnloadOption = 0;
@@ -313,7 +311,11 @@ int CLaserSettings::ReadRegistrySettings() {
     std::vector<RangeNote> notes;
     for (const SettingValue& value : SettingValues()) {
         if (const auto text = ReadSettingText(*key, value.name)) {
-            if (!ApplyValueText(*this, value, *text)) notes.push_back(ApplyOutOfRange(*this, value, *text, defaults));
+            if (ApplyValueText(*this, value, *text)) continue;
+            RangeNote note = ApplyOutOfRange(*this, value, *text, defaults);
+            // What a first start stored is the module's own: held to the range without a word (the nesting
+            // quality's 2 was told at every start after the first, about a value nobody but the module wrote).
+            if (*text != FormatValueText(*defaults, value)) notes.push_back(std::move(note));
         } else {
             ApplyMissingValue(*this, value);
         }

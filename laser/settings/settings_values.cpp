@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "cadlib/material_file.h"
+#include "cadlib/shared_settings.h"
 #include <cstdint>
 
 #include <array>
@@ -91,6 +92,11 @@ constexpr SettingValue IntegerIn(const char* name, int S::*field, int fallback, 
     value.low = low;
     value.high = high;
     return value;
+}
+
+// A setting the nesting module reads too: its name, range and stand-in from the one statement of both.
+constexpr SettingValue Shared(const SharedIntegerSetting& shared, int S::*field) {
+    return IntegerIn(shared.name, field, shared.standIn, shared.low, shared.high);
 }
 
 // The value's name is the field's name.
@@ -214,9 +220,9 @@ constexpr std::array kSettingValues = {
     IntegerOr(KS_SETTING(Nesting_Adv_TypeDeltaAngle), 1),
     IntegerOr(KS_SETTING(Nesting_Adv_DeltaAngle), 90),
     Integer(KS_SETTING(Nesting_Rect_UsePair)),
-    IntegerIn(KS_SETTING(Nesing_Quality), 3, 3, 9),
+    Shared(kNestingQualitySetting, &S::Nesing_Quality),
     IntegerOr(KS_SETTING(Nesing_ClampUse), 0),
-    IntegerIn(KS_SETTING(Nesing_ClampQuantity), 0, 0, 5),
+    Shared(kClampQuantitySetting, &S::Nesing_ClampQuantity),
     Length(Real(KS_SETTING(Nesing_Clamp1PozX), "%f")),
     Length(Real(KS_SETTING(Nesing_ClampingDistance), "%f")),
     Length(Real(KS_SETTING(Nesing_ClampHeight), "%f")),

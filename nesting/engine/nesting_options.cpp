@@ -1,6 +1,7 @@
 // The advanced nesting options and the clamp settings, read from the product's registry key before every job.
 #include <algorithm>
 
+#include "cadlib/shared_settings.h"
 #include "host/reg/machine_registry.h"
 #include "nesting/engine/registry_values.h"
 #include "nesting/model/nesting_engine.h"
@@ -41,11 +42,14 @@ int CNestingEngine::LoadNestingOptions() {
     UseHole = ReadFlag(key, "Nesting_Adv_UseHole", 1);
     Pressing = ReadFlag(key, "Nesting_Adv_Pressing", 0);
 
-    const std::int32_t quality = ReadInteger(key, "Nesing_Quality", kMinQualityLevel);
-    QualityLevel = (quality >= kMinQualityLevel && quality <= kMaxQualityLevel) ? quality : kMinQualityLevel;
+    const std::int32_t quality = ReadInteger(key, kNestingQualitySetting.name, kNestingQualitySetting.standIn);
+    QualityLevel = (quality >= kNestingQualitySetting.low && quality <= kNestingQualitySetting.high)
+                       ? quality
+                       : kNestingQualitySetting.standIn;
 
     // A sheet has room for kMaxClamps clamps: a quantity outside 0 to kMaxClamps is taken as the nearest bound.
-    ClampQuantity = std::clamp(ReadInteger(key, "Nesing_ClampQuantity", 0), 0, kMaxClamps);
+    ClampQuantity = std::clamp(ReadInteger(key, kClampQuantitySetting.name, kClampQuantitySetting.standIn),
+                               kClampQuantitySetting.low, kClampQuantitySetting.high);
     ClampUse = ReadInteger(key, "Nesing_ClampUse", 0);
     if (ClampUse != 1) {
         ClampUse = 0;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "cadlib/shared_settings.h"
+
 // Part instances of one job, clamp copies included (one pose snapshot per instance).
 inline constexpr int kMaxPartInstances = 10000;
 // Entries of the pose snapshot buffer, indexed by part instance.
@@ -19,7 +21,7 @@ inline constexpr int kPairVariantCapacity = 8;
 // Templates of each kind per part type: the part posed at 0, 1, ... 90 degrees.
 inline constexpr int kTemplateCount = 91;
 // Clamps on one sheet.
-inline constexpr int kMaxClamps = 5;
+inline constexpr int kMaxClamps = kClampQuantitySetting.high;
 // Candidates of the hole collision test per group member.
 inline constexpr int kMaxHoleNeighbours = 100;
 // Contour sets of a type: set 0 is filled by the loader, set 1 exists but stays empty.
@@ -31,5 +33,5 @@ inline constexpr int kMaterialNumberMaxChars = 22;
 inline constexpr int kQualityLevelCount = 10;
 inline constexpr int kQualityColumnCount = 9;
 // Quality levels that can be selected.
-inline constexpr int kMinQualityLevel = 3;
-inline constexpr int kMaxQualityLevel = 9;
+inline constexpr int kMinQualityLevel = kNestingQualitySetting.low;
+inline constexpr int kMaxQualityLevel = kNestingQualitySetting.high;

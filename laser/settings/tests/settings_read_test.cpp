@@ -248,6 +248,12 @@ TEST_F(SettingsRead, NumbersOutOfRangeTakeTheirFallbackOrDefaultAndAreTold) {
         {"Zone1PointX", "-3e6", [](const CLaserSettings& s) { return s.Zone1PointX; }, -200000.0, true},
         {"StockPointOriginY", "-2.5", [](const CLaserSettings& s) { return s.StockPointOriginY; }, -2.5, false},
         {"ZoneMaxDistOffset", "1e20", [](const CLaserSettings& s) { return s.ZoneMaxDistOffset; }, 100.0, true},
+        // The nesting quality's 2 is what a first start stores: read as 3 without a word. Any other value outside
+        // 3 to 9 is told.
+        {"Nesing_Quality", "2", [](const CLaserSettings& s) { return s.Nesing_Quality; }, 3.0, false},
+        {"Nesing_Quality", "1", [](const CLaserSettings& s) { return s.Nesing_Quality; }, 3.0, true},
+        {"Nesing_Quality", "12", [](const CLaserSettings& s) { return s.Nesing_Quality; }, 3.0, true},
+        {"Nesing_Quality", "9", [](const CLaserSettings& s) { return s.Nesing_Quality; }, 9.0, false},
         // A text that is no number is told as one out of range: never read as 0, nor by its prefix.
         {"LeadInSpan", "inf", [](const CLaserSettings& s) { return s.LeadInSpan; }, 6.0, true},
         {"LeadInSpan", "nan", [](const CLaserSettings& s) { return s.LeadInSpan; }, 6.0, true},

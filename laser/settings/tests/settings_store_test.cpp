@@ -50,9 +50,13 @@ TEST_F(SettingsFirstStart, DefaultsStayAndTheKeyIsWrittenWithThem) {
     EXPECT_EQ(Stored("LangMenu"), "EN");
     EXPECT_EQ(Stored("Unit"), "mm");
 
-    // The next start reads what the first one wrote, and holds the quality to its range.
+    // The next start reads what the first one wrote, and holds the quality to its range without a word: the 2
+    // is the module's own (before, every later start told of it).
+    host::ed::transcript().clear();
     CLaserSettings next;
     EXPECT_EQ(next.Nesing_Quality, 3);
+    EXPECT_EQ(Transcript().find("Nesing_Quality"), std::string::npos) << Transcript();
+    EXPECT_EQ(Stored("Nesing_Quality"), "2");
     EXPECT_EQ(next.TypeLineMove, "HIDDEN");
     EXPECT_DOUBLE_EQ(next.Density, 7.85e-06);
     EXPECT_DOUBLE_EQ(next.AutoConnectDist, 0.0001);
