@@ -113,11 +113,14 @@ public:
     // differ from them, by drawing and block, each told once.
     std::map<std::string, BlockPrint> JobBlockPrints;
     std::set<std::string> ToldChangedBlocks;
-    // The unit the settings give (the registry's Unit), and the unit the loaded job's lengths are in: a job keeps
-    // the unit it was loaded in until it is loaded again, so `Unit` is the job's while a job is loaded and the
-    // setting's otherwise. A switch of the setting between two runs never makes a sheet of millimetres inches.
+    // The unit the settings give (the registry's Unit), and the unit the loaded job's lengths are in: the unit its
+    // job file names, or the setting's when the load took a file that names none. `Unit` is the job's while a job
+    // is loaded and the setting's otherwise: a switch of the setting between two runs never makes a sheet of
+    // millimetres inches.
     std::int32_t SettingUnit = kUnitMillimetres;
     std::int32_t JobUnit = kUnitMillimetres;
+    // Whether the loaded job's file named its unit (files written before the unit was kept do not).
+    bool JobUnitNamed = false;
     // Whether a job is loaded (stocks and parts to nest).
     bool HasLoadedJob() const { return StockInstanceCount > 0 && PartInstanceCount > 0; }
     // Tells, when the loaded job is in another unit than the setting, that it stays in its own. Answers whether

@@ -100,9 +100,13 @@ protected:
         std::string script = "OpenFileNesting\ndlg ok\n" + start + e2e::SheetCheckpoint(Checkpoint(0));
         for (std::size_t k = 0; k < steps.size(); ++k) script += steps[k] + e2e::SheetCheckpoint(Checkpoint(k + 1));
         writeBytes(folder / "run.scr", script);
-        const RunResult r = cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
-                                     (folder / "run.scr").string()},
-                                    folder);
+        std::vector<std::string> args{"--load", modules, "--registry", registry.string(), "--script",
+                                      (folder / "run.scr").string()};
+        if (modules != NESTING_MODULE) {
+            args.push_back("--install");
+            args.push_back((fs::path(KESTRION_SOURCE_DIR) / "data").string());
+        }
+        const RunResult r = cadhost(args, folder);
         EXPECT_EQ(r.status, 0) << r.err << r.out;
         for (std::size_t k = 0; k <= steps.size(); ++k) {
             SCOPED_TRACE("after step " + std::to_string(k) + (k > 0 ? ":\n" + steps[k - 1] : std::string()));
@@ -121,6 +125,8 @@ protected:
         return folder / ("run" + std::to_string(run) + "_step" + std::to_string(k) + ".dxf");
     }
     int run = 0;
+    // The modules the sessions load: the nesting module, or with the cutting-path module too.
+    std::string modules = NESTING_MODULE;
 
     // Runs the steps again and then moves and erases every part left on the sheet: none is left, and NestInfo
     // says none is on the sheet.
@@ -512,6 +518,34 @@ TEST_F(SheetTruth, AnExplodedOrRenamedPartIsNamedAsNoLongerAPart) {
     const std::string last = Between(r2, Checkpoint(2), Checkpoint(3));
     EXPECT_EQ(count(last, loose), 1u) << last;
     EXPECT_EQ(count(last, over), 1u) << last;
+}
+
+// The cutting-path module draws on a nested sheet outside every block: contours, path groups, leads. A sheet cut
+// and then worked on by the nesting commands must not be told faults it does not have: its cut is no outline of
+// no part, no part overlaps it, and every invariant of the sheet holds after each step.
+TEST_F(SheetTruth, ASheetCutAndWorkedOnAgainIsToldNoFaultItDoesNotHave) {
+    modules = std::string(NESTING_MODULE) + "," + LASER_MODULE;
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_FALSE(flanges.empty());
+    const double r = LargestCircleRadius(Checkpoint(0), "flange");
+    ASSERT_GT(r, 0.0);
+    const Placed& f0 = flanges[0];
+    const std::vector<std::string> steps = {
+        "NCCreateContour\nNCSliceAuto\n",
+        "NCCreate\nfile " + (folder / "sheet.nc").string() + "\ndlg set 249 Sheet 1\ndlg press OK\n",
+        "QueryPart\n" + At(f0.x + r, f0.y) + "\n\n",
+        "RotatePart180\n" + At(f0.x + r, f0.y) + "\n\n",
+        "NextListNesting\noptional No\n",
+        "PrevListNesting\noptional No\n",
+    };
+    const RunResult cut = RunSteps(job, kDrawingParts, kSmallStock, steps);
+    ASSERT_TRUE(has(cut.out, "is successfully created")) << cut.out;
+    const std::string after = cut.out.substr(cut.out.find("Saved " + Checkpoint(1).string()));
+    for (const char* fault : {"belong to no part", "overlaps", "leaves the stock", "no part of the job",
+                              "differs from its drawing"})
+        EXPECT_FALSE(has(after, fault)) << fault << "\n" << after;
 }
 
 // Before: a sheet nested with a part drawing that was then renamed (or taken out of the job) and opened again
