@@ -446,10 +446,11 @@ TEST(NestedSheetUnit, AJobWhosePartsFitNoStockSaysWhichAndWhy) {
     writeBytes(folder / "job.nst", InchJob());
     writeBytes(folder / "run.reg", Registry("mm"));
     writeBytes(folder / "run.scr", "OpenFileNesting\ndlg press Load\nfile " + (folder / "job.nst").string() +
-                                       "\ndlg press OK\nStartNestingAdv\ndlg ok\ndlg ok\n");
+                                       "\ndlg press OK\nStartNestingAdv\nmsgbox OK\ndlg ok\n");
     const RunResult run = cadhost({"--load", "nesting", "--install", (kSource / "data").string(), "--registry",
                                    (folder / "run.reg").string(), "--script", (folder / "run.scr").string()},
                                   folder);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
     EXPECT_TRUE(e2e::has(run.out, "The part 'flange' (100.00 x 100.00 millimetres) is larger than every stock (the "
                                   "largest is 14.00 x 9.00 millimetres)"))
         << run.out;
