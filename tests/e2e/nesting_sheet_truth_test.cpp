@@ -520,9 +520,11 @@ TEST_F(SheetTruth, AnExplodedOrRenamedPartIsNamedAsNoLongerAPart) {
     EXPECT_EQ(count(last, over), 1u) << last;
 }
 
-// The cutting-path module draws on a nested sheet outside every block: contours, path groups, leads. A sheet cut
-// and then worked on by the nesting commands must not be told faults it does not have: its cut is no outline of
-// no part, no part overlaps it, and every invariant of the sheet holds after each step.
+// The cutting-path module makes a nested sheet its own to cut it: its contour creation explodes the part and
+// stock references and draws contours, path groups and leads outside every block. A sheet cut and then worked on
+// by the nesting commands must not be told faults it does not have: the cut is no outline of no part, no part
+// overlaps it, the nesting commands say that the drawing holds no sheet of the job any more, and the sheets
+// paged to afterwards (the cut one drawn again) keep every invariant.
 TEST_F(SheetTruth, ASheetCutAndWorkedOnAgainIsToldNoFaultItDoesNotHave) {
     modules = std::string(NESTING_MODULE) + "," + LASER_MODULE;
     const std::string job = DrawingJob(folder);
@@ -533,19 +535,19 @@ TEST_F(SheetTruth, ASheetCutAndWorkedOnAgainIsToldNoFaultItDoesNotHave) {
     ASSERT_GT(r, 0.0);
     const Placed& f0 = flanges[0];
     const std::vector<std::string> steps = {
-        "NCCreateContour\nNCSliceAuto\n",
-        "NCCreate\nfile " + (folder / "sheet.nc").string() + "\ndlg set 249 Sheet 1\ndlg press OK\n",
-        "QueryPart\n" + At(f0.x + r, f0.y) + "\n\n",
-        "RotatePart180\n" + At(f0.x + r, f0.y) + "\n\n",
-        "NextListNesting\noptional No\n",
+        "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "sheet.nc").string() +
+            "\ndlg set 249 Sheet 1\ndlg press OK\nQueryPart\nmsgbox OK\nMovePart\nmsgbox OK\nNestInfo\nmsgbox OK\n"
+            "NextListNesting\noptional No\n",
         "PrevListNesting\noptional No\n",
+        "RotatePart180\n" + At(f0.x + r, f0.y) + "\n\n",
     };
     const RunResult cut = RunSteps(job, kDrawingParts, kSmallStock, steps);
     ASSERT_TRUE(has(cut.out, "is successfully created")) << cut.out;
-    const std::string after = cut.out.substr(cut.out.find("Saved " + Checkpoint(1).string()));
+    const std::string after = cut.out.substr(cut.out.find("Saved " + Checkpoint(0).string()));
     for (const char* fault : {"belong to no part", "overlaps", "leaves the stock", "no part of the job",
                               "differs from its drawing"})
         EXPECT_FALSE(has(after, fault)) << fault << "\n" << after;
+    EXPECT_EQ(count(after, "The drawing holds no sheet of the nested job"), 3u) << after;
 }
 
 // Before: a sheet nested with a part drawing that was then renamed (or taken out of the job) and opened again
