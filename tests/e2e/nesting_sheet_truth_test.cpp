@@ -430,6 +430,46 @@ std::string Between(const RunResult& r, const fs::path& from, const fs::path& to
     return start == std::string::npos ? std::string() : r.out.substr(start, end - start);
 }
 
+// Before: ErasePart of a flange, NextListNesting, UNDO of both and REDO said "2 steps redone" and showed the
+// next sheet, but the job kept the flange it had taken back with the UNDO: paging back drew the erased flange
+// again and NestInfo counted it. The drawing's result marker names the page it was drawn as, and UNDO and REDO
+// across paging take the job back to the page the drawing shows.
+TEST_F(SheetTruth, RedoAcrossPagingKeepsWhatWasDoneByHand) {
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_FALSE(flanges.empty());
+    const Placed f0 = flanges[0];
+    const double r = LargestCircleRadius(Checkpoint(0), "flange");
+    ASSERT_GT(r, 0.0);
+    const std::string report = "NestInfo\ndlg show\ndlg ok\n";
+    writeBytes(folder / "redo.scr", "OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\nErasePart\n" +
+                                        At(f0.x + r, f0.y) + "\n\n" + report + "NextListNesting\nUNDO\n2\n" + report +
+                                        "REDO\n" + report + "PrevListNesting\noptional No\n" + report + "SAVEAS\n" +
+                                        (folder / "redone.dxf").string() + "\n");
+    const fs::path registry = folder / "registry.reg";
+    const RunResult redo = cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
+                                    (folder / "redo.scr").string()},
+                                   folder);
+    ASSERT_EQ(redo.status, 0) << redo.err << redo.out;
+    ASSERT_TRUE(has(redo.out, "2 steps redone")) << redo.out;
+    std::vector<std::string> reports;
+    for (std::size_t at = redo.out.find("Current Stock "); at != std::string::npos;
+         at = redo.out.find("Current Stock ", at + 1))
+        reports.push_back(redo.out.substr(at, redo.out.find("=====", at) - at));
+    ASSERT_EQ(reports.size(), 4u) << redo.out;
+    // after the erase, sheet 1 without the flange; after the UNDO, sheet 1 as nested; after REDO, sheet 2; paged
+    // back, sheet 1 as erased
+    EXPECT_TRUE(reports[0].starts_with("Current Stock 1 ")) << reports[0];
+    EXPECT_NE(reports[1], reports[0]);
+    EXPECT_TRUE(reports[2].starts_with("Current Stock 2 ")) << reports[2];
+    EXPECT_EQ(reports[3], reports[0]);
+    const std::vector<Placed> left = Of(ReadInserts(folder / "redone.dxf"), "flange");
+    EXPECT_EQ(left.size(), flanges.size() - 1);
+    for (const Placed& p : left)
+        EXPECT_FALSE(std::abs(p.x - f0.x) < 1e-6 && std::abs(p.y - f0.y) < 1e-6) << "the erased flange is back";
+}
+
 // Before: an overlap was told once, by the command that made it; REDO of that command brought it back without a
 // word, the sheet saved and opened again said nothing of it, and the stock moved with the host's MOVE left every
 // part off it unsaid. Every command on the sheet now names every overlap and every part off the stock, whoever
