@@ -29,6 +29,22 @@ inline constexpr TwoLanguageText kJobHasNoPart{
     "The job has no part to nest: every part has quantity 0.\n\rGive a part a quantity of 1 or more.",
     "В задании нет деталей для раскроя: у всех деталей количество 0.\n\rЗадайте детали количество 1 или больше."};
 
+// A run that placed no part: a part larger than every stock is named with both sizes in the job's unit. Printf
+// arguments: the part's block, its width and height, the unit, the largest stock's width and height, the unit.
+inline constexpr TwoLanguageText kPartLargerThanEveryStock{
+    "\n\rThe part '%s' (%.2f x %.2f %s) is larger than every stock (the largest is %.2f x %.2f %s): it cannot be "
+    "placed.",
+    "\n\rДеталь '%s' (%.2f x %.2f, %s) больше любой заготовки (наибольшая %.2f x %.2f, %s): её нельзя "
+    "разместить."};
+// The job so told was read from a file that names no unit. Printf arguments: the job file, the unit taken.
+inline constexpr TwoLanguageText kJobFileNamesNoUnit{
+    "\n\rThe job file %s does not name the unit of its lengths: they were taken in %s, the Unit setting. A job "
+    "written in the other unit is loaded right under that setting, and OK in the job dialog writes the unit into "
+    "the file.",
+    "\n\rФайл задания %s не указывает единицу своих длин: они взяты в единицах настройки Unit (%s). Задание, "
+    "записанное в других единицах, загружается верно при той настройке, и OK в диалоге задания записывает единицу "
+    "в файл."};
+
 // LoadNestOptions without a loaded job: the settings are read, and there is no job for them to change.
 inline constexpr TwoLanguageText kSettingsReadWithoutJob{
     "\nThe nesting settings are read again. No nesting job is loaded: they apply to the next job loaded.\n",

@@ -1,6 +1,8 @@
 // The job commands OpenFileNesting, StartNestingAdv and StartNestingRect.
 #include "nesting/commands/job_commands.h"
 
+#include <algorithm>
+
 #include "cadlib/command_clock.h"
 #include "cadlib/drawing_environment.h"
 #include "cadlib/entity_access.h"
@@ -22,6 +24,7 @@
 #include "nesting/drawings/drawing_read_cache.h"
 #include "nesting/drawings/part_drawing_reader.h"
 #include "nesting/engine/nesting_run.h"
+#include "nesting/frame/frame_messages.h"
 #include "nesting/job/job_file_layout.h"
 #include "nesting/job/job_file_reader.h"
 #include "nesting/job/job_instances.h"
@@ -66,6 +69,49 @@ private:
     double gap_;
 };
 
+bool AnyPartPlaced(const CNestingState& state) {
+    const int count = std::min(state.PartInstanceCount, static_cast<int>(state.PartInstances.size()));
+    for (int i = 0; i < count; ++i) {
+        const PartInstance& part = state.PartInstances[static_cast<std::size_t>(i)];
+        if (part.Type && part.Type->Kind != kKindClamp && part.Placed == 1) return true;
+    }
+    return false;
+}
+
+// After a run that placed nothing: names every part larger than every stock (turned too, when it may turn), in
+// the job's unit, and a job file that did not name its unit. A job of inches read as millimetres (or the other
+// way round) told only "There are no placed details".
+void TellWhyNothingWasPlaced(const CNestingState& state) {
+    double largestW = 0.0, largestH = 0.0;
+    for (std::int32_t s = 0; s < state.StockTypeCount; ++s) {
+        const PartType& stock = state.StockTypes[static_cast<std::size_t>(s)];
+        if (stock.Quantity <= 0) continue;
+        const double w = stock.DrawingBox.Width(), h = stock.DrawingBox.Height();
+        if (w * h > largestW * largestH) largestW = w, largestH = h;
+    }
+    const auto fitsSomeStock = [&](const PartType& part) {
+        const double w = part.DrawingBox.Width(), h = part.DrawingBox.Height();
+        for (std::int32_t s = 0; s < state.StockTypeCount; ++s) {
+            const PartType& stock = state.StockTypes[static_cast<std::size_t>(s)];
+            if (stock.Quantity <= 0) continue;
+            const double sw = stock.DrawingBox.Width(), sh = stock.DrawingBox.Height();
+            if (w <= sw && h <= sh) return true;
+            if (part.RotationMode != kRotateNone && h <= sw && w <= sh) return true;
+        }
+        return false;
+    };
+    const char* unit = Localized(state.Unit == kUnitInches ? kUnitNameInches : kUnitNameMillimetres);
+    bool told = false;
+    for (std::int32_t p = 0; p < state.PartTypeCount; ++p) {
+        const PartType& part = state.PartTypes[static_cast<std::size_t>(p)];
+        if (part.Kind == kKindClamp || part.Quantity <= 0 || fitsSomeStock(part)) continue;
+        PrintLocalized(kPartLargerThanEveryStock, part.BlockName.c_str(), part.DrawingBox.Width(),
+                       part.DrawingBox.Height(), unit, largestW, largestH, unit);
+        told = true;
+    }
+    if (told && !state.JobUnitNamed) PrintLocalized(kJobFileNamesNoUnit, state.CurrentJobPath.c_str(), unit);
+}
+
 void ClearDrawingForJob() {
     LeaveDrawingFile();
     EraseAllEntities();
@@ -75,19 +121,21 @@ void ClearDrawingForJob() {
 
 }  // namespace
 
-// The unit of a load: the job to be loaded takes the unit of the settings; a load that fails leaves the job
-// that stays (the previous one, or none) in its own.
+// The unit of a load: the job to be loaded takes the unit its file names, or the unit of the settings when the
+// file names none (files written before the unit was kept); a load that fails leaves the job that stays (the
+// previous one, or none) in its own.
 class UnitOfLoad {
 public:
-    explicit UnitOfLoad(CNestingState& state) : state_(state) { Set(state_.SettingUnit); }
+    UnitOfLoad(CNestingState& state, std::int32_t unit) : state_(state) { Set(unit); }
     ~UnitOfLoad() {
         if (!committed_) Set(state_.HasLoadedJob() ? state_.JobUnit : state_.SettingUnit);
     }
     UnitOfLoad(const UnitOfLoad&) = delete;
     UnitOfLoad& operator=(const UnitOfLoad&) = delete;
-    void Commit() {
+    void Commit(bool named) {
         committed_ = true;
         state_.JobUnit = state_.Unit;
+        state_.JobUnitNamed = named;
     }
 
 private:
@@ -102,16 +150,18 @@ private:
 int LoadJobFromFile(CNestingState& state, const std::string& path) {
     SetSysVarString("modemacro", "");
     state.ReadNestingSettings();
-    UnitOfLoad unit(state);
+    // Everything that can refuse the file is asked before the drawing or the loaded job changes.
+    JobFileContents job;
+    JobFileProblem problem;
+    const bool parsed = ParseNestingJob(path, job, problem);
+    // the unit first: the line types, the slide steps and the drawings' scale follow it
+    UnitOfLoad unit(state, parsed ? job.Header.Unit.value_or(state.SettingUnit) : state.SettingUnit);
     state.LoadNestingOptions();
     state.LoadNestingLinetypes();
     SetCurrentLayer("0");
     DrawingEnvironmentGuard environment;
 
-    // Everything that can refuse the file is asked before the drawing or the loaded job changes.
-    JobFileContents job;
-    JobFileProblem problem;
-    if (!ParseNestingJob(path, job, problem)) {
+    if (!parsed) {
         ReadNestingJob(state, path);  // tells the problem; changes nothing
         return -1;
     }
@@ -164,7 +214,7 @@ int LoadJobFromFile(CNestingState& state, const std::string& path) {
     }
     if (result == 0) {
         previousJob.Commit();
-        unit.Commit();
+        unit.Commit(job.Header.Unit.has_value());
         PrintLocalized(kJobLoaded, path.c_str(), static_cast<int>(state.StockInstanceCount),
                        static_cast<int>(state.PartInstanceCount));
     }
@@ -179,6 +229,10 @@ int LoadJobThroughDialog(CNestingState& state) {
     dialog.EdgeOffsetText = host::sys::formatC("%4.2f", state.EdgeGap);
     dialog.PartGapText = host::sys::formatC("%4.2f", state.HalfPartGap);
     dialog.InstallFolder = state.DirInstall;
+    // the offsets above are the loaded job's, in its unit
+    dialog.SettingUnit = state.SettingUnit;
+    dialog.Unit = state.Unit;
+    dialog.UnitNamed = !state.HasLoadedJob() || state.JobUnitNamed;
     dialog.FilesWithoutContours = &state.FilesWithoutContours;
     dialog.OpenFilesWithoutContours = [&state] { CommandOpenFilesWithoutContours(state); };
     if (dialog.doModal() != host::ui::IDOK) {
@@ -227,6 +281,7 @@ void CommandStartNesting(CNestingState& state, bool rectangular) {
         state.KeepRunResult();  // with what was done by hand to the last run's sheets
         RunNesting(state, [&state](int sheet) { ShowSheetProgress(state, sheet); });
         state.StopRequested = nullptr;
+        if (!AnyPartPlaced(state)) TellWhyNothingWasPlaced(state);
         std::string elapsed;
         FormatElapsedTime(start, elapsed);
         PrintLocalized(kTimeOfNesting, elapsed.c_str());

@@ -18,6 +18,16 @@ inline constexpr TwoLanguageText kCancelButton{"Cancel", "Отмена"};
 inline constexpr TwoLanguageText kJobFileFilter{"*.nst|*.nst|All Files (*.*)|*.*||",
                                                 "*.nst|*.nst|Все файлы (*.*)|*.*||"};
 
+// A job file whose lengths are in another unit than the Unit setting: the dialog shows the job in the file's
+// unit and writes it so. Printf arguments: the job file, its unit, the setting's unit, the file's unit again.
+inline constexpr TwoLanguageText kJobFileInOtherUnit{
+    "\n\rThe job file %s is in %s and the Unit setting is %s: the job's offsets, rectangles and drawings are shown, "
+    "nested and drawn in %s.",
+    "\n\rФайл задания %s задан в единицах: %s, а в настройке Unit выбраны: %s. Отступы, прямоугольники и чертежи "
+    "задания показываются, раскраиваются и чертятся в единицах: %s."};
+inline constexpr TwoLanguageText kJobUnitInches{"inches", "дюймы"};
+inline constexpr TwoLanguageText kJobUnitMillimetres{"millimetres", "миллиметры"};
+
 // Printf argument: the job file.
 // OK or Save with no job file named in the dialog.
 inline constexpr TwoLanguageText kNoJobFileName{

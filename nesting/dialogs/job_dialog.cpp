@@ -11,6 +11,7 @@
 
 #include "cadlib/number_field_messages.h"
 #include "cadlib/number_text.h"
+#include "cadlib/numbers.h"
 #include "cadlib/rectangle_names.h"
 #include "host/reg/machine_registry.h"
 #include "host/sys/number_text.h"
@@ -137,6 +138,7 @@ bool COpenDialogNesting::onInitDialog() {
     int index = kStockTabIndex;
     for (JobTablePage* page : {static_cast<JobTablePage*>(stock_.get()), static_cast<JobTablePage*>(part_.get())}) {
         page->InstallFolder = InstallFolder;
+        page->Unit = Unit;
         page->FilesWithoutContours = FilesWithoutContours;
         page->OpenFilesWithoutContours = OpenFilesWithoutContours;
         page->createModeless(&tabs_);
@@ -419,6 +421,7 @@ int COpenDialogNesting::SaveJobFile(bool asked) {
         job.ThicknessText = ThicknessText;
         job.EdgeOffsetText = EdgeOffsetText;
         job.PartGapText = PartGapText;
+        if (UnitNamed) job.Unit = Unit;
         for (int row = 1; stock_ && row <= stock_->DataRowCount(); ++row) {
             auto cell = [&](int column) { return stock_->CellText(row, column); };
             job.Stocks.push_back({cell(kTypeColumn), cell(kPathColumn), cell(kWidthColumn), cell(kHeightColumn),
@@ -496,7 +499,18 @@ int COpenDialogNesting::LoadJobFile() {
     return result;
 }
 
+void COpenDialogNesting::TakeUnitOf(const JobFileContents& job) {
+    Unit = job.Header.Unit.value_or(SettingUnit);
+    UnitNamed = job.Header.Unit.has_value();
+    for (JobTablePage* page : {static_cast<JobTablePage*>(stock_.get()), static_cast<JobTablePage*>(part_.get())})
+        if (page) page->Unit = Unit;
+    if (Unit == SettingUnit) return;
+    const auto name = [](int unit) { return Localized(unit == kUnitInches ? kJobUnitInches : kJobUnitMillimetres); };
+    PrintLocalized(kJobFileInOtherUnit, JobFilePath.c_str(), name(Unit), name(SettingUnit), name(Unit));
+}
+
 void COpenDialogNesting::FillTables(const JobFileContents& job, RefusedDrawings& refused) {
+    TakeUnitOf(job);
     stock_->MaterialText = job.Header.MaterialText;
     stock_->MaterialNumText = job.Header.MaterialNumText;
     stock_->DensityText = job.Header.DensityText;

@@ -31,6 +31,14 @@ public:
     std::string InstallFolder;
     std::string EdgeOffsetText;
     std::string PartGapText;
+    // The unit of the Unit setting, and the unit of the job the dialog holds (kUnitMillimetres or kUnitInches): the
+    // caller's loaded job's, then the unit of each job file loaded (the setting's for a file that names none).
+    // The offsets, rectangles and drawings are shown in it, and OK and Save As write it into the file.
+    int SettingUnit = 0;
+    int Unit = 0;
+    // Whether the unit is known: false while the dialog holds a job read from a file that names no unit (written
+    // before the unit was kept), which is then written again without one rather than labelled with a guess.
+    bool UnitNamed = true;
     // The module's list of drawings without contours, and how the report's Yes opens them.
     std::vector<std::string>* FilesWithoutContours = nullptr;
     std::function<void()> OpenFilesWithoutContours;
@@ -74,6 +82,8 @@ private:
     void KeepMaterialTexts();
     void ResetSmallOffset(int id);
     bool ConfirmReplace(const std::string& path);
+    // Takes the unit of a loaded job file (the setting's when it names none) and says when it is not the setting's.
+    void TakeUnitOf(const JobFileContents& job);
     void FillTables(const JobFileContents& job, RefusedDrawings& refused);
     std::string TooLongField() const;
     // The number fields of the job (offsets, density, thickness) read whole: a text changed since the job was

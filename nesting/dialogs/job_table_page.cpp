@@ -167,7 +167,7 @@ void JobTablePage::MarkReadOnly(int row, int firstColumn, int lastColumn) {
 int JobTablePage::AddTableRow(int row, int type, const std::string& path, const std::string& title, double width,
                               double height) {
     if (type == kDrawingRowType) {
-        const int size = ReadPartDrawingSize(path, width, height, false);
+        const int size = ReadPartDrawingSize(path, width, height, false, Unit);
         if (size != kSizeRead) return size == kSizeNoContours ? kRowNoContours : kRowUnreadable;
     }
     for (int i = 1; i < Grid.RowTotal(); ++i) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -120,6 +121,9 @@ public:
     std::string RectNameText;
     std::string FileNameText;
     std::string InstallFolder;
+    // The unit of the job the dialog holds (kUnitMillimetres or kUnitInches): drawings are listed at their size in
+    // it, as the load will bring them; none lists them in the module's unit.
+    std::optional<int> Unit;
     // The module's list of drawings without contours (Yes of the report opens them) and how to open them.
     std::vector<std::string>* FilesWithoutContours = nullptr;
     std::function<void()> OpenFilesWithoutContours;

@@ -102,6 +102,19 @@ public:
     std::int32_t RunNumber = 0;
     std::int32_t LastRunNumber = 0;
     std::map<std::int32_t, RunResult> RunResults;
+    // The job as it stood when each sheet was drawn (by a run or by paging), by page number, with the run it
+    // belongs to; the page drawn last, or taken back by following the drawing. The drawing's result marker names
+    // its page (DrawnPageKey), so that UNDO and REDO across paging take the job back to the page the drawing shows:
+    // REDO of an ErasePart and a NextListNesting drew the next sheet while the job kept the erased part.
+    struct DrawnPageResult {
+        RunResult result;
+        std::int32_t run = 0;
+    };
+    std::map<std::int32_t, DrawnPageResult> DrawnPages;
+    std::int32_t DrawnPage = 0;
+    std::int32_t LastDrawnPage = 0;
+    // What tells this session's pages from those of a sheet saved by another session.
+    std::string SessionToken;
     // Part references of the shown sheet that no part of the job stands for (copies made by the host's INSERT,
     // COPY or PASTECLIP beyond the quantities), by part type index, as the drawing was last followed; the stock
     // instance they lie on. Counted wherever the sheet's parts are counted, and told.
@@ -113,11 +126,14 @@ public:
     // differ from them, by drawing and block, each told once.
     std::map<std::string, BlockPrint> JobBlockPrints;
     std::set<std::string> ToldChangedBlocks;
-    // The unit the settings give (the registry's Unit), and the unit the loaded job's lengths are in: a job keeps
-    // the unit it was loaded in until it is loaded again, so `Unit` is the job's while a job is loaded and the
-    // setting's otherwise. A switch of the setting between two runs never makes a sheet of millimetres inches.
+    // The unit the settings give (the registry's Unit), and the unit the loaded job's lengths are in: the unit its
+    // job file names, or the setting's when the load took a file that names none. `Unit` is the job's while a job
+    // is loaded and the setting's otherwise: a switch of the setting between two runs never makes a sheet of
+    // millimetres inches.
     std::int32_t SettingUnit = kUnitMillimetres;
     std::int32_t JobUnit = kUnitMillimetres;
+    // Whether the loaded job's file named its unit (files written before the unit was kept do not).
+    bool JobUnitNamed = false;
     // Whether a job is loaded (stocks and parts to nest).
     bool HasLoadedJob() const { return StockInstanceCount > 0 && PartInstanceCount > 0; }
     // Tells, when the loaded job is in another unit than the setting, that it stays in its own. Answers whether
@@ -132,6 +148,13 @@ public:
     // Takes the instances back to kept run `run`'s result (keeping the present one first). False when it is not
     // kept or was made for other instances (nothing changes then).
     bool RestoreRunResult(std::int32_t run);
+    // The key the result marker of the sheet about to be drawn carries, "<session>:<page>", for the next page.
+    std::string NextDrawnPageKey() const;
+    // Keeps the job as it stands as the next page (the sheet just drawn).
+    void KeepDrawnPage();
+    // Takes the job back to the page `key` names when it is a kept page of this session other than the present
+    // one, and its instances are this job load's; answers whether it did.
+    bool RestoreDrawnPage(const std::string& key);
     // Entities copied from the drawing being loaded that become its block, and the copied part entities that
     // join the block but are no contours.
     EntityNameList CopiedEntities;

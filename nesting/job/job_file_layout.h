@@ -5,8 +5,9 @@
 //
 //   line 1       signature (kJobSignature; kOlderJobSignature marks files whose rectangle entries have no
 //                file-name line)
-//   lines 2-13   empty, material name, material number, density, thickness, empty, empty, stock-edge offset,
-//                part gap, part gap again, empty, empty
+//   lines 2-13   empty, material name, material number, density, thickness, the unit of the job's lengths
+//                ("mm" or "inc"; empty in files written before the unit was kept, whose lengths are taken in the
+//                Unit setting), empty, stock-edge offset, part gap, part gap again, empty, empty
 //   line 14      N, the number of stock entries
 //   N stock entries (JobStockEntry), 2 empty lines, M, M part entries (JobPartEntry), 2 empty lines, "0"
 //
@@ -33,9 +34,16 @@ inline constexpr int kMaterialNameLine = 3;
 inline constexpr int kMaterialNumberLine = 4;
 inline constexpr int kDensityLine = 5;
 inline constexpr int kThicknessLine = 6;
+// Readers that know no unit skip this line, as they skip every empty header line: a file that names its unit
+// still reads there, and a file that leaves it empty reads here as before.
+inline constexpr int kUnitLine = 7;
 inline constexpr int kEdgeOffsetLine = 9;
 inline constexpr int kPartGapLine = 10;
 inline constexpr int kStockCountLine = 14;
+
+// The unit line's texts, as the Unit setting spells the units.
+inline constexpr std::string_view kUnitMillimetresText = "mm";
+inline constexpr std::string_view kUnitInchesText = "inc";
 
 // Empty lines that close every entry, that separate the stocks from the parts and the parts from the end mark.
 inline constexpr int kEntryClosingLines = 3;

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "cadlib/numbers.h"
 #include "cadlib/rectangle_names.h"
 #include "cadlib/text_lines.h"
 #include "host/sys/number_text.h"
@@ -160,9 +161,20 @@ private:
                     header.PartGapText = text;
                     break;
                 case kPartGapLine + 1: CheckHeaderNumber(text, kFieldPartGap, kJobOffsetRange); break;
+                case kUnitLine: header.Unit = ReadUnit(text); break;
                 default: break;
             }
         }
+    }
+
+    // The unit line: empty in files written before the unit was kept (none), else "mm" or "inc" in any case.
+    std::optional<std::int32_t> ReadUnit(const std::string& text) {
+        const std::string unit = host::sys::lowerCase(Trimmed(text));
+        if (unit.empty()) return std::nullopt;
+        if (unit == kUnitMillimetresText) return kUnitMillimetres;
+        if (unit == kUnitInchesText) return kUnitInches;
+        Fail(FormatLocalized(kReasonBadUnit, std::string(kUnitMillimetresText).c_str(),
+                             std::string(kUnitInchesText).c_str(), text.c_str()));
     }
 
     // A number of the header as the dialog writes it: empty (read as 0) or one number inside `range`.

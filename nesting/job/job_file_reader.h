@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ struct JobFileHeader {
     std::string ThicknessText;
     std::string EdgeOffsetText;
     std::string PartGapText;
+    // The unit of the job's lengths (kUnitMillimetres or kUnitInches: offsets, rectangle sizes, the thickness);
+    // none when the file does not name it.
+    std::optional<std::int32_t> Unit;
 };
 
 // A job file as read. Stocks and Parts hold exactly the entries of the file (no spare record); the line of

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cadlib/messages.h"
+#include "cadlib/numbers.h"
 #include "cadlib/text_lines.h"
 #include "host/sys/number_text.h"
 #include "nesting/job/job_file_layout.h"
@@ -113,7 +114,12 @@ bool WriteNestingJobFile(const std::filesystem::path& path, const NestingJobFile
     out.Line(job.MaterialNumText);
     out.Line(job.DensityText);
     out.Line(job.ThicknessText);
-    out.Empty(2);
+    if (job.Unit) {
+        out.Line(*job.Unit == kUnitInches ? kUnitInchesText : kUnitMillimetresText);
+    } else {
+        out.Empty(1);
+    }
+    out.Empty(1);
     out.Line(job.EdgeOffsetText);
     out.Line(job.PartGapText);
     out.Line(job.PartGapText);

@@ -2,7 +2,9 @@
 // stock and part tables, each value as its cell holds it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ struct NestingJobFile {
     std::string ThicknessText;
     std::string EdgeOffsetText;
     std::string PartGapText;
+    // The unit of the lengths (kUnitMillimetres or kUnitInches), written on the unit line; none leaves it empty.
+    std::optional<std::int32_t> Unit;
     std::vector<JobStockEntry> Stocks;
     std::vector<JobPartEntry> Parts;
 };

@@ -75,6 +75,10 @@ inline constexpr TwoLanguageText kReasonNoEndMark{
 // Printf argument: the line.
 inline constexpr TwoLanguageText kReasonBadType{"the type must be 0 (a rectangle) or 2 (a drawing), not \"%s\"",
                                                 "тип должен быть 0 (прямоугольник) или 2 (чертеж), а не \"%s\""};
+// Printf arguments: the two unit texts the line may hold, the line.
+inline constexpr TwoLanguageText kReasonBadUnit{
+    "the unit of the job's lengths must be \"%s\", \"%s\" or an empty line, not \"%s\"",
+    "единица длин задания должна быть \"%s\", \"%s\" или пустая строка, а не \"%s\""};
 inline constexpr TwoLanguageText kReasonEmptyPath{"the path of the drawing is empty", "путь чертежа пуст"};
 // Printf argument: the rectangle name.
 inline constexpr TwoLanguageText kReasonBadRectangle{

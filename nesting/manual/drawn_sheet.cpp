@@ -31,6 +31,7 @@ namespace {
 constexpr std::size_t kItemStatus = 2;
 constexpr std::size_t kItemSheet = 3;
 constexpr std::size_t kItemJobPath = 4;
+constexpr std::size_t kItemPage = 10;
 
 // Positions are the same at precision 10000, as a reference and its part's committed pose are compared.
 constexpr double kSamePosition = 1.0 / kPathPointPrecision;
@@ -314,7 +315,9 @@ std::optional<DrawnSheetMarker> ReadDrawnSheetMarker() {
         if (!text || text->isErased() || text->textString() != kResultMarkerText) continue;
         const host::db::ResBufList record = text->xData(kResultMarkerApp);
         if (record.size() <= kItemJobPath || record[kItemStatus].integer() != kResultMarkerStatus) continue;
-        return DrawnSheetMarker{static_cast<int>(record[kItemSheet].integer()), record[kItemJobPath].str()};
+        DrawnSheetMarker marker{static_cast<int>(record[kItemSheet].integer()), record[kItemJobPath].str(), {}};
+        if (record.size() > kItemPage) marker.page = record[kItemPage].str();
+        return marker;
     }
     return std::nullopt;
 }
@@ -323,7 +326,9 @@ DrawnSheet FollowDrawnSheet(CNestingState& state) {
     if (!HasJob(state)) return DrawnSheet::NoJob;
     const std::optional<DrawnSheetMarker> marker = ReadDrawnSheetMarker();
     if (marker && marker->sheet >= 0 && SameJobFile(marker->jobPath, state.CurrentJobPath)) {
-        TakeRunOfDrawnSheet(state, marker->sheet);
+        // the job as the sheet was drawn, when UNDO or REDO brought back another page's drawing; else the run
+        // whose result the sheet's parts match best
+        if (!state.RestoreDrawnPage(marker->page)) TakeRunOfDrawnSheet(state, marker->sheet);
     }
     if (state.UsedStockCount <= 0 || !StockOfSheet(state, 0)) return DrawnSheet::NotNested;
     if (!marker || marker->sheet < 0 || marker->sheet >= state.UsedStockCount) return DrawnSheet::NoSheet;

@@ -13,10 +13,12 @@
 #include "nesting/frame/nesting_state.h"
 
 // The result marker of the drawing: the first "Kstr_ST" text of model space that is not erased and carries a
-// "Kstr" record of a nesting result (status 2); its sheet index and job path.
+// "Kstr" record of a nesting result (status 2); its sheet index, job path and page.
 struct DrawnSheetMarker {
     int sheet = 0;
     std::string jobPath;
+    // The page it was drawn as ("<session>:<page>"); empty in markers written before pages were kept.
+    std::string page;
 };
 std::optional<DrawnSheetMarker> ReadDrawnSheetMarker();
 

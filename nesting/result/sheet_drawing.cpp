@@ -135,6 +135,7 @@ int WriteResultMarker(const CNestingState& state, const std::string& jobPath, in
         ResBuf(kCodeReal, state.MaterialDensity),
         ResBuf(kCodeReal, state.MaterialThickness),
         ResBuf(kCodeLong, state.Unit == kUnitInches ? 1 : 0),
+        ResBuf(kCodeText, state.NextDrawnPageKey()),
     };
     ObjectPtr<host::db::Text> marker(id, OpenMode::Write);
     if (!marker) return -1;
@@ -199,6 +200,8 @@ int DrawNest(CNestingState& state, int sheet, bool zoom) {
     const PartType* stockType = stock.Type;
     PrintLocalized(kSheetSummary, sheet + 1, state.UsedStockCount, drawn, PartCountWithoutClamps(state),
                    RecoveryPercent(area, stockType ? stockType->Area : 0.0));
+    // the page the marker names: UNDO and REDO that bring this sheet back bring the job back to it
+    state.KeepDrawnPage();
     return 0;
 }
 

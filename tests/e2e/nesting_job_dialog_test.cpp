@@ -73,8 +73,8 @@ TEST(NestingJobDialog, JobMadeFromScratchIsSavedInTheJobLayoutAndNested) {
     EXPECT_NE(r.out.find("No nesting job was opened before."), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("File  is not found"), std::string::npos) << r.out;
     // The material comes from the registry's defaults; the part rectangle turns "0-360" ("1") by "Any" ("0") with
-    // no sector, and both take priority "3" (index 2).
-    EXPECT_EQ(readBytes(job), Crlf({"Kestrion Nesting TQ450", "", "", "", "7.85e-06", "1.0", "", "", "10", "4", "4",
+    // no sector, and both take priority "3" (index 2). A job made in the dialog names its unit, the setting's.
+    EXPECT_EQ(readBytes(job), Crlf({"Kestrion Nesting TQ450", "", "", "", "7.85e-06", "1.0", "mm", "", "10", "4", "4",
                                     "", "", "1",                                                         //
                                     "0", "Stosk_1000x500", "Stosk_1000x500", "1", "0", "2", "", "", "",  //
                                     "", "", "1",                                                         //
@@ -124,9 +124,9 @@ TEST(NestingJobDialog, NumberFieldsSetByAScriptToATextThatIsNotOneNumberKeepThei
                              "Thickness: \"42.0.0\" is not a number. The field keeps 1.0."})
         EXPECT_NE(r.out.find(told), std::string::npos) << told << "\n" << r.out;
     const std::string written = readBytes(folder / "job3.nst");
-    EXPECT_EQ(written.substr(0, Crlf({"Kestrion Nesting TQ450", "", "", "", "7.85e-06", "1.0", "", "", "7", "3", "3"})
+    EXPECT_EQ(written.substr(0, Crlf({"Kestrion Nesting TQ450", "", "", "", "7.85e-06", "1.0", "mm", "", "7", "3", "3"})
                                     .size()),
-              Crlf({"Kestrion Nesting TQ450", "", "", "", "7.85e-06", "1.0", "", "", "7", "3", "3"}))
+              Crlf({"Kestrion Nesting TQ450", "", "", "", "7.85e-06", "1.0", "mm", "", "7", "3", "3"}))
         << written;
 }
 

@@ -100,9 +100,13 @@ protected:
         std::string script = "OpenFileNesting\ndlg ok\n" + start + e2e::SheetCheckpoint(Checkpoint(0));
         for (std::size_t k = 0; k < steps.size(); ++k) script += steps[k] + e2e::SheetCheckpoint(Checkpoint(k + 1));
         writeBytes(folder / "run.scr", script);
-        const RunResult r = cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
-                                     (folder / "run.scr").string()},
-                                    folder);
+        std::vector<std::string> args{"--load", modules, "--registry", registry.string(), "--script",
+                                      (folder / "run.scr").string()};
+        if (modules != NESTING_MODULE) {
+            args.push_back("--install");
+            args.push_back((fs::path(KESTRION_SOURCE_DIR) / "data").string());
+        }
+        const RunResult r = cadhost(args, folder);
         EXPECT_EQ(r.status, 0) << r.err << r.out;
         for (std::size_t k = 0; k <= steps.size(); ++k) {
             SCOPED_TRACE("after step " + std::to_string(k) + (k > 0 ? ":\n" + steps[k - 1] : std::string()));
@@ -121,6 +125,8 @@ protected:
         return folder / ("run" + std::to_string(run) + "_step" + std::to_string(k) + ".dxf");
     }
     int run = 0;
+    // The modules the sessions load: the nesting module, or with the cutting-path module too.
+    std::string modules = NESTING_MODULE;
 
     // Runs the steps again and then moves and erases every part left on the sheet: none is left, and NestInfo
     // says none is on the sheet.
@@ -424,6 +430,46 @@ std::string Between(const RunResult& r, const fs::path& from, const fs::path& to
     return start == std::string::npos ? std::string() : r.out.substr(start, end - start);
 }
 
+// Before: ErasePart of a flange, NextListNesting, UNDO of both and REDO said "2 steps redone" and showed the
+// next sheet, but the job kept the flange it had taken back with the UNDO: paging back drew the erased flange
+// again and NestInfo counted it. The drawing's result marker names the page it was drawn as, and UNDO and REDO
+// across paging take the job back to the page the drawing shows.
+TEST_F(SheetTruth, RedoAcrossPagingKeepsWhatWasDoneByHand) {
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_FALSE(flanges.empty());
+    const Placed f0 = flanges[0];
+    const double r = LargestCircleRadius(Checkpoint(0), "flange");
+    ASSERT_GT(r, 0.0);
+    const std::string report = "NestInfo\ndlg show\ndlg ok\n";
+    writeBytes(folder / "redo.scr", "OpenFileNesting\ndlg ok\nStartNestingAdv\ndlg ok\nErasePart\n" +
+                                        At(f0.x + r, f0.y) + "\n\n" + report + "NextListNesting\nUNDO\n2\n" + report +
+                                        "REDO\n" + report + "PrevListNesting\noptional No\n" + report + "SAVEAS\n" +
+                                        (folder / "redone.dxf").string() + "\n");
+    const fs::path registry = folder / "registry.reg";
+    const RunResult redo = cadhost({"--load", NESTING_MODULE, "--registry", registry.string(), "--script",
+                                    (folder / "redo.scr").string()},
+                                   folder);
+    ASSERT_EQ(redo.status, 0) << redo.err << redo.out;
+    ASSERT_TRUE(has(redo.out, "2 steps redone")) << redo.out;
+    std::vector<std::string> reports;
+    for (std::size_t at = redo.out.find("Current Stock "); at != std::string::npos;
+         at = redo.out.find("Current Stock ", at + 1))
+        reports.push_back(redo.out.substr(at, redo.out.find("=====", at) - at));
+    ASSERT_EQ(reports.size(), 4u) << redo.out;
+    // after the erase, sheet 1 without the flange; after the UNDO, sheet 1 as nested; after REDO, sheet 2; paged
+    // back, sheet 1 as erased
+    EXPECT_TRUE(reports[0].starts_with("Current Stock 1 ")) << reports[0];
+    EXPECT_NE(reports[1], reports[0]);
+    EXPECT_TRUE(reports[2].starts_with("Current Stock 2 ")) << reports[2];
+    EXPECT_EQ(reports[3], reports[0]);
+    const std::vector<Placed> left = Of(ReadInserts(folder / "redone.dxf"), "flange");
+    EXPECT_EQ(left.size(), flanges.size() - 1);
+    for (const Placed& p : left)
+        EXPECT_FALSE(std::abs(p.x - f0.x) < 1e-6 && std::abs(p.y - f0.y) < 1e-6) << "the erased flange is back";
+}
+
 // Before: an overlap was told once, by the command that made it; REDO of that command brought it back without a
 // word, the sheet saved and opened again said nothing of it, and the stock moved with the host's MOVE left every
 // part off it unsaid. Every command on the sheet now names every overlap and every part off the stock, whoever
@@ -512,6 +558,36 @@ TEST_F(SheetTruth, AnExplodedOrRenamedPartIsNamedAsNoLongerAPart) {
     const std::string last = Between(r2, Checkpoint(2), Checkpoint(3));
     EXPECT_EQ(count(last, loose), 1u) << last;
     EXPECT_EQ(count(last, over), 1u) << last;
+}
+
+// The cutting-path module makes a nested sheet its own to cut it: its contour creation explodes the part and
+// stock references and draws contours, path groups and leads outside every block. A sheet cut and then worked on
+// by the nesting commands must not be told faults it does not have: the cut is no outline of no part, no part
+// overlaps it, the nesting commands say that the drawing holds no sheet of the job any more, and the sheets
+// paged to afterwards (the cut one drawn again) keep every invariant.
+TEST_F(SheetTruth, ASheetCutAndWorkedOnAgainIsToldNoFaultItDoesNotHave) {
+    modules = std::string(NESTING_MODULE) + "," + LASER_MODULE;
+    const std::string job = DrawingJob(folder);
+    RunSteps(job, kDrawingParts, kSmallStock, {});
+    const std::vector<Placed> flanges = Of(ReadInserts(Checkpoint(0)), "flange");
+    ASSERT_FALSE(flanges.empty());
+    const double r = LargestCircleRadius(Checkpoint(0), "flange");
+    ASSERT_GT(r, 0.0);
+    const Placed& f0 = flanges[0];
+    const std::vector<std::string> steps = {
+        "NCCreateContour\nNCSliceAuto\nNCCreate\nfile " + (folder / "sheet.nc").string() +
+            "\ndlg set 249 Sheet 1\ndlg press OK\nQueryPart\nmsgbox OK\nMovePart\nmsgbox OK\nNestInfo\nmsgbox OK\n"
+            "NextListNesting\noptional No\n",
+        "PrevListNesting\noptional No\n",
+        "RotatePart180\n" + At(f0.x + r, f0.y) + "\n\n",
+    };
+    const RunResult cut = RunSteps(job, kDrawingParts, kSmallStock, steps);
+    ASSERT_TRUE(has(cut.out, "is successfully created")) << cut.out;
+    const std::string after = cut.out.substr(cut.out.find("Saved " + Checkpoint(0).string()));
+    for (const char* fault : {"belong to no part", "overlaps", "leaves the stock", "no part of the job",
+                              "differs from its drawing"})
+        EXPECT_FALSE(has(after, fault)) << fault << "\n" << after;
+    EXPECT_EQ(count(after, "The drawing holds no sheet of the nested job"), 3u) << after;
 }
 
 // Before: a sheet nested with a part drawing that was then renamed (or taken out of the job) and opened again

@@ -160,7 +160,8 @@ TEST_F(JobDialogTest, NumberFieldsTakeAWholeNumberInTheirRangeAndRefuseOneOutsid
                         }});
     EXPECT_TRUE(Shown("Offsets, Stock: \"20000\" is not a number from 0 to 10000. The field keeps 10.00."));
     const std::string written = readBytes(job);
-    EXPECT_NE(written.find("\r\n8e-06\r\n2.\r\n\r\n\r\n12.5\r\n4.00\r\n"), std::string::npos) << written;
+    // a job made in the dialog names the unit of its lengths, the Unit setting's, after the thickness
+    EXPECT_NE(written.find("\r\n8e-06\r\n2.\r\nmm\r\n\r\n12.5\r\n4.00\r\n"), std::string::npos) << written;
 }
 
 // The rectangle's sides are read whole too: "2.." adds no rectangle 2 wide.

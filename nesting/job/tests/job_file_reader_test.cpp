@@ -2,9 +2,11 @@
 // the lenient quantity and grain lines, and damaged files, which are refused with their line and change nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cadlib/numbers.h"
 #include "nesting/job/job_file_reader.h"
 #include "nesting/job/job_instances.h"
 #include "nesting/job/tests/job_test_support.h"
@@ -104,6 +106,26 @@ TEST_F(JobFileReader, KeepsTheHeaderTextsAndReadsLineFeedFilesAlike) {
     ASSERT_EQ(job.Parts.size(), 2u);
     EXPECT_EQ(job.StockNameLines, (std::vector<int>{17, 25}));
     EXPECT_EQ(job.PartNameLines, (std::vector<int>{36, 50}));
+}
+
+// The unit line (line 7): files written before the unit was kept leave it empty, and their lengths are then the
+// Unit setting's; a file that names its unit keeps its lengths in it whatever the setting.
+TEST_F(JobFileReader, TheUnitLineNamesTheUnitOfTheJobsLengths) {
+    struct Case {
+        const char* line;
+        std::optional<std::int32_t> unit;
+    };
+    const Case cases[] = {{"", std::nullopt}, {"  ", std::nullopt}, {"mm", kUnitMillimetres},
+                          {"inc", kUnitInches},   {" INC ", kUnitInches}, {"MM", kUnitMillimetres}};
+    for (const Case& c : cases) {
+        JobFileContents job;
+        JobFileProblem problem;
+        ASSERT_TRUE(Parse(SampleWith(7, c.line), job, problem)) << c.line << ": " << problem.Reason;
+        EXPECT_EQ(job.Header.Unit, c.unit) << "'" << c.line << "'";
+        // the lengths themselves are read as they stand
+        EXPECT_EQ(job.Header.EdgeOffsetText, "10");
+        EXPECT_EQ(job.Stocks[0].Path, "Stosk_2500x1250");
+    }
 }
 
 TEST_F(JobFileReader, OlderLayoutHasNoFileNameLineAndNamesTheRectangleByItsSize) {
@@ -215,6 +237,8 @@ TEST_F(JobFileReader, DamagedFilesNameTheLineAtFault) {
         {"grain beyond a turn", SampleWith(38, "400"), 38, "part 1",
          "the grain angle must be a number from -360 to 360, not \"400\""},
         {"half sector 1e300", SampleWith(41, "1e300"), 41, "part 1", "the half sector must be a number"},
+        {"unit of another name", SampleWith(7, "inch"), 7, "header",
+         "the unit of the job's lengths must be \"mm\", \"inc\" or an empty line, not \"inch\""},
     };
     for (const Case& c : cases) {
         JobFileContents job;

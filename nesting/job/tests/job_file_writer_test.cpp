@@ -2,8 +2,10 @@
 // way through the file, and texts a file cannot hold.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "cadlib/numbers.h"
 #include "nesting/job/job_file_reader.h"
 #include "nesting/job/job_file_writer.h"
 #include "nesting/job/tests/job_test_support.h"
@@ -69,6 +71,32 @@ TEST_F(JobFileWriter, ValuesComeBackAsTheFileKeepsThem) {
     EXPECT_EQ(read.Parts[1].RotationStep, 0.5);
     EXPECT_EQ(read.Parts[1].Quantity, 0);
     EXPECT_EQ(read.Header.PartGapText, "4");
+}
+
+// The unit of the job's lengths is written on line 7, which readers that know no unit skip as an empty line;
+// a job of no unit leaves it empty, as files were written before.
+TEST_F(JobFileWriter, TheUnitIsWrittenOnItsLineAndComesBack) {
+    struct Case {
+        std::optional<std::int32_t> unit;
+        const char* line;
+    };
+    const Case cases[] = {{kUnitMillimetres, "mm"}, {kUnitInches, "inc"}, {std::nullopt, ""}};
+    for (const Case& c : cases) {
+        NestingJobFile job = SampleJob();
+        job.Unit = c.unit;
+        const auto path = Dir() / "unit.nst";
+        std::string error;
+        ASSERT_TRUE(WriteNestingJobFile(path, job, &error)) << error;
+        std::string expected = ReadBytes(kFixtures / "sample_job.nst");
+        const std::string empty7 = "3\r\n\r\n\r\n10\r\n";  // thickness, lines 7 and 8, edge offset
+        ASSERT_NE(expected.find(empty7), std::string::npos);
+        expected.replace(expected.find(empty7), empty7.size(), std::string("3\r\n") + c.line + "\r\n\r\n10\r\n");
+        EXPECT_EQ(ReadBytes(path), expected) << c.line;
+        JobFileContents read;
+        JobFileProblem problem;
+        ASSERT_TRUE(ParseNestingJob(path, read, problem)) << problem.Line << ": " << problem.Reason;
+        EXPECT_EQ(read.Header.Unit, c.unit) << c.line;
+    }
 }
 
 TEST_F(JobFileWriter, ALineBreakInATextIsRefusedAndTheOldFileStays) {
