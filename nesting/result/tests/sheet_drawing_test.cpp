@@ -95,7 +95,12 @@ TEST_F(SheetDrawing, DrawsTheMarkerClampsStockAndPartsOfTheSheet) {
         ResBuf(1000, "1.0038"),        ResBuf(1040, 7.85e-06),      ResBuf(1040, 4.0),
         ResBuf(1071, 0),  // the unit the sheet is drawn in: millimetres
     };
-    EXPECT_EQ(marker->xData("Kstr"), expected);
+    // and last the page the sheet shows, which UNDO and REDO across paging bring the job back to
+    ResBufList written = marker->xData("Kstr");
+    ASSERT_EQ(written.size(), expected.size() + 1);
+    EXPECT_EQ(written.back().code, 1000);
+    written.pop_back();
+    EXPECT_EQ(written, expected);
     EXPECT_EQ(Drawing().header().insUnits, 4);
     marker.close();
 
@@ -125,7 +130,9 @@ TEST_F(SheetDrawing, DrawsTheMarkerClampsStockAndPartsOfTheSheet) {
     ASSERT_EQ(DrawNest(*state, 0, false), 0);
     ObjectPtr<host::db::Text> inches(ModelSpace()[0], OpenMode::Read);
     ASSERT_TRUE(inches);
-    EXPECT_EQ(inches->xData("Kstr").back(), ResBuf(1071, 1));
+    const ResBufList inchList = inches->xData("Kstr");
+    ASSERT_GE(inchList.size(), 2u);
+    EXPECT_EQ(inchList[inchList.size() - 2], ResBuf(1071, 1));
     EXPECT_EQ(Drawing().header().insUnits, 1);
 }
 
@@ -168,7 +175,12 @@ TEST_F(SheetDrawing, TheMarkerIsFoundAndReadAsTheCuttingPathModuleFindsANestedSh
     ASSERT_EQ(expected.size(), 9u);
     expected[3] = ResBuf(1071, 1);
     expected.push_back(ResBuf(1071, 0));
-    EXPECT_EQ(ours[0], expected);
+    // the page the sheet shows comes last
+    ResBufList written = ours[0];
+    ASSERT_EQ(written.size(), expected.size() + 1);
+    EXPECT_EQ(written.back().code, 1000);
+    written.pop_back();
+    EXPECT_EQ(written, expected);
     std::filesystem::remove(file);
 }
 
