@@ -21,17 +21,25 @@ using host::sys::testing::readBytes;
 using host::sys::testing::ScratchFolder;
 using host::sys::testing::writeBytes;
 
+// The part drawings of the nesting's tests, and a job of two of them on one stock of 250 x 150 loaded through the job
+// dialog (DIR is the test's folder).
+fs::path FixtureFolder() {
+    return fs::path(KESTRION_SOURCE_DIR) / "nesting" / "drawings" / "tests" / "fixtures";
+}
+constexpr const char* kJob =
+    "Kestrion Nesting TQ450\r\n\r\nSt37\r\n1.0037\r\n7.85e-06\r\n3\r\n\r\n\r\n10\r\n4\r\n4\r\n\r\n\r\n"
+    "1\r\n0\r\nStosk_250x150\r\nStosk_250x150\r\n1\r\n0\r\n1\r\n\r\n\r\n\r\n\r\n\r\n"
+    "2\r\n"
+    "2\r\nflange.dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
+    "2\r\nlshape.dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
+    "\r\n\r\n0\r\n";
+constexpr const char* kLoadJob = "OpenFileNesting\ndlg press Load\nfile DIR/job.nst\ndlg press OK\n";
+
 TEST(NestingDrawingFile, TheNestingNeverWritesOverTheFileOfTheDrawingItReplaces) {
     const fs::path source = KESTRION_SOURCE_DIR;
-    const fs::path drawings = source / "nesting" / "drawings" / "tests" / "fixtures";
-    const char* job =
-        "Kestrion Nesting TQ450\r\n\r\nSt37\r\n1.0037\r\n7.85e-06\r\n3\r\n\r\n\r\n10\r\n4\r\n4\r\n\r\n\r\n"
-        "1\r\n0\r\nStosk_250x150\r\nStosk_250x150\r\n1\r\n0\r\n1\r\n\r\n\r\n\r\n\r\n\r\n"
-        "2\r\n"
-        "2\r\nflange.dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
-        "2\r\nlshape.dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
-        "\r\n\r\n0\r\n";
-    const std::string loadJob = "OpenFileNesting\ndlg press Load\nfile DIR/job.nst\ndlg press OK\n";
+    const fs::path drawings = FixtureFolder();
+    const char* job = kJob;
+    const std::string loadJob = kLoadJob;
     struct Case {
         const char* what;
         std::string script;      // run on flange.dxf, the part drawing opened
@@ -82,15 +90,9 @@ TEST(NestingDrawingFile, TheNestingNeverWritesOverTheFileOfTheDrawingItReplaces)
 // Before, NextListNesting, the job dialog's OK and a second run of the nesting dropped the change without a word.
 TEST(NestingDrawingFile, ACommandThatReplacesAChangedSheetFileAsksFirst) {
     const fs::path source = KESTRION_SOURCE_DIR;
-    const fs::path drawings = source / "nesting" / "drawings" / "tests" / "fixtures";
-    const char* job =
-        "Kestrion Nesting TQ450\r\n\r\nSt37\r\n1.0037\r\n7.85e-06\r\n3\r\n\r\n\r\n10\r\n4\r\n4\r\n\r\n\r\n"
-        "1\r\n0\r\nStosk_250x150\r\nStosk_250x150\r\n1\r\n0\r\n1\r\n\r\n\r\n\r\n\r\n\r\n"
-        "2\r\n"
-        "2\r\nflange.dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
-        "2\r\nlshape.dwg\r\n1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n\r\n"
-        "\r\n\r\n0\r\n";
-    const std::string loadJob = "OpenFileNesting\ndlg press Load\nfile DIR/job.nst\ndlg press OK\n";
+    const fs::path drawings = FixtureFolder();
+    const char* job = kJob;
+    const std::string loadJob = kLoadJob;
     // The nest, its sheet saved as sheet1.dxf, and a change made to it since.
     const std::string changedSheet = loadJob + "StartNestingAdv\ndlg ok\nSAVEAS\nDIR/sheet1.dxf\nPOINT\n1,1\n";
     const std::vector<std::pair<const char*, std::string>> doors{
